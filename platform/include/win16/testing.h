@@ -1,0 +1,53 @@
+// Hooks for tests: injected failures, and what the layer would have shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16::testing {
+
+enum class Fault {
+  GlobalAlloc,    // GlobalAlloc and GlobalReAlloc growing a block
+  GlobalReAlloc,
+  GlobalLock,
+  LocalAlloc,
+  FileOpen,       // _lopen, _lcreat, OpenFile
+  FileRead,
+  FileWrite,
+  CreateDC,       // CreateCompatibleDC
+  CreateBitmap,   // every bitmap creation
+};
+
+// The call of that kind after the next `skip` calls fails, and so do the
+// `count` - 1 calls after it.
+WIN16_API_CPP void InjectFault(Fault kind, int skip = 0, int count = 1);
+WIN16_API_CPP void ClearFaults();
+
+// Caps global memory: allocations beyond it fail and GlobalCompact reports
+// no more than what is left. 0 removes the cap (ORVANTA_GLOBAL_LIMIT sets it
+// at start, in bytes).
+WIN16_API_CPP void SetGlobalMemoryLimit(DWORD bytes);
+
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;     // Windows-1252 bytes
+  std::string caption;  // empty for a null caption
+  bool nullCaption;
+  UINT style;
+};
+WIN16_API_CPP std::vector<MessageBoxRecord> MessageBoxes();
+WIN16_API_CPP std::vector<UINT> Beeps();
+WIN16_API_CPP void ClearRecords();
+
+// Answers the next message boxes (IDOK, IDYES ...) in order; without an
+// answer queued a box returns its first button's id.
+WIN16_API_CPP void QueueMessageBoxAnswer(int answer);
+
+// Counts of live objects, to find leaks in tests.
+WIN16_API_CPP int LiveGlobalBlocks();
+WIN16_API_CPP int LiveGdiObjects();
+WIN16_API_CPP int OpenFileCount();
+
+}  // namespace win16::testing

@@ -1,0 +1,30 @@
+#include "handle_space.h"
+
+namespace win16::detail {
+
+HANDLE HandleSpace::Allocate(HandleKind kind) {
+  if (live_ >= 0xFFFF - 0x20) return 0;
+  for (;;) {
+    HANDLE h = static_cast<HANDLE>(next_);
+    next_ = next_ >= 0xFFFF ? 0x20 : next_ + 1;
+    if (kinds_[h] == HandleKind::Free) {
+      kinds_[h] = kind;
+      ++live_;
+      return h;
+    }
+  }
+}
+
+void HandleSpace::Release(HANDLE handle) {
+  if (handle != 0 && kinds_[handle] != HandleKind::Free) {
+    kinds_[handle] = HandleKind::Free;
+    --live_;
+  }
+}
+
+HandleSpace& Handles() {
+  static HandleSpace space;
+  return space;
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "viewer/decode/fax_document.h"
+
+constexpr uint32_t RUNSTORE_INITIAL_BYTES = 40960;
+constexpr uint32_t RUNSTORE_GROWTH_BYTES = 10240;
+
+// Empties the store (a fresh zero-filled block of 40960 bytes).
+// 1, or 0 when no block could be obtained.
+int ResetRunStore(RunStore& store);
+
+// Appends n entries; 1, or 0 when there is no store or it could not grow or
+// be locked (a failed growth frees the store).
+int AppendRuns(RunStore& store, const int16_t* runs, uint32_t n);
+
+// Unlocks and frees the block and forgets it; the entry count stays.
+void FreeRunStore(RunStore& store);

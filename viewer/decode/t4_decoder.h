@@ -1,0 +1,43 @@
+// The T.4 one-dimensional (Modified Huffman) line decoder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "win16/win16.h"
+
+constexpr int16_t INNER_VALUE = 12000;
+constexpr int16_t EOL_VALUE = 32512;
+
+constexpr int T4BUFF_WORDS = 5120;
+constexpr int RUNBUFF_ENTRIES = 3456;
+constexpr int BITBUF_BYTES = 512;
+
+// Receives each decoded line: the packed line (BITBUF_BYTES bytes, valid
+// during the call), its number, two words that are 0. The result is ignored.
+using LINESINK = int (CALLBACK*)(LPBYTE bits, WORD lineNumber, WORD, WORD);
+
+// Where a page's coded data lies in its file: strips in the order they are
+// read. A length of CODED_TO_END reads on to the end of the file.
+constexpr uint32_t CODED_TO_END = 0xFFFFFFFFu;
+struct CodedRange {
+  uint32_t offset;
+  uint32_t length;
+};
+
+// Set while a print job decodes pages for the printer: the run store is
+// then neither reset nor appended to.
+extern bool g_PrintingFlag;
+
+extern const BYTE BitReverseTable[256];
+
+// Decodes lineCount lines (numbers 0 .. lineCount - 1) of the coded data at
+// `ranges` into `sink`, appending every line's runs to the document's run
+// store. 0 when the path is missing, the file cannot be opened or a buffer
+// cannot be obtained (after its message); 1 otherwise, also after a
+// decoding error (reported with its code).
+int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                   WORD fillOrder, LINESINK sink);
+
+// One range from `offset` to the end of the file.
+int DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink);
