@@ -13,6 +13,7 @@ const StringResource kStrings[] = {
     {416, "Not an accepted TIFF file.\nUnable to load fax image."},
     {417, "Not a fax group 3 TIFF file.\nUnable to load fax image - format not supoported."},
     {418, "Not enough memory.\nUnable to load fax image."},
+    {460, "Failure in loading data. Unable to display image."},
 };
 
 }  // namespace

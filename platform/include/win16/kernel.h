@@ -2,6 +2,8 @@
 // profiles, drives and directories, modules.
 #pragma once
 
+#include <cstdarg>
+
 #include "win16/types.h"
 
 // ---- Global memory -------------------------------------------------------
@@ -43,6 +45,10 @@ constexpr UINT LMEM_MODIFY = 0x0080;
 constexpr UINT LMEM_DISCARDABLE = 0x0F00;
 constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+
+// LocalFlags: the low byte is the lock count.
+constexpr UINT LMEM_DISCARDED = 0x4000;
+constexpr UINT LMEM_LOCKCOUNT = 0x00FF;
 
 WIN16_API HLOCAL LocalAlloc(UINT flags, UINT bytes);
 WIN16_API HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
@@ -92,9 +98,13 @@ using LPOFSTRUCT = OFSTRUCT*;
 // DOS error codes placed in OFSTRUCT::nErrCode and reported by _mkdir.
 constexpr UINT DOSERR_FILE_NOT_FOUND = 2;
 constexpr UINT DOSERR_PATH_NOT_FOUND = 3;
+constexpr UINT DOSERR_TOO_MANY_OPEN_FILES = 4;
 constexpr UINT DOSERR_ACCESS_DENIED = 5;
 constexpr UINT DOSERR_INVALID_HANDLE = 6;
+constexpr UINT DOSERR_INVALID_ACCESS = 12;
 constexpr UINT DOSERR_INVALID_DRIVE = 15;
+constexpr UINT DOSERR_WRITE_FAULT = 29;
+constexpr UINT DOSERR_READ_FAULT = 30;
 constexpr UINT DOSERR_FILE_EXISTS = 80;
 
 WIN16_API HFILE _lopen(LPCSTR path, int readWrite);
@@ -108,8 +118,8 @@ WIN16_API HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 WIN16_API HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style);
 
 // Temporary files: GetTempFileName makes ~PPPUUUU.TMP in the temporary
-// directory (C:\TEMP unless TEMP says otherwise) and creates it when unique
-// is 0. TF_FORCEDRIVE takes the drive letter given.
+// directory (C:\TEMP) and creates it when unique is 0. TF_FORCEDRIVE takes
+// the root of the drive letter given.
 constexpr BYTE TF_FORCEDRIVE = 0x80;
 WIN16_API int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 WIN16_API BYTE GetTempDrive(char driveLetter);
@@ -174,3 +184,4 @@ WIN16_API int lstrcmpi(LPCSTR a, LPCSTR b);
 WIN16_API LPSTR AnsiUpper(LPSTR text);
 WIN16_API LPSTR AnsiLower(LPSTR text);
 WIN16_API int wsprintf(LPSTR out, LPCSTR format, ...);
+WIN16_API int wvsprintf(LPSTR out, LPCSTR format, va_list args);

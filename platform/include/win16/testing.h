@@ -1,6 +1,7 @@
 // Hooks for tests: injected failures, and what the layer would have shown.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ enum class Fault {
   GlobalAlloc,    // GlobalAlloc and GlobalReAlloc growing a block
   GlobalReAlloc,
   GlobalLock,
-  LocalAlloc,
+  LocalAlloc,     // LocalAlloc and LocalReAlloc growing a block
+  LocalLock,
   FileOpen,       // _lopen, _lcreat, OpenFile
   FileRead,
   FileWrite,
@@ -49,5 +51,23 @@ WIN16_API_CPP void QueueMessageBoxAnswer(int answer);
 WIN16_API_CPP int LiveGlobalBlocks();
 WIN16_API_CPP int LiveGdiObjects();
 WIN16_API_CPP int OpenFileCount();
+
+// Sets a DC's system clip (what the windowing layer does for a window's
+// visible or update region) to the union of device rectangles; null
+// removes it. False for a stale DC.
+WIN16_API_CPP bool SetSystemClip(HDC dc, const std::vector<RECT>* rects);
+
+// The windowing layer. The idle hook runs whenever GetMessage or WaitMessage
+// finds nothing to deliver and would wait; it may post or inject input and
+// returns false when it has nothing more to give. When the queue stays
+// empty and nothing can arrive, the no-input handler runs (by default it
+// writes "no input left: ending the session" on stderr and posts WM_QUIT).
+WIN16_API_CPP void SetIdleHook(std::function<bool()> hook);
+WIN16_API_CPP void SetNoInputHandler(std::function<void()> handler);
+// Destroys every window, empties the queue, releases capture, focus and the
+// clipboard and unregisters every class: a fresh windowing session.
+WIN16_API_CPP void ResetWindowing();
+// Called whenever the clipboard's content changes (for a host clipboard).
+WIN16_API_CPP void SetClipboardChangeHook(std::function<void()> hook);
 
 }  // namespace win16::testing

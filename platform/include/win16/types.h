@@ -119,3 +119,10 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 #define WIN16_API extern "C"
 #define WIN16_API_CPP
 #endif
+
+// The kind of a region, as region, clipping and update-region functions
+// give it.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;

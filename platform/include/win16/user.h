@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win16/types.h"
+#include "win16/windowing.h"
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
@@ -36,6 +37,11 @@ constexpr int IDNO = 7;
 WIN16_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 WIN16_API void MessageBeep(UINT style);
 
+// Display contexts of a window; window 0 is the whole screen (the desktop,
+// 24 bits a pixel). Each DC got is given back with ReleaseDC (1 when it was).
+WIN16_API HDC GetDC(HWND window);
+WIN16_API int ReleaseDC(HWND window, HDC dc);
+
 // Cursors: the system's are named by small numbers.
 #define MAKEINTRESOURCE(id) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
 inline bool IS_INTRESOURCE(LPCSTR name) {
@@ -55,3 +61,75 @@ WIN16_API HCURSOR GetCursor();
 // (win16/resources.h); LoadString copies at most size - 1 bytes and ends
 // them with a 0. Result: the bytes copied, 0 when there is no such string.
 WIN16_API int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// DrawText: formatted text in a rectangle. Result: the height of the text
+// (with DT_VCENTER or DT_BOTTOM: from the rectangle's top to the text's
+// bottom); 0 on failure.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;  // with DT_SINGLELINE only
+constexpr UINT DT_BOTTOM = 0x0008;   // with DT_SINGLELINE only
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_EXPANDTABS = 0x0040;
+constexpr UINT DT_TABSTOP = 0x0080;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_EXTERNALLEADING = 0x0200;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_INTERNAL = 0x1000;
+
+WIN16_API int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+
+// System metrics (GetSystemMetrics): those of a 1024 x 768 screen with the
+// VGA sizes of the window parts.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CYVTHUMB = 9;
+constexpr int SM_CXHTHUMB = 10;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXCURSOR = 13;
+constexpr int SM_CYCURSOR = 14;
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_CYKANJIWINDOW = 18;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_CYVSCROLL = 20;
+constexpr int SM_CXHSCROLL = 21;
+constexpr int SM_DEBUG = 22;
+constexpr int SM_SWAPBUTTON = 23;
+constexpr int SM_CXMIN = 28;
+constexpr int SM_CYMIN = 29;
+constexpr int SM_CXSIZE = 30;
+constexpr int SM_CYSIZE = 31;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CXMINTRACK = 34;
+constexpr int SM_CYMINTRACK = 35;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXICONSPACING = 38;
+constexpr int SM_CYICONSPACING = 39;
+constexpr int SM_MENUDROPALIGNMENT = 40;
+constexpr int SM_PENWINDOWS = 41;
+constexpr int SM_DBCSENABLED = 42;
+constexpr int SM_CMETRICS = 43;
+
+WIN16_API int GetSystemMetrics(int index);  // 0 for an unknown index
+
+// Rectangles filled, framed or inverted on a DC (logical coordinates; right
+// and bottom are outside the rectangle).
+WIN16_API int FillRect(HDC dc, const RECT FAR* rect, HBRUSH brush);
+WIN16_API int FrameRect(HDC dc, const RECT FAR* rect, HBRUSH brush);
+WIN16_API void InvertRect(HDC dc, const RECT FAR* rect);

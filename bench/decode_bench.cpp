@@ -1,0 +1,195 @@
+// Decodes the same fax pages with our decoder and with libtiff and prints
+// the times and their ratios. Pages are made at run time in a temp folder:
+// a dense dithered standard page, a text page, a fine page.
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "viewer/decode/fax_document.h"
+#include "viewer/decode/page_loading.h"
+#include "viewer/decode/run_store.h"
+#include "viewer/decode/t4_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  bool quick = false;
+  int repetitions = 10;
+  std::string only;  // when set, only pages whose name contains it
+};
+
+int CALLBACK IgnoreLine(LPBYTE, WORD, WORD, WORD) { return 0; }
+
+bool Run(const std::string& command) {
+  if (std::system(command.c_str()) == 0) return true;
+  std::fprintf(stderr, "decode_bench: failed: %s\n", command.c_str());
+  return false;
+}
+
+// A dithered page whose runs are mostly 1 to 3 pixels long.
+void WriteDensePbm(const std::string& path, int width, int height) {
+  std::mt19937 rng(1728);
+  std::ofstream out(path, std::ios::binary);
+  out << "P4\n" << width << ' ' << height << '\n';
+  std::vector<unsigned char> row(static_cast<size_t>((width + 7) / 8));
+  bool black = false;
+  for (int y = 0; y < height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (int x = 0; x < width; ++x) {
+      if (rng() % 100 < 70) black = !black;
+      if (black) row[static_cast<size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    }
+    out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+  }
+}
+
+struct Page {
+  std::string name;
+  std::string path;
+};
+
+std::vector<Page> MakePages(const fs::path& dir, const Options& options) {
+  const int height = options.quick ? 120 : 1100;
+  const std::string d = dir.string() + "/";
+  std::vector<Page> pages;
+  WriteDensePbm(d + "dense.pbm", 1728, height);
+  if (Run("pnmtotiff -g3 " + d + "dense.pbm > " + d + "dense.tif 2>/dev/null"))
+    pages.push_back({"dense standard 1728x" + std::to_string(height), d + "dense.tif"});
+
+  std::string text;
+  for (int k = 0; k < (options.quick ? 3 : 30); ++k)
+    text += "Telecopie numero " + std::to_string(k) +
+            ": the quick brown fox jumps over the lazy dog 0123456789.\n";
+  std::ofstream(d + "text.txt") << text;
+  if (Run("pbmtext -builtin fixed < " + d + "text.txt 2>/dev/null | pnmpad -width 1728 -height " +
+          std::to_string(height) + " 2>/dev/null | pnmtotiff -g3 > " + d + "text.tif 2>/dev/null"))
+    pages.push_back({"text standard 1728x" + std::to_string(height), d + "text.tif"});
+
+  const std::string fineHeight = std::to_string(2 * height);
+  if (Run("pgmramp -diag 1728 " + fineHeight + " | pamditherbw 2>/dev/null | pamtopnm > " + d +
+          "fine.pbm && efix -i pbm -o tiffg3 " + d + "fine.pbm > " + d + "fine.tif 2>/dev/null"))
+    pages.push_back({"dithered fine (efix) 1728x" + fineHeight, d + "fine.tif"});
+  return pages;
+}
+
+double BestSeconds(int repetitions, const std::function<void()>& work) {
+  double best = 1e30;
+  for (int r = 0; r < repetitions; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+struct StripLayout {
+  uint32_t width = 0;
+  uint32_t rows = 0;
+  uint16_t fillOrder = 1;
+  uint64_t codedBytes = 0;
+  std::vector<CodedRange> ranges;
+};
+
+bool ReadLayout(const std::string& path, StripLayout& layout) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (tif == nullptr) return false;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout.width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout.rows);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &layout.fillOrder);
+  uint64_t* offsets = nullptr;
+  uint64_t* counts = nullptr;
+  TIFFGetField(tif, TIFFTAG_STRIPOFFSETS, &offsets);
+  TIFFGetField(tif, TIFFTAG_STRIPBYTECOUNTS, &counts);
+  for (uint32_t s = 0; s < TIFFNumberOfStrips(tif); ++s) {
+    layout.ranges.push_back({static_cast<uint32_t>(offsets[s]), static_cast<uint32_t>(counts[s])});
+    layout.codedBytes += counts[s];
+  }
+  TIFFClose(tif);
+  return true;
+}
+
+void DecodeWithLibtiff(const std::string& path) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (tif == nullptr) return;
+  std::vector<unsigned char> strip(static_cast<size_t>(TIFFStripSize(tif)));
+  for (uint32_t s = 0; s < TIFFNumberOfStrips(tif); ++s)
+    TIFFReadEncodedStrip(tif, s, strip.data(), static_cast<tmsize_t>(strip.size()));
+  TIFFClose(tif);
+}
+
+void ReleaseLoadedPage() {
+  FaxDocument& doc = g_FaxDocument;
+  if (doc.displayedBitmap != 0) DeleteObject(doc.displayedBitmap);
+  doc.displayedBitmap = 0;
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = 0;
+  FreeRunStore(doc.runStore);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--quick") {
+      options.quick = true;
+      options.repetitions = 1;
+    } else if (arg == "--page" && k + 1 < argc) {
+      options.only = argv[++k];
+    } else if (arg == "--repetitions" && k + 1 < argc) {
+      options.repetitions = std::max(1, std::atoi(argv[++k]));
+    } else {
+      std::fprintf(stderr, "usage: decode_bench [--quick] [--repetitions N] [--page NAME]\n");
+      return 2;
+    }
+  }
+  TIFFSetWarningHandler(nullptr);
+  char pattern[] = "/tmp/decode_bench.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const std::vector<Page> pages = MakePages(dir, options);
+
+  std::printf("best of %d; times in ms; ratio = ours / libtiff\n", options.repetitions);
+  std::printf("%-32s %9s %9s %9s %6s %9s %6s %9s %6s\n", "page", "coded KB", "libtiff", "decode",
+              "ratio", "no store", "ratio", "load", "ratio");
+  const HDC screen = CreateCompatibleDC(0);
+  for (const Page& page : pages) {
+    if (page.name.find(options.only) == std::string::npos) continue;
+    StripLayout layout;
+    if (!ReadLayout(page.path, layout)) continue;
+    const double libtiff = BestSeconds(options.repetitions, [&] { DecodeWithLibtiff(page.path); });
+    const auto lines = static_cast<WORD>(std::min<uint32_t>(layout.rows + 1, 65535));
+    const double decode = BestSeconds(options.repetitions, [&] {
+      DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
+    });
+    g_PrintingFlag = true;  // no run store: the bare decoding loop
+    const double bare = BestSeconds(options.repetitions, [&] {
+      DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
+    });
+    g_PrintingFlag = false;
+    const double load = BestSeconds(options.repetitions, [&] {
+      g_FaxDocument.fileKind = FILEKIND_TIFF;
+      if (LoadTiffPage(page.path.c_str(), 0, screen, 1) != 0) ReleaseLoadedPage();
+    });
+    std::printf("%-32s %9.1f %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", page.name.c_str(),
+                static_cast<double>(layout.codedBytes) / 1024.0, libtiff * 1e3, decode * 1e3,
+                decode / libtiff, bare * 1e3, bare / libtiff, load * 1e3, load / libtiff);
+  }
+  DeleteDC(screen);
+  fs::remove_all(dir);
+  return 0;
+}

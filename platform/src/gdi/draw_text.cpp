@@ -1,0 +1,192 @@
+// DrawText: text laid out in a rectangle, in lines broken at line breaks
+// and, when asked, at spaces; '&' marks the character to underline.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gdi/dc.h"
+#include "gdi/font_object.h"
+#include "gdi/mapping.h"
+#include "gdi/text_out.h"
+#include "win16/gdi.h"
+#include "win16/user.h"
+
+using namespace win16::detail;
+
+namespace {
+
+constexpr int kTabColumns = 8;  // tab stops every 8 average characters
+
+// A character shown, and whether it is the one a '&' marked.
+struct Cell {
+  char code;
+  bool underlined;
+};
+using Cells = std::vector<Cell>;
+
+struct Layout {
+  const FontFace& face;
+  bool expandTabs;
+  int tabWidth;
+
+  // The advance of a cell at `x` from the line's start.
+  int Advance(const Cell& cell, int x) const {
+    if (expandTabs && cell.code == '\t') return tabWidth - x % tabWidth;
+    return face.Advance(static_cast<BYTE>(cell.code));
+  }
+  int Width(Cells::const_iterator begin, Cells::const_iterator end) const {
+    int x = 0;
+    for (auto it = begin; it != end; ++it) x += Advance(*it, x);
+    return x;
+  }
+};
+
+Cells ShownCells(std::string_view text, bool prefixes) {
+  Cells cells;
+  cells.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (prefixes && text[i] == '&') {
+      if (++i == text.size()) break;  // a final '&' marks nothing
+      cells.push_back({text[i], text[i] != '&'});
+      continue;
+    }
+    cells.push_back({text[i], false});
+  }
+  return cells;
+}
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The lines of a text: split at CR, LF and CR LF, then at spaces so that
+// each fits `width`; a word wider than the line stays whole on a line of
+// its own. A final line break starts no further line.
+std::vector<Cells> BreakLines(const Cells& cells, const Layout& layout, bool singleLine,
+                              bool wordBreak, int width) {
+  std::vector<Cells> lines;
+  if (singleLine) {
+    lines.push_back(cells);
+    return lines;
+  }
+  auto start = cells.begin();
+  while (start != cells.end() || lines.empty()) {
+    auto stop = std::find_if(start, cells.end(), [](const Cell& c) { return IsBreak(c.code); });
+    if (!wordBreak) {
+      lines.emplace_back(start, stop);
+    } else {
+      auto from = start;
+      do {
+        // Take words while they fit; always at least one.
+        auto end = from;
+        auto scan = from;
+        while (scan != stop) {
+          auto wordEnd = std::find_if(scan, stop, [](const Cell& c) { return c.code != ' '; });
+          wordEnd = std::find_if(wordEnd, stop, [](const Cell& c) { return c.code == ' '; });
+          if (end != from && layout.Width(from, wordEnd) > width) break;
+          end = wordEnd;
+          scan = wordEnd;
+        }
+        auto trimmed = end;
+        while (trimmed != from && std::prev(trimmed)->code == ' ') --trimmed;
+        lines.emplace_back(from, trimmed);
+        from = std::find_if(end, stop, [](const Cell& c) { return c.code != ' '; });
+      } while (from != stop);
+    }
+    if (stop == cells.end()) break;
+    start = stop;
+    if (start->code == '\r' && std::next(start) != cells.end() && std::next(start)->code == '\n')
+      ++start;
+    ++start;
+  }
+  return lines;
+}
+
+// Draws one line whose cell starts at device point `at`.
+void PaintLine(const DeviceContext& dc, const DrawTarget& target, FontFace& face,
+               const Layout& layout, const Cells& line, POINT at, int lineHeight,
+               const TextClip& clip) {
+  const int width = layout.Width(line.begin(), line.end());
+  if (dc.backgroundMode == OPAQUE)
+    FillTextBox(target, RECT{at.x, at.y, at.x + width, at.y + lineHeight}, dc.backgroundColor, clip);
+  const TEXTMETRIC& metrics = face.Metrics();
+  std::string run;
+  int x = 0;
+  int runStart = 0;
+  const auto flush = [&] {
+    PaintGlyphs(dc, target, face, POINT{at.x + runStart, at.y}, run, clip);
+    run.clear();
+  };
+  for (const Cell& cell : line) {
+    const int advance = layout.Advance(cell, x);
+    if (layout.expandTabs && cell.code == '\t') {
+      flush();
+      runStart = x + advance;
+    } else {
+      if (run.empty()) runStart = x;
+      run.push_back(cell.code);
+    }
+    if (cell.underlined) {
+      const int y = at.y + metrics.tmAscent + face.UnderlineOffset();
+      FillTextBox(target, RECT{at.x + x, y, at.x + x + advance, y + face.LineThickness()},
+                  dc.textColor, clip);
+    }
+    x += advance;
+  }
+  flush();
+}
+
+}  // namespace
+
+int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
+  DeviceContext* dc = FindDC(dcHandle);
+  if (dc == nullptr || text == nullptr || rect == nullptr) return 0;
+  FontFace* face = SelectedFace(*dc);
+  if (face == nullptr) return 0;
+  const TEXTMETRIC& metrics = face->Metrics();
+  int tabColumns = kTabColumns;
+  if ((format & DT_TABSTOP) != 0) {
+    // The high byte is the tab stop's width in characters, not flags.
+    tabColumns = std::max(1, (format >> 8) & 0xFF);
+    format &= 0x00FF;
+  }
+  const Layout layout{*face, (format & DT_EXPANDTABS) != 0,
+                      std::max(1, tabColumns * metrics.tmAveCharWidth)};
+  const int lineHeight =
+      metrics.tmHeight + ((format & DT_EXTERNALLEADING) != 0 ? metrics.tmExternalLeading : 0);
+  const bool singleLine = (format & DT_SINGLELINE) != 0;
+
+  const Cells cells = ShownCells(TextOf(text, count), (format & DT_NOPREFIX) == 0);
+  const std::vector<Cells> lines = BreakLines(cells, layout, singleLine,
+                                              (format & DT_WORDBREAK) != 0,
+                                              rect->right - rect->left);
+  const int height = lineHeight * static_cast<int>(lines.size());
+
+  if ((format & DT_CALCRECT) != 0) {
+    int widest = 0;
+    for (const Cells& line : lines) widest = std::max(widest, layout.Width(line.begin(), line.end()));
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+
+  int top = rect->top;
+  if (singleLine && (format & DT_VCENTER) != 0)
+    top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+  else if (singleLine && (format & DT_BOTTOM) != 0)
+    top = rect->bottom - lineHeight;
+
+  const DrawTarget target = TargetOf(*dc);
+  TextClip clip;
+  if ((format & DT_NOCLIP) == 0) clip.rect = ToDeviceRect(*dc, Normalized(*rect));
+  int y = top;
+  for (const Cells& line : lines) {
+    const int width = layout.Width(line.begin(), line.end());
+    int x = rect->left;
+    if ((format & DT_CENTER) != 0)
+      x = rect->left + (rect->right - rect->left - width) / 2;
+    else if ((format & DT_RIGHT) != 0)
+      x = rect->right - width;
+    PaintLine(*dc, target, *face, layout, line, ToDevice(*dc, POINT{x, y}), lineHeight, clip);
+    y += lineHeight;
+  }
+  return y - rect->top;
+}

@@ -1,0 +1,161 @@
+#include "gdi/font_catalog.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace win16::detail {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+struct HostFace {
+  const char* family;   // fontconfig family name
+  const char* files[4]; // regular, bold, italic, bold italic
+};
+
+// Preferred faces first; the second of each stand-in is used when the first
+// is not installed.
+constexpr std::array<std::array<HostFace, 2>, 3> kHostFaces{{
+    {{{"Liberation Mono",
+       {"/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf"}},
+      {"DejaVu Sans Mono",
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-BoldOblique.ttf"}}}},
+    {{{"Liberation Serif",
+       {"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf"}},
+      {"DejaVu Serif",
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf"}}}},
+    {{{"Liberation Sans",
+       {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf"}},
+      {"DejaVu Sans",
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}}}},
+}};
+
+// The file fontconfig has for exactly this family and style; empty when its
+// best match is another family (fontconfig always offers something).
+// The layer's own fontconfig configuration, so that the library's default
+// one (which it never frees) is not made.
+FcConfig* Fontconfig() {
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                                     FcConfigDestroy);
+  return config.get();
+}
+
+std::string AskFontconfig(const char* family, bool bold, bool italic) {
+  FcConfig* config = Fontconfig();
+  if (config == nullptr) return {};
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return {};
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return {};
+  std::string file;
+  FcChar8* matchedFamily = nullptr;
+  FcChar8* matchedFile = nullptr;
+  int weight = 0;
+  int slant = 0;
+  if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+      FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch &&
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+      FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+      std::strcmp(reinterpret_cast<const char*>(matchedFamily), family) == 0 &&
+      (weight >= FC_WEIGHT_BOLD) == bold && (slant != FC_SLANT_ROMAN) == italic) {
+    file = reinterpret_cast<const char*>(matchedFile);
+  }
+  FcPatternDestroy(match);
+  return file;
+}
+
+std::string FindHostFile(StandIn standIn, bool bold, bool italic) {
+  const auto& candidates = kHostFaces[static_cast<size_t>(standIn)];
+  const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+  for (const HostFace& face : candidates) {
+    std::string file = AskFontconfig(face.family, bold, italic);
+    if (!file.empty()) return file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(face.files[style], error)) return face.files[style];
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::vector<FontFamily>& FontFamilies() {
+  static const std::vector<FontFamily> families{
+      {"Courier New", StandIn::Mono, true, FIXED_PITCH | FF_MODERN, {16}},
+      {"Times New Roman", StandIn::Serif, true, VARIABLE_PITCH | FF_ROMAN, {16}},
+      {"Arial", StandIn::Sans, true, VARIABLE_PITCH | FF_SWISS, {16}},
+      {"MS Sans Serif", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {13, 16, 20, 24, 29, 37}},
+      {"System", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {16}},
+      {"Courier", StandIn::Mono, false, FIXED_PITCH | FF_MODERN, {13, 16, 20}},
+      {"Helv", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {13, 16, 20, 24, 29, 37}},
+      {"Tms Rmn", StandIn::Serif, false, VARIABLE_PITCH | FF_ROMAN, {13, 16, 20, 24, 29, 37}},
+      // Names that map onto the families above but are not offered.
+      {"Roman", StandIn::Serif, false, VARIABLE_PITCH | FF_ROMAN, {}},
+  };
+  return families;
+}
+
+const FontFamily* FindFontFamily(std::string_view name) {
+  for (const FontFamily& family : FontFamilies())
+    if (SameName(family.name, name)) return &family;
+  return nullptr;
+}
+
+const FontFamily& MapLogicalFont(const LOGFONT& font) {
+  const std::string_view name(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+  if (const FontFamily* family = FindFontFamily(name)) return *family;
+  const bool fixed = (font.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
+                     (font.lfPitchAndFamily & 0xF0) == FF_MODERN;
+  if (fixed) return *FindFontFamily("Courier New");
+  if ((font.lfPitchAndFamily & 0xF0) == FF_ROMAN) return *FindFontFamily("Times New Roman");
+  return *FindFontFamily(name.empty() ? "System" : "Arial");
+}
+
+std::string StandInFile(StandIn standIn, bool bold, bool italic) {
+  // Looked up once per face: fontconfig's answer does not change in a session.
+  static std::map<std::tuple<StandIn, bool, bool>, std::string> known;
+  const auto key = std::make_tuple(standIn, bold, italic);
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, FindHostFile(standIn, bold, italic)).first;
+  return it->second;
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,141 @@
+#include "gdi/font_object.h"
+
+#include <cstring>
+#include <new>
+
+#include "gdi/dc.h"
+#include "gdi/stock_objects.h"
+#include "handle_space.h"
+
+namespace win16::detail {
+namespace {
+
+HandleTable<Font>& Fonts() {
+  static HandleTable<Font> table(HandleKind::Font);
+  return table;
+}
+
+LOGFONT Describe(int height, int width, int weight, BYTE charSet, BYTE pitchAndFamily,
+                 const char* face) {
+  LOGFONT font{};
+  font.lfHeight = static_cast<int16_t>(height);
+  font.lfWidth = static_cast<int16_t>(width);
+  font.lfWeight = static_cast<int16_t>(weight);
+  font.lfCharSet = charSet;
+  font.lfPitchAndFamily = pitchAndFamily;
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return font;
+}
+
+// The stock fonts with the sizes Windows gives them on a 96-dpi screen.
+bool StockDescription(int index, LOGFONT& font) {
+  switch (index) {
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+      font = Describe(16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+      return true;
+    case SYSTEM_FIXED_FONT:
+      font = Describe(15, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys");
+      return true;
+    case OEM_FIXED_FONT:
+      font = Describe(12, 8, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, "Terminal");
+      return true;
+    case ANSI_FIXED_FONT:
+      font = Describe(13, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier");
+      return true;
+    case ANSI_VAR_FONT:
+      font = Describe(13, 6, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+FontFace* Font::Face() {
+  if (!realizeTried_) {
+    realizeTried_ = true;
+    face_ = FontFace::Realize(description);
+  }
+  return face_.get();
+}
+
+Font* FindFont(HFONT handle) { return Fonts().Find(handle); }
+
+HFONT AddFont(std::unique_ptr<Font> font) {
+  if (!font) return 0;
+  try {
+    return Fonts().Add(std::move(font));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+bool DeleteFont(HFONT handle) {
+  const Font* font = FindFont(handle);
+  if (font == nullptr || font->stock || IsSelectedInAnyDC(handle)) return false;
+  return Fonts().Remove(handle);
+}
+
+int LiveFonts() {
+  int count = 0;
+  Fonts().ForEach([&](HANDLE, const Font& font) {
+    if (!font.stock) ++count;
+  });
+  return count;
+}
+
+HFONT MakeStockFont(int index) {
+  LOGFONT description{};
+  if (!StockDescription(index, description)) return 0;
+  std::unique_ptr<Font> font(new (std::nothrow) Font);
+  if (!font) return 0;
+  font->description = description;
+  font->stock = true;
+  return AddFont(std::move(font));
+}
+
+HFONT SelectedFont(const DeviceContext& dc) {
+  if (FindFont(dc.font) != nullptr) return dc.font;
+  return StockObject(SYSTEM_FONT);
+}
+
+FontFace* SelectedFace(const DeviceContext& dc) {
+  Font* font = FindFont(SelectedFont(dc));
+  return font != nullptr ? font->Face() : nullptr;
+}
+
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+HFONT CreateFontIndirect(const LOGFONT FAR* description) {
+  if (description == nullptr) return 0;
+  std::unique_ptr<Font> font(new (std::nothrow) Font);
+  if (!font) return 0;
+  font->description = *description;
+  font->description.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return AddFont(std::move(font));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
+  LOGFONT font{};
+  font.lfHeight = static_cast<int16_t>(height);
+  font.lfWidth = static_cast<int16_t>(width);
+  font.lfEscapement = static_cast<int16_t>(escapement);
+  font.lfOrientation = static_cast<int16_t>(orientation);
+  font.lfWeight = static_cast<int16_t>(weight);
+  font.lfItalic = italic;
+  font.lfUnderline = underline;
+  font.lfStrikeOut = strikeOut;
+  font.lfCharSet = charSet;
+  font.lfOutPrecision = outPrecision;
+  font.lfClipPrecision = clipPrecision;
+  font.lfQuality = quality;
+  font.lfPitchAndFamily = pitchAndFamily;
+  if (faceName != nullptr) std::strncpy(font.lfFaceName, faceName, LF_FACESIZE - 1);
+  return CreateFontIndirect(&font);
+}

@@ -1,0 +1,120 @@
+#include "gdi/raster_ops.h"
+
+#include <bit>
+#include <cstring>
+
+namespace win16::detail {
+namespace {
+
+inline uint64_t FromBigEndian(uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
+  return v;
+}
+
+// Bits [first, end) of a word counted from its most significant bit.
+inline uint64_t SpanMask(int first, int end) {
+  const uint64_t head = first == 0 ? ~uint64_t{0} : ~uint64_t{0} >> first;
+  const uint64_t tail = end >= 64 ? 0 : ~uint64_t{0} >> end;
+  return head & ~tail;
+}
+
+// The operations the fax page path uses most, spelt out so the compiler
+// makes tight loops of them; every other code goes through the formula.
+struct Copy { uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return s; } };
+struct NotCopy { uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return ~s; } };
+struct And { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s & d; } };
+struct Paint { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s | d; } };
+struct Invert { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s ^ d; } };
+struct DstInvert { uint64_t operator()(uint64_t, uint64_t, uint64_t d) const { return ~d; } };
+struct PatCopy { uint64_t operator()(uint64_t p, uint64_t, uint64_t) const { return p; } };
+struct Black { uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return 0; } };
+struct White { uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return ~uint64_t{0}; } };
+struct Formula {
+  uint8_t index;
+  uint64_t operator()(uint64_t p, uint64_t s, uint64_t d) const { return RopWord(index, p, s, d); }
+};
+
+template <class Op>
+void Combine(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
+             const SourceRow& source, const PatternRow& pattern, Op op) {
+  const int64_t firstWord = firstBit >> 6;
+  const int64_t lastWord = (endBit - 1) >> 6;
+  const bool aligned = source.row != nullptr && (source.shift & 7) == 0;
+  for (int64_t w = firstWord; w <= lastWord; ++w) {
+    const int64_t base = w << 6;
+    const int first = base < firstBit ? static_cast<int>(firstBit - base) : 0;
+    const int end = base + 64 > endBit ? static_cast<int>(endBit - base) : 64;
+    const uint64_t mask = SpanMask(first, end);
+    const int64_t byte = w << 3;
+    const uint64_t d = LoadWord(destination, destinationBytes, byte);
+    uint64_t s = 0;
+    if (aligned)
+      s = LoadWord(source.row, source.rowBytes, byte + (source.shift >> 3));
+    else if (source.row != nullptr)
+      s = BitsAt(source.row, source.rowBytes, base + source.shift);
+    const uint64_t p = pattern.words[byte % 3];
+    StoreWord(destination, destinationBytes, byte, (d & ~mask) | (op(p, s, d) & mask));
+  }
+}
+
+}  // namespace
+
+uint64_t LoadWord(const uint8_t* row, size_t rowBytes, int64_t byte) {
+  if (byte >= 0 && static_cast<uint64_t>(byte) + 8 <= rowBytes) {
+    uint64_t v;
+    std::memcpy(&v, row + byte, 8);
+    return FromBigEndian(v);
+  }
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int64_t at = byte + i;
+    v = (v << 8) | (at >= 0 && static_cast<uint64_t>(at) < rowBytes ? row[at] : 0);
+  }
+  return v;
+}
+
+void StoreWord(uint8_t* row, size_t rowBytes, int64_t byte, uint64_t word) {
+  if (byte >= 0 && static_cast<uint64_t>(byte) + 8 <= rowBytes) {
+    const uint64_t v = FromBigEndian(word);
+    std::memcpy(row + byte, &v, 8);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) {
+    const int64_t at = byte + i;
+    if (at >= 0 && static_cast<uint64_t>(at) < rowBytes)
+      row[at] = static_cast<uint8_t>(word >> (56 - 8 * i));
+  }
+}
+
+uint64_t BitsAt(const uint8_t* row, size_t rowBytes, int64_t bit) {
+  const int64_t byte = bit >> 3;
+  const int shift = static_cast<int>(bit & 7);
+  const uint64_t high = LoadWord(row, rowBytes, byte);
+  if (shift == 0) return high;
+  const int64_t next = byte + 8;
+  const uint8_t low = next >= 0 && static_cast<uint64_t>(next) < rowBytes ? row[next] : 0;
+  return (high << shift) | (low >> (8 - shift));
+}
+
+void CombineRow(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
+                const SourceRow& source, const PatternRow& pattern, uint8_t ropIndex) {
+  if (endBit <= firstBit) return;
+  auto run = [&](auto op) {
+    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, op);
+  };
+  switch (ropIndex) {
+    case 0xCC: run(Copy{}); break;
+    case 0x33: run(NotCopy{}); break;
+    case 0x88: run(And{}); break;
+    case 0xEE: run(Paint{}); break;
+    case 0x66: run(Invert{}); break;
+    case 0x55: run(DstInvert{}); break;
+    case 0xF0: run(PatCopy{}); break;
+    case 0x00: run(Black{}); break;
+    case 0xFF: run(White{}); break;
+    case 0xAA: break;  // the destination unchanged
+    default: run(Formula{ropIndex}); break;
+  }
+}
+
+}  // namespace win16::detail

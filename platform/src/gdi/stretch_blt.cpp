@@ -1,0 +1,35 @@
+// StretchBlt and the stretch mode that says how it merges what it drops.
+#include "gdi/bit_blt.h"
+#include "gdi/raster_ops.h"
+#include "win16/gdi.h"
+
+using namespace win16::detail;
+
+BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle,
+                int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+  DeviceContext* destination = FindDC(destinationHandle);
+  if (destination == nullptr) return FALSE;
+  const DeviceContext* source = nullptr;
+  DirectedRect from{0, 0, 0, 0};
+  if (RopUsesSource(RopIndex(rop))) {
+    source = FindDC(sourceHandle);
+    if (source == nullptr) return FALSE;
+    from = ToDevice(*source, sourceX, sourceY, sourceWidth, sourceHeight);
+  }
+  return Transfer(*destination, ToDevice(*destination, x, y, width, height), source, from, rop)
+             ? TRUE
+             : FALSE;
+}
+
+int SetStretchBltMode(HDC handle, int mode) {
+  DeviceContext* dc = FindDC(handle);
+  if (dc == nullptr || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  const int previous = dc->stretchMode;
+  dc->stretchMode = mode;
+  return previous;
+}
+
+int GetStretchBltMode(HDC handle) {
+  const DeviceContext* dc = FindDC(handle);
+  return dc == nullptr ? 0 : dc->stretchMode;
+}

@@ -1,0 +1,144 @@
+// Directory functions of the C runtime, the current drive and directory,
+// and the Windows and System directories.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/paths.h"
+#include "kernel/session.h"
+#include "win16/kernel.h"
+
+namespace win16::detail {
+namespace {
+
+bool IsFolder(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Copies `text` with the Windows rule for these calls: its length when it
+// fits, else the size needed (with the NUL) and nothing written.
+UINT CopyOut(const std::string& text, LPSTR buffer, UINT size) {
+  if (buffer == nullptr || text.size() + 1 > size) return static_cast<UINT>(text.size() + 1);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<UINT>(text.size());
+}
+
+}  // namespace
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+int _mkdir(LPCSTR path) {
+  auto resolved = ResolvePath(path);
+  if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  if (resolved->dos.names.empty()) return FailWith(DOSERR_ACCESS_DENIED, -1);  // a root
+  if (::mkdir(resolved->host.c_str(), 0777) != 0) {
+    UINT error = errno == EEXIST ? DOSERR_ACCESS_DENIED
+                 : errno == ENOENT ? DOSERR_PATH_NOT_FOUND
+                                   : DosErrorOf(errno, resolved->host);
+    return FailWith(error, -1);
+  }
+  return 0;
+}
+
+int _rmdir(LPCSTR path) {
+  auto resolved = ResolvePath(path);
+  if (!resolved || resolved->dos.names.empty()) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  if (::rmdir(resolved->host.c_str()) != 0) {
+    UINT error = errno == ENOENT || errno == ENOTDIR ? DOSERR_PATH_NOT_FOUND : DOSERR_ACCESS_DENIED;
+    return FailWith(error, -1);
+  }
+  return 0;
+}
+
+int _chdir(LPCSTR path) {
+  auto resolved = ResolvePath(path);
+  if (!resolved || !resolved->exists || !IsFolder(resolved->host))
+    return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  // Naming a drive makes it the current one too, as the C runtime does.
+  Session& session = CurrentSession();
+  session.cwd[resolved->dos.drive] = resolved->dos.names;
+  if (path[0] != '\0' && path[1] == ':') session.currentDrive = resolved->dos.drive;
+  if (path[0] == '/') session.currentDrive = kDriveZ;
+  return 0;
+}
+
+LPSTR _getcwd(LPSTR buffer, int size) {
+  Session& session = CurrentSession();
+  DosPath here{session.currentDrive, session.cwd[session.currentDrive]};
+  std::string text = here.Text();
+  if (buffer == nullptr) {
+    // The C runtime allocates the buffer when none is given.
+    size_t bytes = std::max(static_cast<size_t>(size > 0 ? size : 0), text.size() + 1);
+    buffer = static_cast<LPSTR>(std::malloc(bytes));
+    if (buffer == nullptr) return nullptr;
+  } else if (size <= 0 || text.size() + 1 > static_cast<size_t>(size)) {
+    errno = ERANGE;
+    return nullptr;
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return buffer;
+}
+
+int _getdrive() { return CurrentSession().currentDrive + 1; }
+
+int _chdrive(int drive) {
+  Session& session = CurrentSession();
+  if (drive < 1 || drive > kDriveCount || !session.drives.FolderOf(drive - 1))
+    return FailWith(DOSERR_INVALID_DRIVE, -1);
+  session.currentDrive = drive - 1;
+  return 0;
+}
+
+int _unlink(LPCSTR path) {
+  auto resolved = ResolvePath(path);
+  if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  if (IsFolder(resolved->host)) return FailWith(DOSERR_ACCESS_DENIED, -1);
+  if (::unlink(resolved->host.c_str()) != 0) return FailWith(DosErrorOf(errno, resolved->host), -1);
+  return 0;
+}
+
+int _rename(LPCSTR oldPath, LPCSTR newPath) {
+  auto from = ResolvePath(oldPath);
+  auto to = ResolvePath(newPath);
+  if (!from || !to) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  if (!from->exists) return FailWith(DosErrorOf(ENOENT, from->host), -1);
+  // DOS never replaces an existing file by renaming; the same file under
+  // another case of its name is a rename all the same.
+  if (to->exists && to->host != from->host) return FailWith(DOSERR_ACCESS_DENIED, -1);
+  if (to->host == from->host) {
+    auto given = ParseDosPath(newPath);
+    if (!given || given->names.empty()) return FailWith(DOSERR_ACCESS_DENIED, -1);
+    std::string renamed = to->host.substr(0, to->host.find_last_of('/') + 1) + given->names.back();
+    if (::rename(from->host.c_str(), renamed.c_str()) != 0)
+      return FailWith(DosErrorOf(errno, renamed), -1);
+    return 0;
+  }
+  if (::rename(from->host.c_str(), to->host.c_str()) != 0)
+    return FailWith(DosErrorOf(errno, to->host), -1);
+  return 0;
+}
+
+int _access(LPCSTR path, int mode) {
+  auto resolved = ResolvePath(path);
+  if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
+  if (!resolved->exists) return FailWith(DosErrorOf(ENOENT, resolved->host), -1);
+  int hostMode = F_OK;
+  if (mode & 2) hostMode |= W_OK;
+  if (mode & 4) hostMode |= R_OK;
+  if (::access(resolved->host.c_str(), hostMode) != 0) return FailWith(DOSERR_ACCESS_DENIED, -1);
+  return 0;
+}
+
+UINT GetLastDosError() { return CurrentSession().lastDosError; }
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyOut("C:\\WINDOWS", buffer, size); }
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+  return CopyOut("C:\\WINDOWS\\SYSTEM", buffer, size);
+}

@@ -1,0 +1,253 @@
+// The DOS file functions: _lopen and friends, and OpenFile.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "faults.h"
+#include "kernel/paths.h"
+#include "kernel/session.h"
+#include "win16/kernel.h"
+
+using win16::testing::Fault;
+
+namespace win16::detail {
+namespace {
+
+enum class Access { Read, Write, ReadWrite };
+
+std::optional<Access> AccessOf(UINT mode) {
+  switch (mode & 0x3) {
+    case OF_READ: return Access::Read;
+    case OF_WRITE: return Access::Write;
+    case OF_READWRITE: return Access::ReadWrite;
+    default: return std::nullopt;
+  }
+}
+
+int OpenFlags(Access access) {
+  switch (access) {
+    case Access::Read: return O_RDONLY;
+    case Access::Write: return O_WRONLY;
+    default: return O_RDWR;
+  }
+}
+
+// Opens a resolved host file and gives it a DOS handle; folders are refused
+// as DOS refuses them.
+HFILE OpenResolved(const ResolvedPath& path, Access access, int extraFlags) {
+  int fd = ::open(path.host.c_str(), OpenFlags(access) | extraFlags | O_CLOEXEC, 0666);
+  if (fd < 0) return FailWith(DosErrorOf(errno, path.host), HFILE_ERROR);
+  HostFile file(fd);
+  struct stat st {};
+  if (::fstat(file.fd(), &st) != 0 || S_ISDIR(st.st_mode))
+    return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
+  OpenDosFile entry{std::move(file), access != Access::Write, access != Access::Read};
+  HFILE handle = CurrentSession().files.Add(std::move(entry));
+  if (handle == HFILE_ERROR) return FailWith(DOSERR_TOO_MANY_OPEN_FILES, HFILE_ERROR);
+  return handle;
+}
+
+HFILE OpenText(LPCSTR text, Access access, int extraFlags) {
+  auto path = ResolvePath(text);
+  if (!path) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
+  return OpenResolved(*path, access, extraFlags);
+}
+
+long ReadFrom(HFILE handle, void* buffer, long bytes) {
+  OpenDosFile* file = CurrentSession().files.Find(handle);
+  if (file == nullptr) return FailWith(DOSERR_INVALID_HANDLE, -1L);
+  if (bytes < 0 || (bytes > 0 && buffer == nullptr) || !file->canRead)
+    return FailWith(DOSERR_ACCESS_DENIED, -1L);
+  if (ShouldFail(Fault::FileRead)) return FailWith(DOSERR_READ_FAULT, -1L);
+  auto* out = static_cast<char*>(buffer);
+  long done = 0;
+  while (done < bytes) {
+    ssize_t got = ::read(file->file.fd(), out + done, static_cast<size_t>(bytes - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FailWith(DOSERR_READ_FAULT, -1L);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+long WriteTo(HFILE handle, const void* buffer, long bytes) {
+  OpenDosFile* file = CurrentSession().files.Find(handle);
+  if (file == nullptr) return FailWith(DOSERR_INVALID_HANDLE, -1L);
+  if (bytes < 0 || (bytes > 0 && buffer == nullptr) || !file->canWrite)
+    return FailWith(DOSERR_ACCESS_DENIED, -1L);
+  if (ShouldFail(Fault::FileWrite)) return FailWith(DOSERR_WRITE_FAULT, -1L);
+  const int fd = file->file.fd();
+  if (bytes == 0) {
+    // A write of nothing ends the file at the current position, as in DOS.
+    off_t here = ::lseek(fd, 0, SEEK_CUR);
+    if (here < 0 || ::ftruncate(fd, here) != 0) return FailWith(DOSERR_WRITE_FAULT, -1L);
+    return 0;
+  }
+  const auto* in = static_cast<const char*>(buffer);
+  long done = 0;
+  while (done < bytes) {
+    ssize_t put = ::write(fd, in + done, static_cast<size_t>(bytes - done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      // A full disk shows as a short count, as DOS reports it.
+      if (done > 0 || (put < 0 && errno == ENOSPC)) break;
+      return FailWith(DOSERR_WRITE_FAULT, -1L);
+    }
+    done += put;
+  }
+  return done;
+}
+
+// Where OpenFile looks for a bare name opened for reading: the current
+// directory, then the Windows directory, then the System directory.
+ResolvedPath SearchBareName(const DosPath& inCurrent, const std::string& name) {
+  DosPath inWindows{kDriveC, {"WINDOWS", name}};
+  DosPath inSystem{kDriveC, {"WINDOWS", "SYSTEM", name}};
+  std::optional<ResolvedPath> first;
+  const DosPath* candidates[] = {&inCurrent, &inWindows, &inSystem};
+  for (const DosPath* candidate : candidates) {
+    auto resolved = ResolvePath(*candidate);
+    if (!resolved) continue;
+    if (resolved->exists) return *resolved;
+    if (!first) first = resolved;
+  }
+  if (first) return *first;
+  return ResolvedPath{inCurrent, std::string(), false};
+}
+
+void FillPathName(OFSTRUCT& info, const std::string& dosText) {
+  std::string upper = UpperDos(dosText);
+  size_t n = std::min(upper.size(), sizeof info.szPathName - 1);
+  std::memcpy(info.szPathName, upper.data(), n);
+  info.szPathName[n] = '\0';
+}
+
+HFILE OpenFileFail(OFSTRUCT& info, UINT error) {
+  info.nErrCode = error;
+  return FailWith(error, HFILE_ERROR);
+}
+
+}  // namespace
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+HFILE _lopen(LPCSTR path, int readWrite) {
+  if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
+  auto access = AccessOf(static_cast<UINT>(readWrite));
+  if (!access) return FailWith(DOSERR_INVALID_ACCESS, HFILE_ERROR);
+  return OpenText(path, *access, 0);
+}
+
+HFILE _lcreat(LPCSTR path, int attribute) {
+  if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
+  auto resolved = ResolvePath(path);
+  if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
+  HFILE handle = OpenResolved(*resolved, Access::ReadWrite, O_CREAT | O_TRUNC);
+  // Attribute 1 makes the file read-only for later opens; the handle writes.
+  if (handle != HFILE_ERROR && (attribute & 1)) ::chmod(resolved->host.c_str(), 0444);
+  return handle;
+}
+
+UINT _lread(HFILE file, void FAR* buffer, UINT bytes) {
+  long got = ReadFrom(file, buffer, bytes);
+  return got < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(got);
+}
+
+UINT _lwrite(HFILE file, const void FAR* buffer, UINT bytes) {
+  long put = WriteTo(file, buffer, bytes);
+  return put < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(put);
+}
+
+long _hread(HFILE file, void FAR* buffer, long bytes) { return ReadFrom(file, buffer, bytes); }
+
+long _hwrite(HFILE file, const void FAR* buffer, long bytes) { return WriteTo(file, buffer, bytes); }
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+  OpenDosFile* open = CurrentSession().files.Find(file);
+  if (open == nullptr) return FailWith(DOSERR_INVALID_HANDLE, LONG{-1});
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) return FailWith(DOSERR_INVALID_ACCESS, LONG{-1});
+  off_t here = ::lseek(open->file.fd(), 0, SEEK_CUR);
+  off_t at = ::lseek(open->file.fd(), offset, whence);
+  if (at < 0) return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
+  if (at > INT32_MAX) {
+    // Beyond what a LONG position can say: stay where the file was.
+    ::lseek(open->file.fd(), here, SEEK_SET);
+    return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
+  }
+  return static_cast<LONG>(at);
+}
+
+HFILE _lclose(HFILE file) {
+  if (!CurrentSession().files.Close(file)) return FailWith(DOSERR_INVALID_HANDLE, HFILE_ERROR);
+  return 0;
+}
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
+  OFSTRUCT scratch{};
+  OFSTRUCT& of = info ? *info : scratch;
+  std::string text;
+  if (style & OF_REOPEN)
+    text.assign(of.szPathName, ::strnlen(of.szPathName, sizeof of.szPathName));
+  else if (path != nullptr)
+    text = path;
+  of.cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
+  of.nErrCode = 0;
+  std::memset(of.reserved, 0, sizeof of.reserved);
+
+  auto parsed = ParseDosPath(text.c_str());
+  if (!parsed) {
+    FillPathName(of, text);
+    return OpenFileFail(of, DOSERR_PATH_NOT_FOUND);
+  }
+  of.fFixedDisk = CurrentSession().drives.TypeOf(parsed->drive) != DRIVE_REMOVABLE;
+  if (style & OF_PARSE) {
+    FillPathName(of, parsed->Text());
+    return 0;
+  }
+  if (ShouldFail(Fault::FileOpen)) {
+    FillPathName(of, parsed->Text());
+    return OpenFileFail(of, DOSERR_ACCESS_DENIED);
+  }
+
+  const bool creating = (style & OF_CREATE) != 0;
+  const bool deleting = (style & OF_DELETE) != 0;
+  const bool exist = (style & OF_EXIST) != 0;
+  auto access = AccessOf(style);
+  if (!access) {
+    FillPathName(of, parsed->Text());
+    return OpenFileFail(of, DOSERR_INVALID_ACCESS);
+  }
+  std::optional<ResolvedPath> resolved;
+  if (!creating && !deleting && (exist || *access == Access::Read) && IsBareFileName(text.c_str()))
+    resolved = SearchBareName(*parsed, text);
+  else
+    resolved = ResolvePath(*parsed);
+  if (!resolved || resolved->host.empty()) {
+    FillPathName(of, parsed->Text());
+    return OpenFileFail(of, DOSERR_PATH_NOT_FOUND);
+  }
+  of.fFixedDisk = CurrentSession().drives.TypeOf(resolved->dos.drive) != DRIVE_REMOVABLE;
+  FillPathName(of, resolved->dos.Text());
+
+  if (deleting) {
+    struct stat st {};
+    if (::stat(resolved->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return OpenFileFail(of, DOSERR_ACCESS_DENIED);
+    if (::unlink(resolved->host.c_str()) != 0)
+      return OpenFileFail(of, DosErrorOf(errno, resolved->host));
+    return 1;
+  }
+  HFILE handle = creating ? OpenResolved(*resolved, Access::ReadWrite, O_CREAT | O_TRUNC)
+                          : OpenResolved(*resolved, exist ? Access::Read : *access, 0);
+  if (handle == HFILE_ERROR) return OpenFileFail(of, CurrentSession().lastDosError);
+  if (exist) _lclose(handle);  // the number stays the answer, as in Windows
+  return handle;
+}

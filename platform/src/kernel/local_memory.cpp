@@ -1,0 +1,124 @@
+// Local memory: small blocks of at most 64 KB each, with lock counts and
+// discarding like the global heap.
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "faults.h"
+#include "handle_space.h"
+#include "win16/kernel.h"
+#include "win16/testing.h"
+
+namespace win16::detail {
+namespace {
+
+// The largest block a local heap grants.
+constexpr UINT kMaxLocalBlockBytes = 0xFFFF;
+
+struct LocalBlock {
+  std::vector<std::byte> bytes;
+  UINT flags = 0;  // LMEM_MOVEABLE and the LMEM_DISCARDABLE bits as given
+  int lockCount = 0;
+  bool discarded = false;
+};
+
+HandleTable<LocalBlock>& LocalBlocks() {
+  static HandleTable<LocalBlock> blocks{HandleKind::LocalMemory};
+  return blocks;
+}
+
+bool IsMoveable(const LocalBlock& block) { return (block.flags & LMEM_MOVEABLE) != 0; }
+
+bool IsDiscardable(const LocalBlock& block) {
+  return IsMoveable(block) && (block.flags & LMEM_DISCARDABLE) != 0;
+}
+
+bool Resize(LocalBlock& block, UINT bytes) {
+  try {
+    block.bytes.resize(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace win16::detail
+
+using win16::detail::LocalBlock;
+using win16::detail::LocalBlocks;
+using win16::testing::Fault;
+
+HLOCAL LocalAlloc(UINT flags, UINT bytes) {
+  if (win16::detail::ShouldFail(Fault::LocalAlloc)) return 0;
+  auto block = std::make_unique<LocalBlock>();
+  block->flags = flags & (LMEM_MOVEABLE | LMEM_DISCARDABLE);
+  if (bytes == 0) {
+    // As in the global heap: a moveable empty block is born discarded.
+    if (!win16::detail::IsMoveable(*block)) return 0;
+    block->discarded = true;
+  } else if (!win16::detail::Resize(*block, bytes)) {
+    return 0;
+  }
+  return LocalBlocks().Add(std::move(block));
+}
+
+HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
+  LocalBlock* block = LocalBlocks().Find(mem);
+  if (block == nullptr) return 0;
+  if ((flags & LMEM_MODIFY) != 0) {
+    if ((flags & LMEM_MOVEABLE) != 0) block->flags |= LMEM_MOVEABLE;
+    block->flags = (block->flags & ~LMEM_DISCARDABLE) | (flags & LMEM_DISCARDABLE);
+    return mem;
+  }
+  if (bytes == 0) {
+    if ((flags & LMEM_MOVEABLE) == 0 || !win16::detail::IsDiscardable(*block) ||
+        block->lockCount != 0) {
+      return 0;
+    }
+    block->bytes.clear();
+    block->bytes.shrink_to_fit();
+    block->discarded = true;
+    return mem;
+  }
+  if (bytes > block->bytes.size() && win16::detail::ShouldFail(Fault::LocalAlloc)) return 0;
+  if (!win16::detail::Resize(*block, bytes)) return 0;
+  block->discarded = false;
+  return mem;
+}
+
+HLOCAL LocalFree(HLOCAL mem) { return LocalBlocks().Remove(mem) ? 0 : mem; }
+
+void NEAR* LocalLock(HLOCAL mem) {
+  if (win16::detail::ShouldFail(Fault::LocalLock)) return nullptr;
+  LocalBlock* block = LocalBlocks().Find(mem);
+  if (block == nullptr || block->discarded || block->bytes.empty()) return nullptr;
+  // A fixed block never moves, so it keeps no lock count.
+  if (win16::detail::IsMoveable(*block)) ++block->lockCount;
+  return block->bytes.data();
+}
+
+BOOL LocalUnlock(HLOCAL mem) {
+  LocalBlock* block = LocalBlocks().Find(mem);
+  if (block == nullptr || block->lockCount == 0) return FALSE;
+  --block->lockCount;
+  return block->lockCount != 0 ? TRUE : FALSE;
+}
+
+UINT LocalFlags(HLOCAL mem) {
+  const LocalBlock* block = LocalBlocks().Find(mem);
+  if (block == nullptr) return 0;
+  UINT flags = static_cast<UINT>(std::min(block->lockCount, static_cast<int>(LMEM_LOCKCOUNT)));
+  flags |= block->flags & LMEM_DISCARDABLE;
+  if (block->discarded) flags |= LMEM_DISCARDED;
+  return flags;
+}
+
+UINT LocalSize(HLOCAL mem) {
+  const LocalBlock* block = LocalBlocks().Find(mem);
+  return block == nullptr ? 0 : static_cast<UINT>(block->bytes.size());
+}
+
+UINT LocalCompact(UINT minFree) { return win16::detail::kMaxLocalBlockBytes; }

@@ -1,0 +1,50 @@
+#include "kernel/open_file.h"
+
+#include <unistd.h>
+
+#include "kernel/session.h"
+#include "win16/testing.h"
+
+namespace win16::detail {
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+HostFile::~HostFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int HostFile::Release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+HFILE OpenFiles::Add(OpenDosFile file) {
+  if (Count() >= kMaxOpen) return HFILE_ERROR;
+  while (files_.count(next_)) next_ = next_ >= kLastHandle ? kFirstHandle : next_ + 1;
+  HFILE handle = next_;
+  next_ = next_ >= kLastHandle ? kFirstHandle : next_ + 1;
+  files_.emplace(handle, std::move(file));
+  return handle;
+}
+
+OpenDosFile* OpenFiles::Find(HFILE handle) {
+  auto it = files_.find(handle);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+bool OpenFiles::Close(HFILE handle) { return files_.erase(handle) != 0; }
+
+}  // namespace win16::detail
+
+namespace win16::testing {
+
+int OpenFileCount() { return detail::CurrentSession().files.Count(); }
+
+}  // namespace win16::testing

@@ -1,0 +1,186 @@
+#include "kernel/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <memory>
+#include <string_view>
+
+#include "kernel/session.h"
+
+namespace win16::detail {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Applies the names of `rest` to `names`; false for a malformed name
+// (host names are taken as they are).
+bool AppendNames(std::string_view rest, std::vector<std::string>& names, bool hostNames = false) {
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t end = i;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string_view name = rest.substr(i, end - i);
+    if (name.empty() || name == ".") {
+      // nothing
+    } else if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else {
+      for (char c : hostNames ? std::string_view() : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
+      names.emplace_back(name);
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
+// The entry of `folder` equal to `name` without regard to case; the
+// smallest such when several are, so the choice does not depend on the
+// directory's order.
+std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (EqualNoCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string DosPath::Text() const {
+  std::string text;
+  text += static_cast<char>('A' + drive);
+  text += ":\\";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) text += '\\';
+    text += names[i];
+  }
+  return text;
+}
+
+std::string UpperDos(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+bool IsBareFileName(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0) return false;
+  for (const char* p = text; *p; ++p)
+    if (IsSeparator(*p) || *p == ':') return false;
+  return true;
+}
+
+std::optional<DosPath> ParseDosPath(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  std::string_view path(text, ::strnlen(text, kMaxHostPath + 1));
+  if (path.empty() || path.size() > kMaxHostPath) return std::nullopt;
+  Session& session = CurrentSession();
+  DosPath result;
+  if (path[0] == '/' ) {
+    // A POSIX absolute path names a host file: the Z: drive.
+    result.drive = kDriveZ;
+    AppendNames(path, result.names, true);
+    return result;
+  }
+  if (path.size() > kMaxDosPath) return std::nullopt;
+  result.drive = session.currentDrive;
+  if (path.size() >= 2 && path[1] == ':') {
+    char letter = AsciiUpper(path[0]);
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    result.drive = letter - 'A';
+    path.remove_prefix(2);
+  }
+  if (path.empty() || !IsSeparator(path[0])) result.names = session.cwd[result.drive];
+  if (!AppendNames(path, result.names)) return std::nullopt;
+  return result;
+}
+
+std::optional<ResolvedPath> ResolvePath(const DosPath& path) {
+  auto folder = CurrentSession().drives.FolderOf(path.drive);
+  if (!folder) return std::nullopt;
+  ResolvedPath result;
+  result.dos = path;
+  result.host = *folder;
+  bool found = true;  // every name so far exists on disk
+  for (std::string& name : result.dos.names) {
+    std::string exact = JoinHost(result.host, name);
+    struct stat st {};
+    if (found && ::lstat(exact.c_str(), &st) != 0) {
+      if (auto match = FindNoCase(result.host, name)) {
+        name = *match;
+        exact = JoinHost(result.host, name);
+      } else {
+        found = false;
+      }
+    }
+    result.host = exact;
+  }
+  struct stat st {};
+  result.exists = found && ::stat(result.host.c_str(), &st) == 0;
+  return result;
+}
+
+std::optional<ResolvedPath> ResolvePath(const char* text) {
+  auto path = ParseDosPath(text);
+  if (!path) return std::nullopt;
+  return ResolvePath(*path);
+}
+
+DosPath DosPathOfHost(const std::string& hostPath) {
+  return DosPathOfHost(hostPath, CurrentSession().drives);
+}
+
+DosPath DosPathOfHost(const std::string& hostPath, const Drives& drives) {
+  // A folder is also known by its path with symbolic links resolved, which
+  // is how the host names its working directory.
+  auto canonical = [](const std::string& path) {
+    std::error_code ec;
+    std::string real = std::filesystem::weakly_canonical(path, ec).string();
+    return ec || real.empty() ? path : NormalHostPath(real);
+  };
+  const std::string given = NormalHostPath(hostPath);
+  const std::string hosts[] = {given, canonical(given)};
+  DosPath best;
+  best.drive = kDriveZ;
+  std::string_view rest = given;
+  size_t bestLength = 0;
+  for (int d = 0; d < kDriveZ; ++d) {
+    auto mapped = drives.MappedFolder(d);
+    if (!mapped) continue;
+    const std::string folders[] = {*mapped, canonical(*mapped)};
+    for (const std::string& folder : folders) {
+      if (folder == "/" || folder.size() <= bestLength) continue;
+      for (const std::string& host : hosts) {
+        bool inside = host.compare(0, folder.size(), folder) == 0 &&
+                      (host.size() == folder.size() || host[folder.size()] == '/');
+        if (inside && folder.size() > bestLength) {
+          best.drive = d;
+          bestLength = folder.size();
+          rest = std::string_view(host).substr(folder.size());
+        }
+      }
+    }
+  }
+  AppendNames(rest, best.names, true);
+  return best;
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,22 @@
+// Profile files on disk: which host file a profile name means, and reading
+// and replacing it whole.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kernel/profile_document.h"
+
+namespace win16::detail {
+
+// A bare name lives in the Windows directory; anything else is a DOS path.
+std::optional<std::string> ProfileHostPath(const char* fileName);
+
+// The document of a profile file; empty when the file does not exist.
+ProfileDocument ReadProfile(const std::string& hostPath);
+
+// Replaces the file by way of a new file in the same folder, so a reader
+// never sees half of it.
+bool WriteProfile(const std::string& hostPath, const ProfileDocument& document);
+
+}  // namespace win16::detail

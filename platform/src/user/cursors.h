@@ -1,0 +1,13 @@
+// Cursors: the system's cursors, each with one handle for the session, and
+// the cursor now shown.
+#pragma once
+
+#include "win16/types.h"
+
+namespace win16::detail {
+
+// The system cursor id (32512 for the arrow ...) of a cursor handle, 0 when
+// the handle is not a system cursor.
+WORD SystemCursorOf(HCURSOR cursor);
+
+}  // namespace win16::detail

@@ -1,0 +1,18 @@
+// The focus and the active window.
+#pragma once
+
+#include "win16/user.h"
+
+namespace win16::detail {
+
+// Makes a top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE and,
+// when the session's windows gain or lose activation, WM_ACTIVATEAPP).
+void ActivateWindow(HWND window, WPARAM how);
+
+// A window is going (destroyed, hidden, disabled): the focus and the
+// activation inside it move to a window that stays.
+void MoveFocusAndActivationAway(HWND window);
+
+void ResetFocus();
+
+}  // namespace win16::detail

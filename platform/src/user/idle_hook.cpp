@@ -1,0 +1,59 @@
+// The idle hook and the no-input handler.
+#include "user/idle_hook.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "win16/testing.h"
+#include "win16/user.h"
+
+namespace win16::detail {
+namespace {
+
+struct IdleHooks {
+  std::function<bool()> idle;
+  std::function<void()> noInput;
+  bool inIdle = false;
+};
+
+IdleHooks& Hooks() {
+  static IdleHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+bool RunIdleHook() {
+  IdleHooks& hooks = Hooks();
+  // A hook that pumps messages itself must not re-enter itself.
+  if (!hooks.idle || hooks.inIdle) return false;
+  hooks.inIdle = true;
+  const std::function<bool()> hook = hooks.idle;
+  const bool more = hook();
+  hooks.inIdle = false;
+  return more;
+}
+
+// A headless session that runs out of input ends like a closed program
+// instead of waiting for ever.
+void RunNoInputHandler() {
+  IdleHooks& hooks = Hooks();
+  if (hooks.noInput) {
+    const std::function<void()> handler = hooks.noInput;
+    handler();
+    return;
+  }
+  std::fputs("no input left: ending the session\n", stderr);
+  PostQuitMessage(0);
+}
+
+}  // namespace win16::detail
+
+namespace win16::testing {
+
+void SetIdleHook(std::function<bool()> hook) { detail::Hooks().idle = std::move(hook); }
+void SetNoInputHandler(std::function<void()> handler) {
+  detail::Hooks().noInput = std::move(handler);
+}
+
+}  // namespace win16::testing

@@ -1,0 +1,12 @@
+// What GetMessage does when it has nothing to deliver.
+#pragma once
+
+namespace win16::detail {
+
+// Runs the idle hook; false when there is none or it has nothing to give.
+bool RunIdleHook();
+
+// Runs the no-input handler: nothing can ever arrive.
+void RunNoInputHandler();
+
+}  // namespace win16::detail

@@ -1,0 +1,75 @@
+#include "user/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "win16/user.h"
+
+namespace win16::detail {
+namespace {
+
+struct Records {
+  std::vector<testing::MessageBoxRecord> boxes;
+  std::vector<UINT> beeps;
+  std::deque<int> answers;
+};
+
+Records& Session() {
+  static Records records;
+  return records;
+}
+
+bool EchoToStderr() {
+  const char* setting = std::getenv("ORVANTA_MESSAGEBOX_STDERR");
+  return setting != nullptr && std::strcmp(setting, "1") == 0;
+}
+
+}  // namespace
+
+int FirstButtonOf(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+  }
+}
+
+int ShowMessageBox(const testing::MessageBoxRecord& box) {
+  Records& records = Session();
+  records.boxes.push_back(box);
+  if (EchoToStderr()) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+  if (records.answers.empty()) return FirstButtonOf(box.style);
+  const int answer = records.answers.front();
+  records.answers.pop_front();
+  return answer;
+}
+
+}  // namespace win16::detail
+
+namespace win16::testing {
+
+std::vector<MessageBoxRecord> MessageBoxes() { return detail::Session().boxes; }
+std::vector<UINT> Beeps() { return detail::Session().beeps; }
+
+void ClearRecords() {
+  detail::Records& records = detail::Session();
+  records.boxes.clear();
+  records.beeps.clear();
+  records.answers.clear();
+}
+
+void QueueMessageBoxAnswer(int answer) { detail::Session().answers.push_back(answer); }
+
+}  // namespace win16::testing
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  return win16::detail::ShowMessageBox(win16::testing::MessageBoxRecord{
+      owner, text != nullptr ? text : "", caption != nullptr ? caption : "",
+      caption == nullptr, style});
+}
+
+void MessageBeep(UINT style) { win16::detail::Session().beeps.push_back(style); }

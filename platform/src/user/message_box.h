@@ -1,0 +1,16 @@
+// Where message boxes and beeps end up until the layer draws real boxes:
+// one record per box for the tests, and the answer the box gives.
+#pragma once
+
+#include "win16/testing.h"
+
+namespace win16::detail {
+
+// Records the box and gives its answer: the next queued one, or the id of
+// the style's first button.
+int ShowMessageBox(const testing::MessageBoxRecord& box);
+
+// The id of the first button of a box style.
+int FirstButtonOf(UINT style);
+
+}  // namespace win16::detail

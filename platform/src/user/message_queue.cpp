@@ -1,0 +1,272 @@
+// GetMessage, PeekMessage, PostMessage and the rest of the queue.
+#include "user/message_queue.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "user/capture.h"
+#include "user/idle_hook.h"
+#include "user/send_message.h"
+#include "user/update_region.h"
+#include "user/window_tree.h"
+#include "win16/kernel.h"
+
+namespace win16::detail {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timer {
+  HWND window = 0;
+  UINT id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  Clock::time_point due;
+};
+
+struct Queue {
+  std::deque<MSG> posted;
+  std::deque<MSG> input;
+  bool quit = false;
+  int quitCode = 0;
+  std::vector<Timer> timers;
+  UINT nextTimerId = 1;
+  // The message GetMessage or PeekMessage returned last.
+  DWORD lastTime = 0;
+  POINT lastPos{0, 0};
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+  if (first == 0 && last == 0) return true;
+  return message >= first && message <= last;
+}
+
+bool Matches(const MSG& msg, HWND window, UINT first, UINT last) {
+  if (window != 0 && msg.hwnd != window) return false;
+  return InRange(msg.message, first, last);
+}
+
+MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return MSG{window, message, wParam, lParam, GetTickCount(), CursorPosition()};
+}
+
+bool TakeFrom(std::deque<MSG>& list, MSG& out, HWND window, UINT first, UINT last, bool remove) {
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const MSG& m) { return Matches(m, window, first, last); });
+  if (it == list.end()) return false;
+  out = *it;
+  if (remove) list.erase(it);
+  return true;
+}
+
+bool TakeTimer(MSG& out, HWND window, UINT first, UINT last, bool remove) {
+  if (!InRange(WM_TIMER, first, last)) return false;
+  const auto now = Clock::now();
+  for (Timer& timer : TheQueue().timers) {
+    if (timer.due > now || (window != 0 && timer.window != window)) continue;
+    out = Stamped(timer.window, WM_TIMER, static_cast<WPARAM>(timer.id),
+                  reinterpret_cast<LPARAM>(timer.proc));
+    if (remove) timer.due = now + std::chrono::milliseconds(timer.elapse);
+    return true;
+  }
+  return false;
+}
+
+// Posted messages first, then input, then the quit message, then WM_PAINT
+// for a window with something to paint, then due timers.
+bool TakeMessage(MSG& out, HWND window, UINT first, UINT last, bool remove) {
+  Queue& queue = TheQueue();
+  bool found = TakeFrom(queue.posted, out, window, first, last, remove);
+  if (!found && TakeFrom(queue.input, out, window, first, last, remove)) {
+    found = true;
+    if (remove) TakeKeyStateOf(out);
+  }
+  if (!found && queue.quit && InRange(WM_QUIT, first, last)) {
+    out = Stamped(0, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
+    if (remove) queue.quit = false;
+    found = true;
+  }
+  if (!found && InRange(WM_PAINT, first, last)) {
+    if (const HWND toPaint = NextWindowToPaint(window)) {
+      out = Stamped(toPaint, WM_PAINT, 0, 0);
+      found = true;
+    }
+  }
+  if (!found) found = TakeTimer(out, window, first, last, remove);
+  if (found) {
+    queue.lastTime = out.time;
+    queue.lastPos = out.pt;
+  }
+  return found;
+}
+
+// Nothing to deliver: the idle hook may give something; timers come with
+// time; otherwise nothing will ever come.
+void WaitForSomething() {
+  if (RunIdleHook()) return;
+  Queue& queue = TheQueue();
+  if (!queue.timers.empty()) {
+    auto next = queue.timers.front().due;
+    for (const Timer& t : queue.timers) next = std::min(next, t.due);
+    std::this_thread::sleep_until(next);
+    return;
+  }
+  const size_t before = queue.posted.size() + queue.input.size();
+  RunNoInputHandler();
+  // A handler that gave nothing still must not leave GetMessage hanging.
+  if (queue.posted.size() + queue.input.size() == before && !queue.quit &&
+      NextWindowToPaint(0) == 0 && queue.timers.empty()) {
+    PostQuitMessage(0);
+  }
+}
+
+}  // namespace
+
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& queue = TheQueue();
+  MSG msg = Stamped(window, message, wParam, lParam);
+  msg.time = InputTime();
+  if (message == WM_MOUSEMOVE && !queue.input.empty() && queue.input.back().message == WM_MOUSEMOVE &&
+      queue.input.back().hwnd == window) {
+    queue.input.back() = msg;
+    return;
+  }
+  queue.input.push_back(msg);
+}
+
+void ForgetWindowMessages(HWND window) {
+  Queue& queue = TheQueue();
+  auto gone = [window](const MSG& m) { return m.hwnd == window; };
+  queue.posted.erase(std::remove_if(queue.posted.begin(), queue.posted.end(), gone),
+                     queue.posted.end());
+  queue.input.erase(std::remove_if(queue.input.begin(), queue.input.end(), gone),
+                    queue.input.end());
+  auto& timers = queue.timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [window](const Timer& t) { return t.window == window && window != 0; }),
+               timers.end());
+}
+
+void ResetQueue() { TheQueue() = Queue{}; }
+
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
+  if (msg == nullptr) return FALSE;
+  return TakeMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
+  if (msg == nullptr) return FALSE;
+  while (!TakeMessage(*msg, window, first, last, true)) WaitForSomething();
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+void WaitMessage() {
+  MSG msg;
+  while (!TakeMessage(msg, 0, 0, 0, false)) WaitForSomething();
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& queue = TheQueue();
+  if (window == HWND_BROADCAST) {
+    for (HWND top : TopLevelWindows()) queue.posted.push_back(Stamped(top, message, wParam, lParam));
+    return TRUE;
+  }
+  // Window 0 posts a message of the task itself.
+  if (window != 0 && FindWindowObject(window) == nullptr) return FALSE;
+  queue.posted.push_back(Stamped(window, message, wParam, lParam));
+  return TRUE;
+}
+
+BOOL PostAppMessage(HTASK, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostMessage(0, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  Queue& queue = TheQueue();
+  queue.quit = true;
+  queue.quitCode = exitCode;
+}
+
+LONG DispatchMessage(const MSG FAR* msg) {
+  if (msg == nullptr) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  const Window* window = FindWindowObject(msg->hwnd);
+  if (window == nullptr) return 0;
+  return static_cast<LONG>(
+      CallProcOfWindow(window->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam));
+}
+
+DWORD GetMessagePos() {
+  const POINT p = TheQueue().lastPos;
+  return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+LONG GetMessageTime() { return static_cast<LONG>(TheQueue().lastTime); }
+
+// Flags as Windows: QS_KEY 1, QS_MOUSEMOVE 2, QS_MOUSEBUTTON 4, QS_POSTMESSAGE 8,
+// QS_TIMER 0x10, QS_PAINT 0x20.
+DWORD GetQueueStatus(UINT flags) {
+  Queue& queue = TheQueue();
+  DWORD status = 0;
+  for (const MSG& m : queue.input) {
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) status |= 0x01;
+    else if (m.message == WM_MOUSEMOVE) status |= 0x02;
+    else status |= 0x04;
+  }
+  if (!queue.posted.empty()) status |= 0x08;
+  if (NextWindowToPaint(0) != 0) status |= 0x20;
+  for (const auto& t : queue.timers) {
+    if (t.due <= Clock::now()) status |= 0x10;
+  }
+  return status & flags;
+}
+
+UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
+  if (window != 0 && FindWindowObject(window) == nullptr) return 0;
+  Queue& queue = TheQueue();
+  const auto due = Clock::now() + std::chrono::milliseconds(elapse);
+  if (window != 0) {
+    for (Timer& t : queue.timers) {
+      if (t.window == window && t.id == id) {
+        t = Timer{window, id, elapse, proc, due};
+        return id;
+      }
+    }
+  } else {
+    id = queue.nextTimerId++;
+    if (queue.nextTimerId == 0) queue.nextTimerId = 1;
+  }
+  queue.timers.push_back(Timer{window, id, elapse, proc, due});
+  return window != 0 ? (id != 0 ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+  auto& timers = TheQueue().timers;
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const Timer& t) { return t.window == window && t.id == id; });
+  if (it == timers.end()) return FALSE;
+  timers.erase(it);
+  auto& posted = TheQueue().posted;
+  posted.erase(std::remove_if(posted.begin(), posted.end(),
+                              [&](const MSG& m) {
+                                return m.message == WM_TIMER && m.hwnd == window && m.wParam == id;
+                              }),
+               posted.end());
+  return TRUE;
+}

@@ -1,0 +1,43 @@
+// SendMessage and CallWindowProc.
+#include "user/send_message.h"
+
+#include "user/window_tree.h"
+
+namespace win16::detail {
+
+LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* object = FindAnyWindowObject(window);
+  if (object != nullptr) object->activeCalls++;
+  const LRESULT result = proc != nullptr ? proc(window, message, wParam, lParam)
+                                         : DefWindowProc(window, message, wParam, lParam);
+  if (object != nullptr) {
+    object->activeCalls--;
+    ReleaseWindowObjectIfIdle(window);
+  }
+  return result;
+}
+
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Window* object = FindWindowObject(window);
+  if (object == nullptr) return 0;
+  return CallProcOfWindow(object->proc, window, message, wParam, lParam);
+}
+
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_BROADCAST) {
+    for (HWND top : TopLevelWindows()) SendToWindow(top, message, wParam, lParam);
+    return 0;
+  }
+  return SendToWindow(window, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallProcOfWindow(proc, window, message, wParam, lParam);
+}
+
+// Every send comes from the one task of the session, never from another.
+BOOL InSendMessage() { return FALSE; }

@@ -1,0 +1,19 @@
+// Where windows are: placing, showing and hiding them.
+#pragma once
+
+#include "user/window.h"
+
+namespace win16::detail {
+
+// The client rectangle WM_NCCALCSIZE gives for a window rectangle.
+RECT CalcClientRect(HWND window, const RECT& windowRect);
+
+// The frame Windows draws for these styles, without caption or menu.
+int FrameWidth(DWORD style);
+
+// The rectangle of a maximised window: the screen with the frame outside it.
+RECT MaximizedRect(const Window& window);
+// The icon place of a minimised window.
+RECT MinimizedRect();
+
+}  // namespace win16::detail

@@ -1,0 +1,221 @@
+// PNG snapshots of bitmaps, read back by netpbm's pngtopnm, and golden
+// pictures of text.
+//
+// The golden pictures live in tests/golden/. After a deliberate change to
+// how text is drawn, run the tests once with ORVANTA_REGENERATE_GOLDEN=1 to
+// rewrite them, look at the new pictures, and commit them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "win16/snapshot.h"
+#include "win16/win16.h"
+#include "win16/testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pnm {
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> data;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The image pngtopnm makes of a PNG file; empty magic when it fails.
+Pnm ReadWithPngtopnm(const fs::path& png) {
+  const fs::path out = png.string() + ".pnm";
+  const std::string command = "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
+  Pnm image;
+  if (std::system(command.c_str()) != 0) return image;
+  const std::string bytes = Slurp(out);
+  fs::remove(out);
+  size_t pos = 0;
+  const auto token = [&] {
+    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    const size_t start = pos;
+    while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    return bytes.substr(start, pos - start);
+  };
+  image.magic = token();
+  image.width = std::stoi(token());
+  image.height = std::stoi(token());
+  if (image.magic != "P4") token();  // maxval
+  ++pos;                             // one whitespace byte ends the header
+  image.data.assign(bytes.begin() + static_cast<ptrdiff_t>(pos), bytes.end());
+  return image;
+}
+
+class PngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    baseline_ = win16::testing::LiveGdiObjects();
+    char pattern[] = "/tmp/orvanta-png-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    EXPECT_EQ(win16::testing::LiveGdiObjects(), baseline_);
+  }
+  fs::path dir_;
+  int baseline_ = 0;
+};
+
+TEST_F(PngTest, MonochromeBitmapReadsBackPixelForPixel) {
+  constexpr int kWidth = 37;  // rows of an odd number of bits and padding
+  constexpr int kHeight = 11;
+  const int stride = (kWidth + 15) / 16 * 2;
+  std::vector<uint8_t> bits(static_cast<size_t>(stride) * kHeight);
+  std::mt19937 random(7);
+  for (auto& b : bits) b = static_cast<uint8_t>(random());
+  const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 1, bits.data());
+  ASSERT_NE(bitmap, 0);
+  GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());  // padding cleared
+  const fs::path png = dir_ / "mono.png";
+  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, png.string()));
+  const Pnm image = ReadWithPngtopnm(png);
+  ASSERT_EQ(image.magic, "P4");  // a 1-bit grey PNG
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  const int pbmStride = (kWidth + 7) / 8;
+  ASSERT_EQ(image.data.size(), static_cast<size_t>(pbmStride) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool white = (bits[static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
+      const bool black = (image.data[static_cast<size_t>(y) * pbmStride + x / 8] >> (7 - x % 8)) & 1;
+      EXPECT_NE(white, black) << x << "," << y;
+    }
+  DeleteObject(bitmap);
+}
+
+TEST_F(PngTest, ColourBitmapReadsBackPixelForPixel) {
+  constexpr int kWidth = 13;
+  constexpr int kHeight = 5;
+  const int stride = (kWidth * 24 + 15) / 16 * 2;
+  std::vector<uint8_t> bits(static_cast<size_t>(stride) * kHeight, 0);
+  std::mt19937 random(11);
+  for (int y = 0; y < kHeight; ++y)
+    for (int i = 0; i < kWidth * 3; ++i) bits[static_cast<size_t>(y * stride + i)] = static_cast<uint8_t>(random());
+  const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 24, bits.data());
+  ASSERT_NE(bitmap, 0);
+  const fs::path png = dir_ / "colour.png";
+  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, png.string()));
+  const Pnm image = ReadWithPngtopnm(png);
+  ASSERT_EQ(image.magic, "P6");
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  ASSERT_EQ(image.data.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c)  // the bitmap holds blue, green, red
+        EXPECT_EQ(image.data[static_cast<size_t>((y * kWidth + x) * 3 + c)],
+                  bits[static_cast<size_t>(y * stride + x * 3 + (2 - c))]);
+  DeleteObject(bitmap);
+}
+
+TEST_F(PngTest, RefusesWhatItCannotWrite) {
+  const HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+  EXPECT_FALSE(win16::WriteBitmapPng(bitmap, (dir_ / "no/such/dir.png").string()));
+  EXPECT_FALSE(win16::WriteBitmapPng(0, (dir_ / "x.png").string()));
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  EXPECT_FALSE(win16::WriteBitmapPng(pen, (dir_ / "x.png").string()));
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+  DeleteObject(pen);
+  DeleteObject(bitmap);
+}
+
+// Text drawn into a white monochrome bitmap, to compare with its golden picture.
+struct GoldenCase {
+  const char* name;
+  int width;
+  int height;
+  int fontHeight;
+  int fontWidth;
+  int weight;
+  BYTE italic;
+  BYTE underline;
+  const char* face;  // nullptr: the System font
+  const char* text;
+  UINT format;  // DrawText format; 0: TextOut at (2, 2)
+};
+
+HBITMAP Render(const GoldenCase& c) {
+  const HDC dc = CreateCompatibleDC(0);
+  const HBITMAP bitmap = CreateBitmap(c.width, c.height, 1, 1, nullptr);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, c.width, c.height, WHITENESS);
+  const HFONT font =
+      c.face == nullptr ? 0
+                        : CreateFont(c.fontHeight, c.fontWidth, 0, 0, c.weight, c.italic,
+                                     c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
+  const HGDIOBJ oldFont = font != 0 ? SelectObject(dc, font) : 0;
+  if (c.format == 0) {
+    TextOut(dc, 2, 2, c.text, static_cast<int>(std::strlen(c.text)));
+  } else {
+    RECT rect{2, 2, c.width - 2, c.height - 2};
+    DrawText(dc, c.text, -1, &rect, c.format);
+  }
+  if (font != 0) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+TEST_F(PngTest, TextMatchesGoldenPictures) {
+  const GoldenCase cases[] = {
+      {"text_system", 260, 20, 0, 0, 0, 0, 0, nullptr, "System: Fax 1.0 - Page 1 of 2", 0},
+      {"text_courier_header", 330, 16, 14, 12, 0, 0, 0, "Courier New",
+       "From : Zelta  \x80 \xE9t\xE9  01/02", 0},
+      {"text_courier_fine", 200, 30, 28, 11, 0, 0, 0, "Courier New", "Vers : 94", 0},
+      {"text_times_styles", 220, 28, 22, 0, FW_BOLD, 1, 1, "Times New Roman", "Bold Italic Rule", 0},
+      {"text_arial_drawtext", 130, 64, 13, 0, FW_NORMAL, 0, 0, "Arial",
+       "&Open a fax file, then print && save it", DT_WORDBREAK | DT_CENTER},
+  };
+  const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
+  const bool regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr &&
+                          std::string(std::getenv("ORVANTA_REGENERATE_GOLDEN")) == "1";
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HBITMAP bitmap = Render(c);
+    const fs::path made = dir_ / (std::string(c.name) + ".png");
+    ASSERT_TRUE(win16::WriteBitmapPng(bitmap, made.string()));
+    DeleteObject(bitmap);
+    const fs::path expected = golden / (std::string(c.name) + ".png");
+    if (regenerate) {
+      fs::create_directories(golden);
+      fs::copy_file(made, expected, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(expected)) << "no golden picture; see the top of this file";
+    const Pnm want = ReadWithPngtopnm(expected);
+    const Pnm got = ReadWithPngtopnm(made);
+    ASSERT_FALSE(got.magic.empty());
+    EXPECT_EQ(got.magic, want.magic);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_TRUE(got.data == want.data) << "differs from " << expected << "; made " << made;
+    if (got.data != want.data) fs::copy_file(made, fs::temp_directory_path() / made.filename(),
+                                             fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace

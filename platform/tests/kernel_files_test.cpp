@@ -1,0 +1,379 @@
+// DOS files: handles, reads and writes, OpenFile's modes, temporary names,
+// directory functions and injected failures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win16/host.h"
+#include "win16/kernel.h"
+#include "win16/testing.h"
+
+namespace fs = std::filesystem;
+using win16::testing::Fault;
+using win16::testing::OpenFileCount;
+
+namespace {
+
+std::string Contents(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Sets (or, for nullptr, removes) an environment variable for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A host path as the upper-case DOS path text of its Z: name.
+std::string UpperSlashes(std::string host) {
+  for (char& ch : host) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(ch));
+  return host;
+}
+
+class KernelFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    win16::SetSessionRoot(root_);
+    win16::testing::ClearFaults();
+    c_ = root_ + "/drive_c";
+    fs::create_directories(c_ + "/Faxes");
+    std::ofstream(c_ + "/Faxes/Page.Tif", std::ios::binary) << "0123456789";
+    ASSERT_EQ(_chdir("C:\\FAXES"), 0);
+  }
+  void TearDown() override {
+    win16::testing::ClearFaults();
+    EXPECT_EQ(OpenFileCount(), 0) << "files left open";
+    fs::remove_all(root_);
+  }
+  std::string root_, c_;
+};
+
+TEST_F(KernelFiles, ReadsSeeksAndClosesWithoutRegardToCase) {
+  for (const char* name : {"C:\\FAXES\\PAGE.TIF", "page.tif", "/dummy"}) {
+    std::string path = name[0] == '/' ? c_ + "/faxes/PAGE.tif" : name;
+    HFILE f = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
+    ASSERT_GE(f, 5) << path;
+    char buffer[16] = {};
+    EXPECT_EQ(_lread(f, buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(_llseek(f, -3, 2), 7);
+    EXPECT_EQ(_hread(f, buffer, 16), 3);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(_lread(f, buffer, 4), 0u);  // at the end
+    EXPECT_EQ(_llseek(f, 2, 0), 2);
+    EXPECT_EQ(_llseek(f, 1, 1), 3);
+    EXPECT_EQ(_llseek(f, -10, 1), -1);
+    EXPECT_EQ(_llseek(f, 0, 3), -1);
+    EXPECT_EQ(_lwrite(f, "x", 1), static_cast<UINT>(HFILE_ERROR));  // opened for reading
+    EXPECT_EQ(OpenFileCount(), 1);
+    EXPECT_EQ(_lclose(f), 0);
+  }
+}
+
+TEST_F(KernelFiles, OpenErrorsSayWhatIsMissing) {
+  struct Case {
+    const char* path;
+    int mode;
+    UINT error;
+  };
+  const Case cases[] = {
+      {"C:\\FAXES\\NONE.TIF", OF_READ, DOSERR_FILE_NOT_FOUND},
+      {"C:\\NODIR\\PAGE.TIF", OF_READ, DOSERR_PATH_NOT_FOUND},
+      {"Q:\\PAGE.TIF", OF_READ, DOSERR_PATH_NOT_FOUND},
+      {"C:\\FAXES", OF_READ, DOSERR_ACCESS_DENIED},
+      {"PAGE.TIF", 3, DOSERR_INVALID_ACCESS},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(_lopen(c.path, c.mode), HFILE_ERROR) << c.path;
+    EXPECT_EQ(GetLastDosError(), c.error) << c.path;
+  }
+}
+
+TEST_F(KernelFiles, CreatesWritesAndTruncatesWithAnEmptyWrite) {
+  HFILE f = _lcreat("C:\\FAXES\\New.Dat", 0);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lwrite(f, "abcdef", 6), 6u);
+  EXPECT_EQ(_hwrite(f, "gh", 2), 2);
+  EXPECT_EQ(_llseek(f, 3, 0), 3);
+  EXPECT_EQ(_lwrite(f, "", 0), 0u);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(Contents(c_ + "/Faxes/New.Dat"), "abc");
+
+  // _lcreat empties an existing file, found without regard to case.
+  f = _lcreat("c:\\faxes\\new.dat", 0);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(Contents(c_ + "/Faxes/New.Dat"), "");
+  EXPECT_FALSE(fs::exists(c_ + "/Faxes/new.dat"));
+
+  f = _lopen("NEW.DAT", OF_READWRITE);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lwrite(f, "xyz", 3), 3u);
+  EXPECT_EQ(_llseek(f, 0, 0), 0);
+  char buffer[4] = {};
+  EXPECT_EQ(_lread(f, buffer, 3), 3u);
+  EXPECT_STREQ(buffer, "xyz");
+  EXPECT_EQ(_lclose(f), 0);
+}
+
+TEST_F(KernelFiles, TooManyOpenFiles) {
+  std::vector<HFILE> open;
+  for (HFILE f; (f = _lopen("PAGE.TIF", OF_READ)) != HFILE_ERROR && open.size() < 1000;)
+    open.push_back(f);
+  EXPECT_EQ(GetLastDosError(), DOSERR_TOO_MANY_OPEN_FILES);
+  EXPECT_GE(open.size(), 20u);
+  EXPECT_LT(open.size(), 1000u);
+  for (HFILE f : open) EXPECT_EQ(_lclose(f), 0);
+}
+
+TEST_F(KernelFiles, StaleAndUnknownHandlesAreRefused) {
+  HFILE f = _lopen("PAGE.TIF", OF_READ);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  HFILE g = _lopen("PAGE.TIF", OF_READ);
+  EXPECT_NE(g, f);  // numbers are not reused at once
+  char buffer[4];
+  for (HFILE stale : {f, 0, 1, 4, -1, 99999}) {
+    EXPECT_EQ(_lread(stale, buffer, 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(GetLastDosError(), DOSERR_INVALID_HANDLE);
+    EXPECT_EQ(_hwrite(stale, buffer, 1), -1);
+    EXPECT_EQ(_llseek(stale, 0, 0), -1);
+    EXPECT_EQ(_lclose(stale), HFILE_ERROR);
+  }
+  EXPECT_EQ(_lclose(g), 0);
+}
+
+TEST_F(KernelFiles, InjectedFaults) {
+  win16::testing::InjectFault(Fault::FileOpen, 1, 3);
+  HFILE f = _lopen("PAGE.TIF", OF_READ);
+  ASSERT_GE(f, 5);
+  OFSTRUCT of{};
+  EXPECT_EQ(_lopen("PAGE.TIF", OF_READ), HFILE_ERROR);
+  EXPECT_EQ(_lcreat("OTHER.TIF", 0), HFILE_ERROR);
+  EXPECT_EQ(OpenFile("PAGE.TIF", &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_NE(of.nErrCode, 0u);
+  EXPECT_FALSE(fs::exists(c_ + "/Faxes/OTHER.TIF"));
+
+  char buffer[4];
+  win16::testing::InjectFault(Fault::FileRead);
+  EXPECT_EQ(_lread(f, buffer, 2), static_cast<UINT>(HFILE_ERROR));
+  EXPECT_EQ(_lread(f, buffer, 2), 2u);
+  EXPECT_EQ(_lclose(f), 0);
+
+  f = _lcreat("OUT.DAT", 0);
+  ASSERT_GE(f, 5);
+  win16::testing::InjectFault(Fault::FileWrite);
+  EXPECT_EQ(_hwrite(f, "ab", 2), -1);
+  EXPECT_EQ(_hwrite(f, "ab", 2), 2);
+  EXPECT_EQ(_lclose(f), 0);
+}
+
+TEST_F(KernelFiles, OpenFileModesAndFullPathNames) {
+  OFSTRUCT of;
+  std::memset(&of, 0x55, sizeof of);
+  HFILE f = OpenFile("page.tif", &of, OF_EXIST);
+  EXPECT_GE(f, 0);
+  EXPECT_EQ(OpenFileCount(), 0);  // OF_EXIST closes again
+  EXPECT_STREQ(of.szPathName, "C:\\FAXES\\PAGE.TIF");
+  EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+  EXPECT_EQ(of.nErrCode, 0u);
+  EXPECT_EQ(of.fFixedDisk, 1);
+
+  EXPECT_EQ(OpenFile("missing.tif", &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, DOSERR_FILE_NOT_FOUND);
+
+  f = OpenFile("C:\\Faxes\\Book.Phb", &of, OF_CREATE | OF_READWRITE);
+  ASSERT_GE(f, 5);
+  EXPECT_STREQ(of.szPathName, "C:\\FAXES\\BOOK.PHB");
+  EXPECT_EQ(_lwrite(f, "entry", 5), 5u);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(Contents(c_ + "/Faxes/Book.Phb"), "entry");
+
+  f = OpenFile("BOOK.PHB", &of, OF_CREATE);  // empties it
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(Contents(c_ + "/Faxes/Book.Phb"), "");
+
+  f = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+
+  EXPECT_GE(OpenFile("book.phb", &of, OF_DELETE), 0);
+  EXPECT_FALSE(fs::exists(c_ + "/Faxes/Book.Phb"));
+  EXPECT_EQ(OpenFile("book.phb", &of, OF_DELETE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, DOSERR_FILE_NOT_FOUND);
+
+  EXPECT_GE(OpenFile((c_ + "/faxes/page.tif").c_str(), &of, OF_EXIST), 0);
+  EXPECT_EQ(of.szPathName, "Z:" + UpperSlashes(c_) + "\\FAXES\\PAGE.TIF");
+  EXPECT_EQ(OpenFile("A:\\SCAN.TIF", &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.fFixedDisk, 0);
+  EXPECT_STREQ(of.szPathName, "A:\\SCAN.TIF");
+
+  EXPECT_EQ(OpenFile("..\\x\\..\\y.txt", &of, OF_PARSE), 0);
+  EXPECT_STREQ(of.szPathName, "C:\\Y.TXT");
+  EXPECT_FALSE(fs::exists(c_ + "/y.txt"));
+
+  // A full name longer than the field is cut, still ended by a NUL.
+  std::string deep = "C:\\" + std::string(60, 'D') + "\\" + std::string(60, 'E') + "\\" +
+                     std::string(60, 'F') + ".TXT";
+  std::memset(&of, 0x55, sizeof of);
+  EXPECT_EQ(OpenFile(deep.c_str(), &of, OF_PARSE), 0);
+  EXPECT_EQ(std::strlen(of.szPathName), sizeof of.szPathName - 1);
+  EXPECT_EQ(std::string(of.szPathName), deep.substr(0, sizeof of.szPathName - 1));
+}
+
+TEST_F(KernelFiles, OpenFileFindsBareNamesInTheWindowsDirectories) {
+  std::ofstream(c_ + "/WINDOWS/COMAPP.INI") << "[x]\r\n";
+  std::ofstream(c_ + "/WINDOWS/SYSTEM/Unidrv.Dll") << "MZ";
+  OFSTRUCT of{};
+  EXPECT_GE(OpenFile("comapp.ini", &of, OF_EXIST), 0);
+  EXPECT_STREQ(of.szPathName, "C:\\WINDOWS\\COMAPP.INI");
+  HFILE f = OpenFile("UNIDRV.DLL", &of, OF_READ);
+  ASSERT_GE(f, 5);
+  EXPECT_STREQ(of.szPathName, "C:\\WINDOWS\\SYSTEM\\UNIDRV.DLL");
+  EXPECT_EQ(_lclose(f), 0);
+  // Only where a name stands alone, and never to create a file.
+  EXPECT_EQ(OpenFile(".\\comapp.ini", &of, OF_EXIST), HFILE_ERROR);
+  f = OpenFile("comapp.ini", &of, OF_CREATE);
+  ASSERT_GE(f, 5);
+  EXPECT_STREQ(of.szPathName, "C:\\FAXES\\COMAPP.INI");
+  EXPECT_EQ(_lclose(f), 0);
+}
+
+TEST_F(KernelFiles, TemporaryFileNames) {
+  char name[144];
+  std::set<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    UINT unique = GetTempFileName(0, "TPXQ", 0, name);
+    ASSERT_NE(unique, 0u);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "C:\\TEMP\\~TPX%04X.TMP", unique);
+    EXPECT_STREQ(name, expected);
+    EXPECT_TRUE(seen.insert(name).second);
+    EXPECT_TRUE(fs::exists(*win16::HostPathOf(name)));  // the name is taken
+  }
+  EXPECT_EQ(GetTempFileName(0, "AB", 0x1A2B, name), 0x1A2B);
+  EXPECT_STREQ(name, "C:\\TEMP\\~AB1A2B.TMP");
+  EXPECT_FALSE(fs::exists(*win16::HostPathOf(name)));
+  EXPECT_EQ(GetTempFileName(TF_FORCEDRIVE | 'c', "Q", 7, name), 7);
+  EXPECT_STREQ(name, "C:\\~Q0007.TMP");
+  EXPECT_EQ(GetTempDrive(0), 'C');
+}
+
+TEST_F(KernelFiles, DirectoryFunctions) {
+  struct Case {
+    const char* path;
+    int result;
+    UINT error;
+  };
+  const Case mkdirs[] = {
+      {"C:\\FAXES\\OUT", 0, 0},
+      {"C:\\FAXES\\OUT", -1, DOSERR_ACCESS_DENIED},
+      {"c:\\faxes\\page.tif", -1, DOSERR_ACCESS_DENIED},
+      {"C:\\NOPE\\OUT", -1, DOSERR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : mkdirs) {
+    EXPECT_EQ(_mkdir(c.path), c.result) << c.path;
+    if (c.result) {
+      EXPECT_EQ(GetLastDosError(), c.error) << c.path;
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(c_ + "/Faxes/OUT"));
+
+  EXPECT_EQ(_access("page.TIF", 0), 0);
+  EXPECT_EQ(_access("page.TIF", 2), 0);
+  EXPECT_EQ(_access("none.TIF", 0), -1);
+  EXPECT_EQ(GetLastDosError(), DOSERR_FILE_NOT_FOUND);
+
+  EXPECT_EQ(_rename("page.tif", "out\\moved.tif"), 0);
+  EXPECT_TRUE(fs::exists(c_ + "/Faxes/OUT/moved.tif"));
+  std::ofstream(c_ + "/Faxes/other.tif") << "o";
+  EXPECT_EQ(_rename("other.tif", "OUT\\MOVED.TIF"), -1);  // never replaces
+  EXPECT_EQ(GetLastDosError(), DOSERR_ACCESS_DENIED);
+  EXPECT_EQ(_rename("missing.tif", "x.tif"), -1);
+  EXPECT_EQ(GetLastDosError(), DOSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(_rename("other.tif", "OTHER.TIF"), 0);  // a new case of the same name
+  EXPECT_TRUE(fs::exists(c_ + "/Faxes/OTHER.TIF"));
+
+  EXPECT_EQ(_rmdir("OUT"), -1);  // not empty
+  EXPECT_EQ(_unlink("out\\MOVED.TIF"), 0);
+  EXPECT_EQ(_unlink("out\\MOVED.TIF"), -1);
+  EXPECT_EQ(GetLastDosError(), DOSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(_unlink("OUT"), -1);
+  EXPECT_EQ(_rmdir("out"), 0);
+  EXPECT_FALSE(fs::exists(c_ + "/Faxes/OUT"));
+  EXPECT_EQ(_rmdir("out"), -1);
+  EXPECT_EQ(GetLastDosError(), DOSERR_PATH_NOT_FOUND);
+}
+
+TEST_F(KernelFiles, NewSessionForgetsOpenFiles) {
+  HFILE f = _lopen("PAGE.TIF", OF_READ);
+  ASSERT_GE(f, 5);
+  win16::SetSessionRoot(root_);
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);
+}
+
+TEST_F(KernelFiles, SessionRootIsMadeOnFirstUse) {
+  std::string fresh = root_ + "/fresh";
+  win16::SetSessionRoot(fresh);
+  EXPECT_EQ(win16::SessionRoot(), fresh);
+  std::string winIni = Contents(fresh + "/drive_c/WINDOWS/WIN.INI");
+  EXPECT_NE(winIni.find("[intl]\r\niCountry=1\r\n"), std::string::npos);
+  EXPECT_EQ(GetProfileInt("intl", "iCountry", 0), 1u);
+  EXPECT_TRUE(fs::is_directory(fresh + "/drive_c/TEMP"));
+
+  // An existing WIN.INI is kept as it is.
+  std::ofstream(fresh + "/drive_c/WINDOWS/WIN.INI", std::ios::trunc) << "[intl]\niCountry=33\n";
+  win16::SetSessionRoot(fresh);
+  EXPECT_EQ(GetProfileInt("intl", "iCountry", 0), 33u);
+
+  // The root the environment names, when the session starts over on "".
+  struct Case {
+    const char* orvantaRoot;
+    const char* dataHome;
+    std::string root;
+  };
+  const std::string envRoot = root_ + "/from-env", data = root_ + "/data";
+  for (const Case& c : {Case{envRoot.c_str(), data.c_str(), envRoot},
+                        Case{nullptr, data.c_str(), data + "/orvanta"}}) {
+    ScopedEnv root("ORVANTA_ROOT", c.orvantaRoot), dataHome("XDG_DATA_HOME", c.dataHome);
+    win16::SetSessionRoot("");
+    EXPECT_EQ(win16::SessionRoot(), c.root);
+    EXPECT_TRUE(fs::exists(c.root + "/drive_c/WINDOWS/WIN.INI"));
+    EXPECT_TRUE(fs::is_directory(c.root + "/drive_c/WINDOWS/SYSTEM"));
+  }
+}
+
+}  // namespace

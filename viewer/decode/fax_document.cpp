@@ -1,0 +1,3 @@
+#include "viewer/decode/fax_document.h"
+
+FaxDocument g_FaxDocument;

@@ -1,0 +1,190 @@
+#include "viewer/decode/page_loading.h"
+
+#include <vector>
+
+#include "viewer/decode/t4_decoder.h"
+#include "viewer/formats/raw_t4.h"
+#include "viewer/formats/tiff_reader.h"
+#include "viewer/resources/string_table.h"
+#include "viewer/viewer_messages.h"
+
+PageLoadContext g_PageLoadContext;
+
+namespace {
+
+constexpr LONG MAX_PAGE_WIDTH = BITBUF_BYTES * 8;
+constexpr LONG MAX_PAGE_HEIGHT = 32767;
+
+constexpr std::array<BYTE, 512> RowOf(BYTE value) {
+  std::array<BYTE, 512> row{};
+  row.fill(value);
+  return row;
+}
+static_assert(BITBUF_BYTES == 512, "a blank row is as long as the longest line");
+
+// Writes one 1-bit line into a scan line (counted from the bottom) of the
+// bitmap being filled; scan lines outside it are skipped.
+void WriteScanLine(LONG scanLine, const BYTE* bits) {
+  const PageLoadContext& load = g_PageLoadContext;
+  if (load.info == nullptr || scanLine < 0 || scanLine >= load.info->bmiHeader.biHeight) return;
+  SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(scanLine), 1, bits, load.info,
+            DIB_RGB_COLORS);
+}
+
+// The displayed bitmap goes, and every field that names it forgets it.
+void DeleteDisplayedBitmap(FaxDocument& doc) {
+  const HBITMAP bitmap = doc.displayedBitmap;
+  DeleteObject(bitmap);
+  if (doc.unrotatedBitmap == bitmap) doc.unrotatedBitmap = 0;
+  for (HBITMAP& view : doc.rotatedViews)
+    if (view == bitmap) view = 0;
+  doc.displayedBitmap = 0;
+}
+
+// The load keeps the block's handle in the document only while it holds.
+void DropBitmapInfo(FaxDocument& doc) {
+  GlobalUnlock(doc.bitmapInfo);
+  GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = 0;
+}
+
+}  // namespace
+
+constexpr std::array<BYTE, 512> BlankRow00 = RowOf(0x00);
+constexpr std::array<BYTE, 512> BlankRowFF = RowOf(0xFF);
+
+bool PageFitsLineBuffer(LONG width, LONG height) {
+  return width >= 1 && width <= MAX_PAGE_WIDTH && height >= 1 && height <= MAX_PAGE_HEIGHT;
+}
+
+int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
+  const int16_t kind = g_FaxDocument.fileKind;
+  if (kind == FILEKIND_TIFF) return LoadTiffPage(path, owner, displayDC, 1);
+  // Raw files load with the raw file parameters as last stated.
+  if (kind >= FILEKIND_RAW_FIRST && kind <= FILEKIND_RAW_LAST)
+    return DecodeRawT4Page(path, kind, displayDC) != 0 ? 1 : 0;
+  return 0;
+}
+
+int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
+  FaxDocument& doc = g_FaxDocument;
+  PageLoadContext& load = g_PageLoadContext;
+  const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+  load = PageLoadContext{};
+
+  std::vector<CodedRange> codedData;
+  WORD fillOrder = 1;
+  if (!ReadTiffPage(path, pageIndex, doc, codedData, fillOrder)) {
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
+  if (info == nullptr) {
+    ShowViewerMessage(IDS_LOCK_BITMAPINFO);
+    GlobalFree(doc.bitmapInfo);
+    doc.bitmapInfo = 0;
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  const HDC memoryDC = CreateCompatibleDC(displayDC);
+  if (memoryDC == 0) {
+    ShowViewerMessage(IDS_CREATE_MEMORY_DC);
+    DropBitmapInfo(doc);
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  if (doc.displayedBitmap != 0) DeleteDisplayedBitmap(doc);
+
+  // A line wider than the decoder's line buffer would be read past its end,
+  // so such a page is refused like a bitmap that cannot be made.
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  HBITMAP bitmap = 0;
+  if (PageFitsLineBuffer(header.biWidth, header.biHeight)) {
+    bitmap = CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    if (bitmap == 0) {
+      FreeRotatedViews();
+      bitmap = CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    }
+  }
+  if (bitmap == 0) {
+    ShowViewerMessage(IDS_CREATE_BITMAP);
+    DropBitmapInfo(doc);
+    DeleteDC(memoryDC);
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  load.memoryDC = memoryDC;
+  load.bitmap = bitmap;
+  load.info = info;
+  const FARPROC sink = MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_hInstance);
+  const LONG height = header.biHeight;
+  const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
+  if (!DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink))) {
+    load = PageLoadContext{};
+    DeleteObject(bitmap);
+    DropBitmapInfo(doc);
+    DeleteDC(memoryDC);
+    FreeProcInstance(sink);
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  // From the last line received (itself overwritten) to the bottom.
+  const BYTE* blank = doc.photometric != 0 ? BlankRowFF.data() : BlankRow00.data();
+  LONG r = load.lastLine;
+  if (doc.highResolution != 0) {
+    for (; r <= height; ++r) WriteScanLine(height - r, blank);
+  } else {
+    for (; 2 * r <= height; ++r) {
+      WriteScanLine(height - 2 * r, blank);
+      WriteScanLine(height - 2 * r + 1, blank);
+    }
+  }
+
+  load = PageLoadContext{};
+  doc.displayedBitmap = bitmap;
+  GlobalUnlock(doc.bitmapInfo);
+  FreeProcInstance(sink);
+  DeleteDC(memoryDC);
+  SetCursor(previousCursor);
+  return 1;
+}
+
+int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
+  PageLoadContext& load = g_PageLoadContext;
+  load.lastLine = lineNumber;
+  // Line 0 is the empty line before the page's first EOL.
+  if (lineNumber == 0 || load.info == nullptr) return 0;
+  const LONG height = load.info->bmiHeader.biHeight;
+  if (g_FaxDocument.highResolution != 0) {
+    WriteScanLine(height - lineNumber, bits);
+  } else {
+    WriteScanLine(height - 2 * lineNumber, bits);
+    WriteScanLine(height - 2 * lineNumber + 1, bits);
+  }
+  return 0;
+}
+
+int CALLBACK FLUSHCCITTLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
+  PageLoadContext& load = g_PageLoadContext;
+  load.lastLine = lineNumber;
+  if (load.info == nullptr) return 0;
+  WriteScanLine(load.info->bmiHeader.biHeight - lineNumber - 1, bits);
+  return 0;
+}
+
+void FreeRotatedViews() {
+  FaxDocument& doc = g_FaxDocument;
+  for (HBITMAP& view : doc.rotatedViews) {
+    if (view != 0 && view != doc.displayedBitmap) {
+      DeleteObject(view);
+      view = 0;
+    }
+  }
+  const DWORD available = GlobalCompact(0);
+  GlobalCompact(available);
+}

@@ -1,0 +1,109 @@
+#include "viewer/decode/t4_decoder.h"
+
+#include <cstdio>
+
+#include "viewer/decode/coded_data_reader.h"
+#include "viewer/decode/fax_document.h"
+#include "viewer/decode/run_store.h"
+#include "viewer/decode/t4_line_decoder.h"
+#include "viewer/viewer_messages.h"
+
+bool g_PrintingFlag = false;
+
+namespace {
+
+// A working buffer from the local heap, locked for its whole life.
+class LocalBuffer {
+ public:
+  explicit LocalBuffer(UINT bytes) : handle_(LocalAlloc(LMEM_MOVEABLE, bytes)) {
+    if (handle_ != 0) data_ = LocalLock(handle_);
+  }
+  ~LocalBuffer() {
+    if (handle_ == 0) return;
+    if (data_ != nullptr) LocalUnlock(handle_);
+    LocalFree(handle_);
+  }
+  LocalBuffer(const LocalBuffer&) = delete;
+  LocalBuffer& operator=(const LocalBuffer&) = delete;
+
+  template <typename T>
+  T* As() const {
+    return static_cast<T*>(data_);
+  }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  HLOCAL handle_;
+  void* data_ = nullptr;
+};
+
+class OpenedFile {
+ public:
+  explicit OpenedFile(LPCSTR path) : file_(_lopen(path, OF_READ)) {}
+  ~OpenedFile() {
+    if (file_ != HFILE_ERROR) _lclose(file_);
+  }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  HFILE Handle() const { return file_; }
+  explicit operator bool() const { return file_ != HFILE_ERROR; }
+
+ private:
+  HFILE file_;
+};
+
+void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
+  MessageBox(g_hMainWnd, text, caption, MB_OK);
+}
+
+}  // namespace
+
+int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                   WORD fillOrder, LINESINK sink) {
+  // Without a store the page still decodes; only the turns lack their runs.
+  if (!g_PrintingFlag) ResetRunStore(g_FaxDocument.runStore);
+
+  if (path == nullptr || path[0] == '\0') {
+    ShowDecoderMessage("Fichier d'entr\xE9" "e pas donn\xE9");
+    return 0;
+  }
+  OpenedFile file(path);
+  if (!file) {
+    ShowDecoderMessage(path, "Ouverture fichier impossible.");
+    return 0;
+  }
+
+  LocalBuffer coded(CODED_BUFFER_BYTES);
+  if (!coded) {
+    ShowDecoderMessage("Impossible d'allouer le buffer T4buff.");
+    return 0;
+  }
+  LocalBuffer runs(RUNBUFF_ENTRIES * sizeof(int16_t));
+  if (!runs) {
+    ShowDecoderMessage("Impossible d'allouer le buffer runbuff");
+    return 0;
+  }
+  LocalBuffer line(BITBUF_BYTES);
+  if (!line) {
+    ShowDecoderMessage("Impossible d'allouer le buffer bitbuf.");
+    return 0;
+  }
+
+  CodedDataReader reader(file.Handle(), ranges);
+  const DecodeBuffers buffers{coded.As<BYTE>(), runs.As<int16_t>(), line.As<BYTE>()};
+  const int result =
+      DecodeLines(reader, buffers, lineCount, fillOrder, sink, g_FaxDocument.runStore);
+  if (result != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Erreur pendant le d\xE9" "codage.\nCode d'erreur = %d",
+                  result);
+    ShowDecoderMessage(text);
+  }
+  return 1;
+}
+
+int DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {
+  return DecodeT4Stream(path, std::vector<CodedRange>{{offset, CODED_TO_END}}, lineCount,
+                        fillOrder, sink);
+}

@@ -1,0 +1,33 @@
+// The decoding loop behind DecodeT4Stream: code words to run lists, run
+// lists to scan lines handed to the sink and to the run store.
+#pragma once
+
+#include <cstdint>
+
+#include "viewer/decode/coded_data_reader.h"
+#include "viewer/decode/fax_document.h"
+#include "viewer/decode/t4_decoder.h"
+
+// Room the decoder needs in the coded-data buffer: one block of the file,
+// the few bytes of a block not yet decoded when the next one is read, and
+// zero padding so that the next 64 bits can always be loaded at once.
+constexpr UINT CODED_BLOCK_BYTES = T4BUFF_WORDS * 2;
+constexpr UINT CODED_BUFFER_BYTES = CODED_BLOCK_BYTES + 16;
+
+// Decode results besides 0.
+constexpr int T4_ERROR_TOO_MANY_RUNS = 5;
+constexpr int T4_ERROR_LINE_TOO_LONG = 15;
+constexpr int T4_ERROR_NO_END_MARK = 25;
+constexpr int T4_ERROR_NEGATIVE_RUN = 35;
+
+struct DecodeBuffers {
+  BYTE* coded;    // CODED_BUFFER_BYTES
+  int16_t* runs;  // RUNBUFF_ENTRIES
+  BYTE* line;     // BITBUF_BYTES
+};
+
+// Decodes lines 0 .. lineCount - 1 from `reader` into `sink`, appending
+// each line's runs to `store` while the printing flag is clear. The result
+// of the last line converted (0), or an error code.
+int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
+                WORD fillOrder, LINESINK sink, RunStore& store);

@@ -1,0 +1,106 @@
+#include "viewer/formats/raw_t4.h"
+
+#include <cstring>
+
+#include "viewer/decode/page_loading.h"
+#include "viewer/decode/t4_decoder.h"
+#include "viewer/resources/string_table.h"
+#include "viewer/viewer_messages.h"
+
+RawT4Parameters g_RawT4Parameters = {
+    {sizeof(BITMAPINFOHEADER), 0, 0, 1, 1, BI_RGB, 0, 0, 0, 2, 2},
+    {{0, 0, 0, 0}, {255, 255, 255, 0}},
+    0,
+    1,
+    {'I', 'I'},
+};
+
+namespace {
+
+constexpr int IDS_RAW_LOAD_FAILED = 460;
+constexpr DWORD BITMAPINFO_BYTES = 48;
+
+const BITMAPINFO* RawBitmapInfo() {
+  return reinterpret_cast<const BITMAPINFO*>(&g_RawT4Parameters.header);
+}
+
+}  // namespace
+
+void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
+  RawT4Parameters& raw = g_RawT4Parameters;
+  raw.fillOrder = dimensions.fillOrder;
+  raw.byteOrder[0] = raw.byteOrder[1] = dimensions.reverseByte ? 'M' : 'I';
+  raw.offset = dimensions.offset;
+  raw.header.biWidth = dimensions.width;
+  raw.header.biHeight = dimensions.height != 0 ? dimensions.height : RAW_DEFAULT_HEIGHT;
+}
+
+HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
+  if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
+  FaxDocument& doc = g_FaxDocument;
+  RawT4Parameters& raw = g_RawT4Parameters;
+  PageLoadContext& load = g_PageLoadContext;
+  const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+
+  HBITMAP bitmap = 0;
+  const HDC memoryDC = CreateCompatibleDC(displayDC);
+  if (memoryDC != 0) {
+    // A line wider than the decoder's line buffer would be read past its
+    // end: such a page is a bitmap that cannot be made.
+    const LONG width = raw.header.biWidth;
+    const LONG height = raw.header.biHeight;
+    if (PageFitsLineBuffer(width, height)) bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    if (bitmap != 0) {
+      load = PageLoadContext{memoryDC, bitmap, RawBitmapInfo(), 0};
+      // Rows that no line reaches stay white.
+      for (LONG row = 0; row < height; ++row)
+        SetDIBits(memoryDC, bitmap, static_cast<UINT>(row), 1, BlankRow00.data(), RawBitmapInfo(),
+                  DIB_RGB_COLORS);
+      const FARPROC sink =
+          MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_hInstance);
+      if (!DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
+                          raw.fillOrder, reinterpret_cast<LINESINK>(sink))) {
+        DeleteObject(bitmap);
+        bitmap = 0;
+      }
+      FreeProcInstance(sink);
+      load = PageLoadContext{};
+    }
+    DeleteDC(memoryDC);
+  }
+  raw.offset = 0;
+
+  if (bitmap == 0) {
+    ShowViewerMessage(IDS_RAW_LOAD_FAILED);
+    SetCursor(previousCursor);
+    return 0;
+  }
+
+  const HGLOBAL block = GlobalAlloc(GHND, BITMAPINFO_BYTES);
+  void* copy = block != 0 ? GlobalLock(block) : nullptr;
+  if (copy == nullptr) {
+    if (block == 0) {
+      ShowViewerMessage(IDS_NO_MEMORY);
+    } else {
+      ShowViewerMessage(IDS_LOCK_MEMORY);
+      GlobalFree(block);
+    }
+    DeleteObject(bitmap);
+    doc.displayedBitmap = 0;
+    SetCursor(previousCursor);
+    return 0;
+  }
+  std::memcpy(copy, RawBitmapInfo(), BITMAPINFO_BYTES);
+  GlobalUnlock(block);
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = block;
+  doc.displayedBitmap = bitmap;
+  SetCursor(previousCursor);
+  return bitmap;
+}
+
+HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions,
+                      HDC displayDC) {
+  StoreRawT4Dimensions(dimensions);
+  return DecodeRawT4Page(path, kind, displayDC);
+}

@@ -1,0 +1,44 @@
+// Raw T.4 files: one page of coded data with no header; the user states its
+// width, height, start offset and bit order.
+#pragma once
+
+#include <cstdint>
+
+#include "viewer/decode/fax_document.h"
+
+constexpr WORD RAW_DEFAULT_HEIGHT = 1000;
+
+// The raw file parameters: one set for the program, kept between files.
+struct RawT4Parameters {
+  BITMAPINFOHEADER header;  // width and height as last stated
+  RGBQUAD colours[2];       // black, white
+  LONG offset;              // where decoding starts; 0 after every load attempt
+  WORD fillOrder;           // 1: most significant bit of each byte first; 2: reversed
+  char byteOrder[2];        // "II" or "MM"; recorded only
+};
+static_assert(sizeof(RawT4Parameters::header) + sizeof(RawT4Parameters::colours) == 48);
+
+extern RawT4Parameters g_RawT4Parameters;
+
+// What the dimensions dialog states for the next raw file.
+struct RawT4Dimensions {
+  WORD width = 0;
+  WORD height = 0;  // 0: RAW_DEFAULT_HEIGHT
+  LONG offset = 0;
+  WORD fillOrder = 1;
+  bool reverseByte = false;
+};
+
+// Stores the stated dimensions into the raw file parameters, as OK in the
+// dimensions dialog does.
+void StoreRawT4Dimensions(const RawT4Dimensions& dimensions);
+
+// Decodes the raw file `path` with the current raw file parameters into the
+// document's page bitmap, one row per line (line 0 on top); rows that no
+// line reached are white. `displayDC` is the context the page is made for
+// (0: the screen). The new page bitmap, or 0 after its message.
+HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC);
+
+// StoreRawT4Dimensions, then DecodeRawT4Page.
+HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions,
+                      HDC displayDC);

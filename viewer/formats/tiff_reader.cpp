@@ -1,0 +1,430 @@
+#include "viewer/formats/tiff_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "viewer/resources/string_table.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr WORD TAG_IMAGE_WIDTH = 256;
+constexpr WORD TAG_IMAGE_LENGTH = 257;
+constexpr WORD TAG_COMPRESSION = 259;
+constexpr WORD TAG_PHOTOMETRIC = 262;
+constexpr WORD TAG_FILL_ORDER = 266;
+constexpr WORD TAG_STRIP_OFFSETS = 273;
+constexpr WORD TAG_STRIP_BYTE_COUNTS = 279;
+constexpr WORD TAG_Y_RESOLUTION = 283;
+constexpr WORD TAG_PAGE_NUMBER = 297;
+
+constexpr WORD TYPE_BYTE = 1;
+constexpr WORD TYPE_ASCII = 2;
+constexpr WORD TYPE_SHORT = 3;
+constexpr WORD TYPE_RATIONAL = 5;
+constexpr WORD TYPE_SBYTE = 6;
+constexpr WORD TYPE_UNDEFINED = 7;
+constexpr WORD TYPE_SSHORT = 8;
+constexpr WORD TYPE_SRATIONAL = 10;
+
+constexpr DWORD COMPRESSION_CCITT_T4 = 3;
+constexpr DWORD FINE_RESOLUTION_MIN = 101;  // lines per inch (numerator only)
+constexpr int BITMAPINFO_BYTES = 48;
+constexpr int BITMAPINFO_CLEARED_BYTES = 44;
+constexpr int ENTRY_BYTES = 12;
+
+// One directory entry as stored: the value field is kept as file bytes so
+// that it can be read by the entry's type in the file's byte order.
+struct DirectoryEntry {
+  WORD tag;
+  WORD type;
+  DWORD count;
+  BYTE value[4];
+};
+
+// A TIFF file read in its own byte order; every read is checked against
+// the file's size.
+class TiffFile {
+ public:
+  explicit TiffFile(HFILE file) : file_(file) {}
+
+  // Reads the byte-order mark; false when there is none.
+  bool ReadHeader() {
+    const LONG end = _llseek(file_, 0, 2);
+    size_ = end > 0 ? static_cast<DWORD>(end) : 0;
+    BYTE header[4];
+    if (!Read(0, header, sizeof header)) return false;
+    if (header[0] == 'I' && header[1] == 'I') {
+      bigEndian_ = false;
+      return true;
+    }
+    if (header[0] == 'M' && header[1] == 'M') {
+      bigEndian_ = true;
+      return true;
+    }
+    return false;
+  }
+
+  DWORD size() const { return size_; }
+
+  bool Contains(uint64_t offset, uint64_t bytes) const {
+    return offset <= size_ && bytes <= size_ - offset;
+  }
+
+  bool Read(uint64_t offset, void* out, size_t bytes) {
+    if (!Contains(offset, bytes)) return false;
+    if (_llseek(file_, static_cast<LONG>(offset), 0) != static_cast<LONG>(offset)) return false;
+    if (bytes == 0) return true;
+    return _hread(file_, out, static_cast<long>(bytes)) == static_cast<long>(bytes);
+  }
+
+  bool Read16(uint64_t offset, WORD& value) {
+    BYTE b[2];
+    if (!Read(offset, b, sizeof b)) return false;
+    value = Get16(b);
+    return true;
+  }
+
+  bool Read32(uint64_t offset, DWORD& value) {
+    BYTE b[4];
+    if (!Read(offset, b, sizeof b)) return false;
+    value = Get32(b);
+    return true;
+  }
+
+  // The n entries of a directory, read at once.
+  bool ReadEntries(uint64_t offset, WORD n, std::vector<DirectoryEntry>& entries) {
+    std::vector<BYTE> bytes(static_cast<size_t>(n) * ENTRY_BYTES);
+    if (!Read(offset, bytes.data(), bytes.size())) return false;
+    entries.resize(n);
+    for (WORD e = 0; e < n; ++e) {
+      const BYTE* b = bytes.data() + static_cast<size_t>(e) * ENTRY_BYTES;
+      DirectoryEntry& entry = entries[e];
+      entry.tag = Get16(b);
+      entry.type = Get16(b + 2);
+      entry.count = Get32(b + 4);
+      std::memcpy(entry.value, b + 8, sizeof entry.value);
+    }
+    return true;
+  }
+
+  // The first `wanted` values of an integer-valued entry, read by the
+  // entry's type: from the value field when all its values fit there, else
+  // from the offset that the field holds.
+  bool IntegerValues(const DirectoryEntry& entry, DWORD wanted, std::vector<DWORD>& values) {
+    if (wanted > entry.count) return false;
+    const uint64_t width = ValueWidth(entry.type);
+    const BYTE* source = entry.value;
+    std::vector<BYTE> table;
+    if (width * entry.count > sizeof entry.value) {
+      const uint64_t offset = Get32(entry.value);
+      if (!Contains(offset, width * wanted)) return false;
+      table.resize(static_cast<size_t>(width * wanted));
+      if (!Read(offset, table.data(), table.size())) return false;
+      source = table.data();
+    }
+    values.resize(wanted);
+    for (DWORD i = 0; i < wanted; ++i) {
+      const BYTE* b = source + width * i;
+      values[i] = width == 1 ? b[0] : width == 2 ? Get16(b) : Get32(b);
+    }
+    return true;
+  }
+
+  bool IntegerValue(const DirectoryEntry& entry, DWORD index, DWORD& value) {
+    std::vector<DWORD> values;
+    if (!IntegerValues(entry, index + 1, values)) return false;
+    value = values[index];
+    return true;
+  }
+
+  // The numerator of a RATIONAL entry (the value itself for an integer type).
+  bool Numerator(const DirectoryEntry& entry, DWORD& value) {
+    if (entry.type == TYPE_RATIONAL || entry.type == TYPE_SRATIONAL) {
+      if (entry.count == 0) return false;
+      return Read32(Get32(entry.value), value);
+    }
+    return IntegerValue(entry, 0, value);
+  }
+
+ private:
+  static uint64_t ValueWidth(WORD type) {
+    switch (type) {
+      case TYPE_BYTE:
+      case TYPE_ASCII:
+      case TYPE_SBYTE:
+      case TYPE_UNDEFINED:
+        return 1;
+      case TYPE_SHORT:
+      case TYPE_SSHORT:
+        return 2;
+      default:
+        return 4;
+    }
+  }
+
+  WORD Get16(const BYTE* b) const {
+    return bigEndian_ ? static_cast<WORD>(b[0] << 8 | b[1]) : static_cast<WORD>(b[1] << 8 | b[0]);
+  }
+  DWORD Get32(const BYTE* b) const {
+    return bigEndian_ ? static_cast<DWORD>(b[0]) << 24 | static_cast<DWORD>(b[1]) << 16 |
+                            static_cast<DWORD>(b[2]) << 8 | b[3]
+                      : static_cast<DWORD>(b[3]) << 24 | static_cast<DWORD>(b[2]) << 16 |
+                            static_cast<DWORD>(b[1]) << 8 | b[0];
+  }
+
+  HFILE file_;
+  DWORD size_ = 0;
+  bool bigEndian_ = false;
+};
+
+// Closes the file when the read ends, whichever way.
+class OpenedFile {
+ public:
+  explicit OpenedFile(LPCSTR path) : file_(path != nullptr ? _lopen(path, READ) : HFILE_ERROR) {}
+  ~OpenedFile() {
+    if (file_ != HFILE_ERROR) _lclose(file_);
+  }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  HFILE handle() const { return file_; }
+
+ private:
+  HFILE file_;
+};
+
+LONG ClampToLong(uint64_t value) {
+  return static_cast<LONG>(std::min<uint64_t>(value, std::numeric_limits<LONG>::max()));
+}
+
+// The strips of the page in StripOffsets order, each to its byte count.
+// A strip reaching past the end of the file is cut there (the decoder
+// just ends); a table outside the file makes the page unreadable. Without
+// byte counts the first strip runs to the end of the file.
+bool CollectStrips(TiffFile& tiff, const DirectoryEntry* offsets, const DirectoryEntry* counts,
+                   std::vector<CodedRange>& strips) {
+  strips.clear();
+  if (offsets == nullptr) {
+    strips.push_back({0, CODED_TO_END});
+    return true;
+  }
+  auto clipped = [&](DWORD start, DWORD length) {
+    const DWORD size = tiff.size();
+    const DWORD from = std::min(start, size);
+    return CodedRange{from, std::min(length, size - from)};
+  };
+  if (counts == nullptr) {
+    DWORD offset = 0;
+    if (offsets->count == 0 || !tiff.IntegerValue(*offsets, 0, offset)) return false;
+    strips.push_back({std::min(offset, tiff.size()), CODED_TO_END});
+    return true;
+  }
+  if (offsets->count == 0 || counts->count != offsets->count) return false;
+  // Each strip takes at least a byte of each table, so a count beyond the
+  // file's size is refused before anything is read.
+  if (offsets->count > tiff.size()) return false;
+  std::vector<DWORD> starts;
+  std::vector<DWORD> lengths;
+  if (!tiff.IntegerValues(*offsets, offsets->count, starts) ||
+      !tiff.IntegerValues(*counts, counts->count, lengths))
+    return false;
+  strips.reserve(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) strips.push_back(clipped(starts[i], lengths[i]));
+  return true;
+}
+
+}  // namespace
+
+BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
+  BYTE* block = nullptr;
+  if (doc.bitmapInfo != 0) {
+    block = static_cast<BYTE*>(GlobalLock(doc.bitmapInfo));
+    if (block == nullptr) {
+      ShowViewerMessage(IDS_LOCK_BITMAPINFO);
+      return nullptr;
+    }
+    std::memset(block, 0, BITMAPINFO_CLEARED_BYTES);
+  } else {
+    const HGLOBAL handle = GlobalAlloc(GHND, BITMAPINFO_BYTES);
+    if (handle == 0) {
+      ShowViewerMessage(IDS_NO_MEMORY);
+      return nullptr;
+    }
+    block = static_cast<BYTE*>(GlobalLock(handle));
+    if (block == nullptr) {
+      ShowViewerMessage(IDS_LOCK_MEMORY);
+      GlobalFree(handle);
+      return nullptr;
+    }
+    doc.bitmapInfo = handle;
+  }
+  auto* info = reinterpret_cast<BITMAPINFO*>(block);
+  BITMAPINFOHEADER& header = info->bmiHeader;
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biPlanes = 1;
+  header.biBitCount = 1;
+  header.biCompression = BI_RGB;
+  header.biClrUsed = 2;
+  header.biClrImportant = 2;
+  // The block holds two colours although BITMAPINFO declares one.
+  auto* colours = reinterpret_cast<RGBQUAD*>(block + sizeof(BITMAPINFOHEADER));
+  colours[0] = RGBQUAD{0, 0, 0, 0};
+  colours[1] = RGBQUAD{255, 255, 255, 0};
+  return info;
+}
+
+int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
+                 std::vector<CodedRange>& codedData, WORD& fillOrder) {
+  BITMAPINFO* info = PrepareBitmapInfo(doc);
+  if (info == nullptr) return 0;
+  BITMAPINFOHEADER& header = info->bmiHeader;
+
+  doc.photometric = 0;
+  doc.highResolution = 0;
+  doc.pageCount = -1;
+  const int16_t rememberedPage = doc.currentPage;
+
+  auto fail = [&](int message) {
+    ShowViewerMessage(message);
+    GlobalUnlock(doc.bitmapInfo);
+    return 0;
+  };
+
+  OpenedFile file(path);
+  if (file.handle() == HFILE_ERROR) return fail(IDS_OPEN_FILE);
+  TiffFile tiff(file.handle());
+  if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
+
+  DWORD compression = COMPRESSION_CCITT_T4;
+  fillOrder = 1;
+  bool haveOffsets = false;
+  bool haveCounts = false;
+  DirectoryEntry offsetsEntry{};
+  DirectoryEntry countsEntry{};
+
+  // Walk the chain to the requested directory; a directory seen twice means
+  // the chain loops and the page is never reached.
+  std::set<DWORD> visited;
+  uint64_t nextPointer = 4;
+  for (int k = 0; k != pageIndex;) {
+    DWORD directory = 0;
+    if (!tiff.Read32(nextPointer, directory) || directory == 0) return fail(IDS_NOT_TIFF);
+    if (!visited.insert(directory).second) return fail(IDS_NOT_TIFF);
+    WORD entryCount = 0;
+    if (!tiff.Read16(directory, entryCount)) return fail(IDS_NOT_TIFF);
+    ++k;
+    const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
+    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * ENTRY_BYTES;
+    if (k != pageIndex) continue;
+    std::vector<DirectoryEntry> entries;
+    if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return fail(IDS_NOT_TIFF);
+
+    for (const DirectoryEntry& entry : entries) {
+      DWORD value = 0;
+      switch (entry.tag) {
+        case TAG_IMAGE_WIDTH:
+          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
+          header.biWidth = ClampToLong(value);
+          break;
+        case TAG_IMAGE_LENGTH:
+          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
+          header.biHeight = ClampToLong(value);
+          break;
+        case TAG_COMPRESSION:
+          if (!tiff.IntegerValue(entry, 0, compression)) return fail(IDS_NOT_TIFF);
+          break;
+        case TAG_PHOTOMETRIC:
+          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
+          doc.photometric = value != 0 ? 1 : 0;
+          break;
+        case TAG_FILL_ORDER:
+          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
+          fillOrder = LOWORD(value);
+          break;
+        case TAG_STRIP_OFFSETS:
+          offsetsEntry = entry;
+          haveOffsets = true;
+          break;
+        case TAG_STRIP_BYTE_COUNTS:
+          countsEntry = entry;
+          haveCounts = true;
+          break;
+        case TAG_Y_RESOLUTION:
+          if (!tiff.Numerator(entry, value)) return fail(IDS_NOT_TIFF);
+          doc.highResolution = value >= FINE_RESOLUTION_MIN ? 1 : 0;
+          break;
+        case TAG_PAGE_NUMBER: {
+          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
+          const auto number = static_cast<int16_t>(LOWORD(value));
+          DWORD total = 0;
+          if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return fail(IDS_NOT_TIFF);
+          doc.currentPage = number < 1 ? int16_t{1} : number;
+          doc.pageCount = static_cast<int16_t>(LOWORD(total));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  auto finish = [&]() {
+    GlobalUnlock(doc.bitmapInfo);
+    if (doc.pageCount == -1) {
+      const int count = CountTiffPages(file.handle());
+      doc.pageCount = count == -1 ? int16_t{1} : static_cast<int16_t>(count);
+    }
+  };
+
+  if (compression != COMPRESSION_CCITT_T4) {
+    ShowViewerMessage(IDS_NOT_GROUP3);
+    finish();
+    return 0;
+  }
+  if (!CollectStrips(tiff, haveOffsets ? &offsetsEntry : nullptr,
+                     haveCounts ? &countsEntry : nullptr, codedData))
+    return fail(IDS_NOT_TIFF);
+
+  if (doc.highResolution == 0)
+    header.biHeight = ClampToLong(static_cast<uint64_t>(static_cast<DWORD>(header.biHeight)) * 2);
+  if (doc.currentPage == rememberedPage) doc.currentPage = static_cast<int16_t>(pageIndex);
+  finish();
+  return 1;
+}
+
+int CountTiffPages(HFILE file) {
+  TiffFile tiff(file);
+  if (!tiff.ReadHeader()) return -1;
+  // A chain that leaves the file or comes back to a directory already
+  // counted ends the count there. Directories of a sound file do not
+  // overlap, so together they hold no more entry bytes than the file: past
+  // that the chain is corrupt, and stopping keeps the walk linear.
+  std::set<DWORD> visited;
+  uint64_t entryBytesLeft = tiff.size();
+  int count = 0;
+  uint64_t nextPointer = 4;
+  for (;;) {
+    DWORD directory = 0;
+    if (!tiff.Read32(nextPointer, directory) || directory == 0) return count;
+    if (!visited.insert(directory).second) return count;
+    WORD entryCount = 0;
+    if (!tiff.Read16(directory, entryCount)) return count;
+    const uint64_t entryBytes = static_cast<uint64_t>(entryCount) * ENTRY_BYTES;
+    if (entryBytes > entryBytesLeft) return count;
+    entryBytesLeft -= entryBytes;
+    const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
+    std::vector<DirectoryEntry> entries;
+    if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return count;
+    for (const DirectoryEntry& entry : entries) {
+      if (entry.tag == TAG_PAGE_NUMBER) {
+        DWORD total = 0;
+        if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return count;
+        return static_cast<int16_t>(LOWORD(total));
+      }
+    }
+    ++count;
+    nextPointer = entriesAt + entryBytes;
+  }
+}

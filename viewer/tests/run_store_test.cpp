@@ -1,0 +1,119 @@
+// The run store: reset, growth in steps, failures, and what a decode puts
+// into it.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "viewer/decode/run_store.h"
+#include "viewer/tests/reference_t4_walk.h"
+#include "viewer/tests/t4_test_streams.h"
+#include "win16/testing.h"
+
+namespace {
+
+using win16::testing::Fault;
+
+class RunStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { win16::testing::ClearFaults(); }
+  void TearDown() override {
+    win16::testing::ClearFaults();
+    FreeRunStore(store);
+  }
+  RunStore store;
+};
+
+std::vector<int16_t> LineOfRuns(int count, int first) {
+  std::vector<int16_t> runs(static_cast<size_t>(count));
+  std::iota(runs.begin(), runs.end(), static_cast<int16_t>(first));
+  runs.back() = EOL_VALUE;
+  return runs;
+}
+
+TEST_F(RunStoreTest, ResetGivesAnEmptyZeroedBlock) {
+  ASSERT_EQ(ResetRunStore(store), 1);
+  const int blocks = win16::testing::LiveGlobalBlocks();
+  ASSERT_EQ(ResetRunStore(store), 1);  // the old block goes
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(store.entryCount, 0u);
+  EXPECT_EQ(store.capacity, RUNSTORE_INITIAL_BYTES);
+  EXPECT_EQ(GlobalSize(store.block), RUNSTORE_INITIAL_BYTES);
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(store.block));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::count(bytes, bytes + RUNSTORE_INITIAL_BYTES, 0), RUNSTORE_INITIAL_BYTES);
+  GlobalUnlock(store.block);
+}
+
+TEST_F(RunStoreTest, GrowsInStepsAndKeepsLinesInOrder) {
+  ASSERT_EQ(ResetRunStore(store), 1);
+  std::vector<int16_t> expected;
+  std::vector<uint32_t> capacities;
+  for (int line = 0; line < 12; ++line) {
+    const std::vector<int16_t> runs = LineOfRuns(3456, line * 7);
+    ASSERT_EQ(AppendRuns(store, runs.data(), static_cast<uint32_t>(runs.size())), 1);
+    expected.insert(expected.end(), runs.begin(), runs.end());
+    capacities.push_back(store.capacity);
+  }
+  EXPECT_EQ(store.entryCount, expected.size());
+  EXPECT_EQ(StoredRuns(store), expected);
+  // 6912 bytes a line: the block grows only when needed, by one step.
+  for (size_t k = 0; k < capacities.size(); ++k) {
+    const uint32_t needed = static_cast<uint32_t>((k + 1) * 6912);
+    uint32_t capacity = RUNSTORE_INITIAL_BYTES;
+    while (capacity < needed) capacity += RUNSTORE_GROWTH_BYTES;
+    EXPECT_EQ(capacities[k], capacity) << "after line " << k;
+  }
+  EXPECT_EQ(GlobalSize(store.block), store.capacity);
+}
+
+TEST_F(RunStoreTest, FailedEnlargementFreesTheStore) {
+  ASSERT_EQ(ResetRunStore(store), 1);
+  const int blocks = win16::testing::LiveGlobalBlocks();
+  const std::vector<int16_t> runs = LineOfRuns(3456, 1);
+  for (int k = 0; k < 5; ++k) ASSERT_EQ(AppendRuns(store, runs.data(), 3456), 1);  // 34560 bytes
+  win16::testing::InjectFault(Fault::GlobalReAlloc);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), 0);
+  EXPECT_EQ(store.block, 0);
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks - 1);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 1), 0);
+  ASSERT_EQ(ResetRunStore(store), 1);
+  EXPECT_EQ(store.entryCount, 0u);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), 1);
+}
+
+TEST_F(RunStoreTest, NoBlockOrNoLock) {
+  win16::testing::InjectFault(Fault::GlobalAlloc);
+  EXPECT_EQ(ResetRunStore(store), 0);
+  EXPECT_EQ(store.block, 0);
+  const int16_t mark = EOL_VALUE;
+  EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
+  ASSERT_EQ(ResetRunStore(store), 1);
+  win16::testing::InjectFault(Fault::GlobalLock);
+  EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
+  EXPECT_EQ(store.entryCount, 0u);
+}
+
+// A page of dense lines: the store outgrows its first block and ends up
+// with exactly the reference walk's entries, line 0 first.
+TEST(RunStoreDecode, DensePageGrowsTheStore) {
+  CodeStream s;
+  for (int line = 0; line < 600; ++line) {
+    std::vector<int> runs(40, line % 5 + 1);
+    s.Line(runs);
+  }
+  const std::vector<uint8_t> bytes = s.EvenBytes();
+  const std::string path = WriteTempFile("run_store_page.bin", bytes);
+  CapturedLines().clear();
+  ASSERT_EQ(DecodeT4Stream(path.c_str(), 0, 1000, 1, &CapturingSink), 1);
+  const RunStore& shown = g_FaxDocument.runStore;
+  EXPECT_GT(shown.capacity, RUNSTORE_INITIAL_BYTES);
+  const std::vector<int16_t> stored = StoredRuns(shown);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(stored[0], EOL_VALUE);
+  EXPECT_EQ(stored, ReferenceWalk(bytes, 1000, 1).stored);
+  FreeRunStore(g_FaxDocument.runStore);
+  CapturedLines().clear();
+}
+
+}  // namespace

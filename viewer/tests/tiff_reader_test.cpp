@@ -1,0 +1,392 @@
+#include "viewer/formats/tiff_reader.h"
+
+#include <cstring>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "viewer/tests/fax_fixtures.h"
+#include "viewer/viewer_messages.h"
+#include "win16/testing.h"
+
+namespace {
+
+using namespace fax_fixtures;
+
+const std::string kNotTiff = "Not an accepted TIFF file.\nUnable to load fax image.";
+const std::string kNotGroup3 =
+    "Not a fax group 3 TIFF file.\nUnable to load fax image - format not supoported.";
+const std::string kCannotOpen = "Failure on opening requested file.\nUnable to load fax image.";
+
+// A few bytes that stand for coded data: the reader never decodes them.
+const std::string kCoded(64, '\x5A');
+
+class TiffReaderTest : public FaxTest {
+ protected:
+  struct Read {
+    int result = 0;
+    std::vector<CodedRange> ranges;
+    WORD fillOrder = 0;
+    BITMAPINFOHEADER header{};
+  };
+
+  Read ReadPage(const std::string& path, int page) {
+    Read read;
+    read.result = ReadTiffPage(path.c_str(), page, g_FaxDocument, read.ranges, read.fillOrder);
+    if (g_FaxDocument.bitmapInfo != 0) {
+      auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(g_FaxDocument.bitmapInfo));
+      read.header = *header;
+      GlobalUnlock(g_FaxDocument.bitmapInfo);
+    }
+    return read;
+  }
+
+  // A file of `pages` one-strip pages with `extra` fields added to each.
+  std::string Pages(int pages, const std::vector<TiffField>& extra = {}, bool bigEndian = false) {
+    TiffBuilder builder(bigEndian);
+    const uint32_t data = builder.AddData(kCoded);
+    for (int p = 0; p < pages; ++p) {
+      auto fields = FaxPageFields(1728, 100 + p, data, kCoded.size(), 196);
+      fields.insert(fields.end(), extra.begin(), extra.end());
+      builder.AddDirectory(fields);
+    }
+    return Write("pages.tif", builder.Build().bytes);
+  }
+
+  static std::string LastMessage() {
+    const auto texts = MessageTexts();
+    return texts.empty() ? std::string() : texts.back();
+  }
+};
+
+TEST_F(TiffReaderTest, DescribesAPageAndItsBitmapInformation) {
+  const Read read = ReadPage(Pages(1), 1);
+  ASSERT_EQ(read.result, 1);
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(+read.header.biSize, 40u);
+  EXPECT_EQ(+read.header.biWidth, 1728);
+  EXPECT_EQ(+read.header.biHeight, 100);
+  EXPECT_EQ(+read.header.biPlanes, 1);
+  EXPECT_EQ(+read.header.biBitCount, 1);
+  EXPECT_EQ(+read.header.biCompression, 0u);
+  EXPECT_EQ(+read.header.biClrUsed, 2u);
+  EXPECT_EQ(+read.header.biClrImportant, 2u);
+  EXPECT_EQ(GlobalSize(g_FaxDocument.bitmapInfo), 48u);
+  const auto* block = static_cast<const BYTE*>(GlobalLock(g_FaxDocument.bitmapInfo));
+  const BYTE colours[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+  EXPECT_EQ(std::memcmp(block + 40, colours, 8), 0);
+  EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0) << "the block is left unlocked";
+  ASSERT_EQ(read.ranges.size(), 1u);
+  EXPECT_EQ(read.ranges[0].offset, 8u);
+  EXPECT_EQ(read.ranges[0].length, kCoded.size());
+  EXPECT_EQ(read.fillOrder, 1);
+  EXPECT_EQ(g_FaxDocument.pageCount, 1);
+  EXPECT_EQ(g_FaxDocument.currentPage, 1);
+}
+
+TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
+  struct Case {
+    const char* name;
+    int pages;
+    std::vector<TiffField> extra;
+    int read;
+    int16_t current;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {"three directories, page 2", 3, {}, 2, 2, 3},
+      {"three directories, page 3", 3, {}, 3, 3, 3},
+      {"PageNumber 0 of 5", 1, {Short(297, {0, 5})}, 1, 1, 5},
+      {"PageNumber 4 of 9", 2, {Short(297, {4, 9})}, 2, 4, 9},
+      {"PageNumber total 0", 1, {Short(297, {1, 0})}, 1, 1, 0},
+      {"PageNumber as LONGs", 1, {Long(297, {2, 7})}, 1, 2, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReleaseDocument();
+    g_FaxDocument.currentPage = 1;
+    const Read read = ReadPage(Pages(c.pages, c.extra), c.read);
+    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(g_FaxDocument.currentPage, c.current);
+    EXPECT_EQ(g_FaxDocument.pageCount, c.count);
+  }
+}
+
+TEST_F(TiffReaderTest, CountsPagesFromTheFirstPageNumberElseDirectories) {
+  TiffBuilder builder;
+  const uint32_t data = builder.AddData(kCoded);
+  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
+  auto second = FaxPageFields(1728, 10, data, 64, 196);
+  second.push_back(Short(297, {2, 12}));
+  builder.AddDirectory(second);
+  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
+  const std::string path = Write("count.tif", builder.Build().bytes);
+  // Page 1 has no PageNumber: the count is the total of the first one found.
+  EXPECT_EQ(ReadPage(path, 1).result, 1);
+  EXPECT_EQ(g_FaxDocument.pageCount, 12);
+  const HFILE file = _lopen(path.c_str(), READ);
+  EXPECT_EQ(CountTiffPages(file), 12);
+  _lclose(file);
+}
+
+TEST_F(TiffReaderTest, ResolutionDecidesTheBitmapHeight) {
+  struct Case {
+    uint32_t numerator, denominator;
+    int16_t fine;
+    LONG height;
+  };
+  for (const Case& c : {Case{196, 1, 1, 100}, Case{98, 1, 0, 200}, Case{7700, 100, 1, 100},
+                        Case{100, 1, 0, 200}, Case{101, 1, 1, 100}}) {
+    SCOPED_TRACE(c.numerator);
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    auto fields = FaxPageFields(1728, 100, data, 64, 196);
+    fields.back() = Rational(283, c.numerator, c.denominator);
+    builder.AddDirectory(fields);
+    const Read read = ReadPage(Write("res.tif", builder.Build().bytes), 1);
+    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(g_FaxDocument.highResolution, c.fine);
+    EXPECT_EQ(+read.header.biHeight, c.height);
+  }
+}
+
+TEST_F(TiffReaderTest, PhotometricAndFillOrder) {
+  struct Case {
+    std::vector<TiffField> fields;  // replaces 262 and 266
+    int16_t photometric;
+    WORD fillOrder;
+  };
+  const Case cases[] = {
+      {{Short(262, {1}), Short(266, {1})}, 1, 1},
+      {{Short(262, {0}), Short(266, {2})}, 0, 2},
+      {{}, 0, 1},  // neither tag: min-is-white, fill order 1
+  };
+  for (const Case& c : cases) {
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    std::vector<TiffField> fields;
+    for (const TiffField& f : FaxPageFields(1728, 10, data, 64, 196))
+      if (f.tag != 262 && f.tag != 266) fields.push_back(f);
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    builder.AddDirectory(fields);
+    const Read read = ReadPage(Write("p.tif", builder.Build().bytes), 1);
+    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(g_FaxDocument.photometric, c.photometric);
+    EXPECT_EQ(read.fillOrder, c.fillOrder);
+  }
+}
+
+TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
+  for (uint32_t compression : {1u, 2u, 4u}) {
+    SCOPED_TRACE(compression);
+    win16::testing::ClearRecords();
+    auto extra = std::vector<TiffField>{Short(259, {compression})};
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    for (int p = 0; p < 2; ++p) {
+      std::vector<TiffField> fields;
+      for (const TiffField& f : FaxPageFields(1728, 10, data, 64, 196))
+        if (f.tag != 259) fields.push_back(f);
+      fields.push_back(Short(259, {compression}));
+      builder.AddDirectory(fields);
+    }
+    const Read read = ReadPage(Write("c.tif", builder.Build().bytes), 1);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
+    EXPECT_EQ(g_FaxDocument.pageCount, 2);
+    EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0);
+  }
+}
+
+TEST_F(TiffReaderTest, MessagesHaveTheViewerCaptionAndOkButton) {
+  ReadPage(Path("missing.tif"), 1);
+  const auto boxes = win16::testing::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, kCannotOpen);
+  EXPECT_EQ(boxes[0].caption, AppTitle);
+  EXPECT_EQ(boxes[0].owner, g_hMainWnd);
+  EXPECT_EQ(boxes[0].style, MB_OK);
+  EXPECT_EQ(g_FaxDocument.pageCount, -1);
+}
+
+TEST_F(TiffReaderTest, MotorolaOrderFilesAreReadInTheirOwnOrder) {
+  // Width as a SHORT: in an MM file its value is the first two bytes of
+  // the value field.
+  TiffBuilder builder(true);
+  const uint32_t data = builder.AddData(kCoded);
+  auto fields = FaxPageFields(1728, 300, data, 64, 98);
+  fields[0] = Short(256, {1728});
+  fields.push_back(Short(297, {3, 4}));
+  builder.AddDirectory(fields);
+  const Read read = ReadPage(Write("mm.tif", builder.Build().bytes), 1);
+  ASSERT_EQ(read.result, 1);
+  EXPECT_EQ(+read.header.biWidth, 1728);
+  EXPECT_EQ(+read.header.biHeight, 600);
+  EXPECT_EQ(g_FaxDocument.currentPage, 3);
+  EXPECT_EQ(g_FaxDocument.pageCount, 4);
+  ASSERT_EQ(read.ranges.size(), 1u);
+  EXPECT_EQ(read.ranges[0].offset, data);
+}
+
+TEST_F(TiffReaderTest, StripsAreListedInTableOrder) {
+  struct Case {
+    const char* name;
+    bool bigEndian;
+    uint16_t type;
+    std::vector<uint32_t> offsets;  // relative to the data
+    std::vector<uint32_t> counts;
+  };
+  const Case cases[] = {
+      {"one LONG strip", false, 4, {0}, {64}},
+      {"two SHORTs in the entry", false, 3, {32, 0}, {32, 32}},
+      {"two SHORTs in the entry, MM", true, 3, {32, 0}, {32, 32}},
+      {"three SHORTs at an offset", false, 3, {40, 0, 20}, {24, 20, 20}},
+      {"four LONGs at an offset, MM", true, 4, {48, 32, 16, 0}, {16, 16, 16, 16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder builder(c.bigEndian);
+    const uint32_t data = builder.AddData(kCoded);
+    std::vector<TiffField> fields;
+    for (const TiffField& f : FaxPageFields(1728, 10, data, 64, 196))
+      if (f.tag != 273 && f.tag != 279) fields.push_back(f);
+    TiffField offsets{273, c.type, {}};
+    for (uint32_t o : c.offsets) offsets.values.push_back(data + o);
+    fields.push_back(offsets);
+    fields.push_back(TiffField{279, c.type, c.counts});
+    builder.AddDirectory(fields);
+    const Read read = ReadPage(Write("strips.tif", builder.Build().bytes), 1);
+    ASSERT_EQ(read.result, 1);
+    ASSERT_EQ(read.ranges.size(), c.offsets.size());
+    for (size_t i = 0; i < c.offsets.size(); ++i) {
+      EXPECT_EQ(read.ranges[i].offset, data + c.offsets[i]);
+      EXPECT_EQ(read.ranges[i].length, c.counts[i]);
+    }
+  }
+}
+
+TEST_F(TiffReaderTest, StripsWithoutCountsRunToTheEndAndLongOnesAreCut) {
+  TiffBuilder builder;
+  const uint32_t data = builder.AddData(kCoded);
+  auto noCounts = FaxPageFields(1728, 10, data, 64, 196);
+  noCounts.erase(noCounts.begin() + 6);  // StripByteCounts
+  builder.AddDirectory(noCounts);
+  builder.AddDirectory(FaxPageFields(1728, 10, data + 16, 100000, 196));
+  const BuiltTiff tiff = builder.Build();
+  const std::string path = Write("ends.tif", tiff.bytes);
+
+  Read read = ReadPage(path, 1);
+  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.ranges.size(), 1u);
+  EXPECT_EQ(read.ranges[0].offset, data);
+  EXPECT_EQ(read.ranges[0].length, CODED_TO_END);
+
+  read = ReadPage(path, 2);
+  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.ranges.size(), 1u);
+  EXPECT_EQ(read.ranges[0].offset, data + 16);
+  EXPECT_EQ(read.ranges[0].length, tiff.bytes.size() - data - 16);
+}
+
+// Damaged files: each is refused with message 416, nothing is read out of
+// bounds and nothing loops.
+TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
+  struct Case {
+    const char* name;
+    std::function<void(BuiltTiff&)> damage;
+    int page;
+  };
+  const Case cases[] = {
+      {"no byte-order mark", [](BuiltTiff& t) { t.bytes[0] = 'X'; }, 1},
+      {"mixed byte-order mark", [](BuiltTiff& t) { t.bytes[1] = 'M'; }, 1},
+      {"shorter than a header", [](BuiltTiff& t) { t.bytes.resize(3); }, 1},
+      {"first directory outside the file", [](BuiltTiff& t) { t.Put32(4, 0x7FFFFFF0); }, 1},
+      {"directory at the last byte", [](BuiltTiff& t) { t.Put32(4, t.bytes.size() - 1); }, 1},
+      {"page index beyond the directories", [](BuiltTiff&) {}, 3},
+      {"page index 0", [](BuiltTiff&) {}, 0},
+      {"loop back to the first directory",
+       [](BuiltTiff& t) { t.Put32(t.nextPointers[1], t.directories[0]); }, 3},
+      {"directory pointing to itself",
+       [](BuiltTiff& t) { t.Put32(t.nextPointers[0], t.directories[0]); }, 2},
+      {"entries cut off by the end of the file",
+       [](BuiltTiff& t) { t.bytes.resize(t.directories[1] + 2 + 12 * 3); }, 2},
+      {"entry count beyond the file",
+       [](BuiltTiff& t) { t.Put16(t.directories[1], 0xFFFF); }, 2},
+      {"strip table outside the file",
+       [](BuiltTiff& t) {
+         // Page 2's StripOffsets (the sixth entry) claims 3 strips far away.
+         const uint32_t entry = t.directories[1] + 2 + 12 * 5;
+         t.Put32(entry + 4, 3);
+         t.Put32(entry + 8, 0x00FFFFF0);
+         t.Put32(entry + 12 + 4, 3);
+       },
+       2},
+      {"strip count beyond the file",
+       [](BuiltTiff& t) {
+         const uint32_t entry = t.directories[1] + 2 + 12 * 5;
+         t.Put32(entry + 4, 0x40000000);
+         t.Put32(entry + 12 + 4, 0x40000000);
+       },
+       2},
+      {"resolution outside the file",
+       [](BuiltTiff& t) { t.Put32(t.directories[1] + 2 + 12 * 7 + 8, 0xFFFFFFF0); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win16::testing::ClearRecords();
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
+    builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
+    BuiltTiff tiff = builder.Build();
+    c.damage(tiff);
+    const std::string path = Write("bad.tif", tiff.bytes);
+    EXPECT_EQ(ReadPage(path, c.page).result, 0);
+    EXPECT_EQ(LastMessage(), kNotTiff);
+    EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0);
+    EXPECT_EQ(win16::testing::OpenFileCount(), 0);
+  }
+}
+
+TEST_F(TiffReaderTest, CountingStopsAtALoopOrAtTheEndOfTheFile) {
+  TiffBuilder builder;
+  const uint32_t data = builder.AddData(kCoded);
+  for (int p = 0; p < 3; ++p) builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
+  BuiltTiff tiff = builder.Build();
+  tiff.Put32(tiff.nextPointers[2], tiff.directories[1]);
+  const std::string looped = Write("loop.tif", tiff.bytes);
+  tiff.Put32(tiff.nextPointers[2], 0x7FFFFFFF);
+  const std::string outside = Write("outside.tif", tiff.bytes);
+  for (const std::string& path : {looped, outside}) {
+    const HFILE file = _lopen(path.c_str(), READ);
+    EXPECT_EQ(CountTiffPages(file), 3);
+    _lclose(file);
+    EXPECT_EQ(ReadPage(path, 1).result, 1);
+    EXPECT_EQ(g_FaxDocument.pageCount, 3);
+  }
+  const HFILE file = _lopen(Write("text.txt", "hello, not a tiff").c_str(), READ);
+  EXPECT_EQ(CountTiffPages(file), -1);
+  _lclose(file);
+}
+
+TEST_F(TiffReaderTest, BitmapInformationFailures) {
+  // Lock failure of a new block: 408, and the block is not kept.
+  win16::testing::InjectFault(win16::testing::Fault::GlobalLock);
+  const int blocks = win16::testing::LiveGlobalBlocks();
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(LastMessage(), "Failure on locking memory block.");
+  EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+
+  win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(LastMessage(), "Not enough memory.\nUnable to load fax image.");
+
+  // An existing block that cannot be locked: 407.
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, 1);
+  win16::testing::InjectFault(win16::testing::Fault::GlobalLock);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(LastMessage(), "Failure locking bitmap information.");
+}
+
+}  // namespace
