@@ -1,9 +1,10 @@
 // PNG snapshots of bitmaps, read back by netpbm's pngtopnm, and golden
-// pictures of text.
+// pictures of text, lines and shapes.
 //
 // The golden pictures live in tests/golden/. After a deliberate change to
-// how text is drawn, run the tests once with ORVANTA_REGENERATE_GOLDEN=1 to
-// rewrite them, look at the new pictures, and commit them.
+// how text or shapes are drawn, run the tests once with
+// ORVANTA_REGENERATE_GOLDEN=1 to rewrite them, look at the new pictures,
+// and commit them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -180,6 +181,32 @@ HBITMAP Render(const GoldenCase& c) {
   return bitmap;
 }
 
+// Compares a bitmap with its golden picture, or rewrites the picture when
+// ORVANTA_REGENERATE_GOLDEN=1.
+void ExpectMatchesGolden(HBITMAP bitmap, const fs::path& dir, const std::string& name) {
+  const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
+  const bool regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr &&
+                          std::string(std::getenv("ORVANTA_REGENERATE_GOLDEN")) == "1";
+  const fs::path made = dir / (name + ".png");
+  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, made.string()));
+  const fs::path expected = golden / (name + ".png");
+  if (regenerate) {
+    fs::create_directories(golden);
+    fs::copy_file(made, expected, fs::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(expected)) << "no golden picture; see the top of this file";
+  const Pnm want = ReadWithPngtopnm(expected);
+  const Pnm got = ReadWithPngtopnm(made);
+  ASSERT_FALSE(got.magic.empty());
+  EXPECT_EQ(got.magic, want.magic);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_TRUE(got.data == want.data) << "differs from " << expected << "; made " << made;
+  if (got.data != want.data) fs::copy_file(made, fs::temp_directory_path() / made.filename(),
+                                           fs::copy_options::overwrite_existing);
+}
+
 TEST_F(PngTest, TextMatchesGoldenPictures) {
   const GoldenCase cases[] = {
       {"text_system", 260, 20, 0, 0, 0, 0, 0, nullptr, "System: Fax 1.0 - Page 1 of 2", 0},
@@ -190,31 +217,75 @@ TEST_F(PngTest, TextMatchesGoldenPictures) {
       {"text_arial_drawtext", 130, 64, 13, 0, FW_NORMAL, 0, 0, "Arial",
        "&Open a fax file, then print && save it", DT_WORDBREAK | DT_CENTER},
   };
-  const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
-  const bool regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr &&
-                          std::string(std::getenv("ORVANTA_REGENERATE_GOLDEN")) == "1";
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);
     const HBITMAP bitmap = Render(c);
-    const fs::path made = dir_ / (std::string(c.name) + ".png");
-    ASSERT_TRUE(win16::WriteBitmapPng(bitmap, made.string()));
+    ExpectMatchesGolden(bitmap, dir_, c.name);
     DeleteObject(bitmap);
-    const fs::path expected = golden / (std::string(c.name) + ".png");
-    if (regenerate) {
-      fs::create_directories(golden);
-      fs::copy_file(made, expected, fs::copy_options::overwrite_existing);
-      continue;
-    }
-    ASSERT_TRUE(fs::exists(expected)) << "no golden picture; see the top of this file";
-    const Pnm want = ReadWithPngtopnm(expected);
-    const Pnm got = ReadWithPngtopnm(made);
-    ASSERT_FALSE(got.magic.empty());
-    EXPECT_EQ(got.magic, want.magic);
-    EXPECT_EQ(got.width, want.width);
-    EXPECT_EQ(got.height, want.height);
-    EXPECT_TRUE(got.data == want.data) << "differs from " << expected << "; made " << made;
-    if (got.data != want.data) fs::copy_file(made, fs::temp_directory_path() / made.filename(),
-                                             fs::copy_options::overwrite_existing);
+  }
+}
+
+// Lines of widths 0, 1 and 2, a dotted one, lines in R2_NOTXORPEN over
+// them, and rectangles, framed and inverted ones.
+void DrawLinesAndShapes(HDC dc, int width, int height) {
+  PatBlt(dc, 0, 0, width, height, WHITENESS);
+  struct PenLine {
+    int style;
+    int width;
+    COLORREF colour;
+    POINT from;
+    POINT to;
+  };
+  const PenLine lines[] = {
+      {PS_SOLID, 0, RGB(0, 0, 0), {2, 2}, {61, 2}},
+      {PS_SOLID, 1, RGB(255, 0, 0), {2, 6}, {61, 12}},
+      {PS_SOLID, 2, RGB(0, 0, 255), {2, 16}, {40, 30}},
+      {PS_DOT, 1, RGB(0, 128, 0), {2, 34}, {61, 34}},
+      {PS_DOT, 1, RGB(0, 0, 0), {50, 4}, {50, 45}},
+  };
+  for (const PenLine& l : lines) {
+    const HPEN pen = CreatePen(l.style, l.width, l.colour);
+    const HGDIOBJ old = SelectObject(dc, pen);
+    MoveTo(dc, l.from.x, l.from.y);
+    LineTo(dc, l.to.x, l.to.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+  const HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+  const HGDIOBJ oldBrush = SelectObject(dc, grey);
+  Rectangle(dc, 8, 20, 30, 44);
+  SelectObject(dc, oldBrush);
+  const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 128));
+  const RECT frame{34, 36, 62, 46};
+  FrameRect(dc, &frame, blue);
+  const RECT inverted{20, 8, 44, 26};
+  InvertRect(dc, &inverted);
+  const int oldRop = SetROP2(dc, R2_NOTXORPEN);
+  const HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 255));
+  const HGDIOBJ oldPen = SelectObject(dc, pen);
+  MoveTo(dc, 4, 46);
+  LineTo(dc, 60, 4);
+  SelectObject(dc, oldPen);
+  SetROP2(dc, oldRop);
+  DeleteObject(pen);
+  DeleteObject(blue);
+  DeleteObject(grey);
+}
+
+TEST_F(PngTest, LinesAndShapesMatchGoldenPictures) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  for (const UINT bitsPerPixel : {24u, 1u}) {
+    const std::string name = bitsPerPixel == 1 ? "shapes_mono" : "shapes_colour";
+    SCOPED_TRACE(name);
+    const HDC dc = CreateCompatibleDC(0);
+    const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, bitsPerPixel, nullptr);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    DrawLinesAndShapes(dc, kWidth, kHeight);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ExpectMatchesGolden(bitmap, dir_, name);
+    DeleteObject(bitmap);
   }
 }
 

@@ -393,4 +393,51 @@ TEST_F(TextTest, HeaderLineFitsItsBitmap) {
   EXPECT_GT(ink.right, 50 + 12 * (length - 1));
 }
 
+TEST_F(TextTest, FontSizesAreLogicalUnderAScalingMapping) {
+  const HFONT big = MakeFont(28, 24, "Courier New");  // the 14x12 font at twice the size
+  TextCanvas direct(200, 80, big);
+  ASSERT_TRUE(TextOut(direct.dc(), 20, 10, "Fax 7", 5));
+  SIZE bigExtent{};
+  ASSERT_TRUE(GetTextExtentPoint(direct.dc(), "Fax 7", 5, &bigExtent));
+
+  TextCanvas scaled(200, 80, courier_);
+  SetMapMode(scaled.dc(), MM_ANISOTROPIC);
+  SetWindowExt(scaled.dc(), 1, 1);
+  SetViewportExt(scaled.dc(), 2, 2);
+  ASSERT_TRUE(TextOut(scaled.dc(), 10, 5, "Fax 7", 5));
+  EXPECT_EQ(scaled.Bits(), direct.Bits());
+
+  // Measures come back in logical units: half the device pixels.
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint(scaled.dc(), "Fax 7", 5, &extent));
+  EXPECT_EQ(extent.cx, bigExtent.cx / 2);
+  EXPECT_EQ(extent.cx, 5 * 12);
+  EXPECT_EQ(extent.cy, bigExtent.cy / 2);
+  EXPECT_EQ(LOWORD(GetTextExtent(scaled.dc(), "Fax 7", 5)), extent.cx);
+  int width = 0;
+  ASSERT_TRUE(GetCharWidth(scaled.dc(), 'W', 'W', &width));
+  EXPECT_EQ(width, 12);
+  TEXTMETRIC metrics{};
+  ASSERT_TRUE(GetTextMetrics(scaled.dc(), &metrics));
+  EXPECT_EQ(metrics.tmAveCharWidth, 12);
+  EXPECT_EQ(metrics.tmHeight, extent.cy);
+
+  // DrawText lays the text out in the scaled rectangle and answers in
+  // logical units too.
+  scaled.Clear();
+  RECT rect{10, 5, 90, 35};
+  EXPECT_EQ(DrawText(scaled.dc(), "Fax 7", -1, &rect, DT_LEFT), extent.cy);
+  EXPECT_EQ(scaled.Bits(), direct.Bits());
+  RECT measured{0, 0, 1000, 0};
+  DrawText(scaled.dc(), "Fax 7", -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(measured.right, extent.cx);
+  EXPECT_EQ(measured.bottom, extent.cy);
+
+  SetMapMode(scaled.dc(), MM_TEXT);
+  ASSERT_TRUE(GetTextExtentPoint(scaled.dc(), "Fax 7", 5, &extent));
+  EXPECT_EQ(extent.cx, 5 * 12);
+  SelectObject(direct.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(big);
+}
+
 }  // namespace

@@ -94,10 +94,14 @@ class LineWriter {
     bits_ |= colour >> pending_;
     Store();
     count -= 64 - pending_;
-    for (; count >= 64; count -= 64) {
-      bits_ = colour;
-      Store();
-    }
+    // Whole words of one colour (the same bytes in either order), those
+    // past the line's end dropped.
+    const size_t words = count / 64;
+    const size_t room = out_ < end_ ? static_cast<size_t>(end_ - out_) / 8 : 0;
+    const size_t stored = words < room ? words : room;
+    for (size_t w = 0; w < stored; ++w) std::memcpy(out_ + 8 * w, &colour, sizeof colour);
+    out_ += 8 * words;
+    count -= static_cast<uint32_t>(64 * words);
     bits_ = count == 0 ? 0 : colour << (64 - count);
     pending_ = count;
   }
@@ -157,15 +161,16 @@ class LineInProgress {
   }
 
   // Decodes run codes at full speed while 16 bytes of data lie ahead, the
-  // list has room and no check can fail; it stops before any other code
-  // word (an EOL, an invalid one, a run a check might reject, an EOL sum)
-  // and leaves that to Add.
-  void FastRuns(CodedBits& bits, bool& white) {
+  // list has room and no check can fail; an EOL at the start of a run ends
+  // the line there as Add and PackLine would. It stops before any other
+  // code word (an invalid one, a run a check might reject, an EOL sum) and
+  // leaves that to Add. true: line `lineCount - 1` has been delivered.
+  bool FastRuns(CodedBits& bits, bool& white, uint32_t& number, uint32_t lineCount) {
     using namespace t4;
-    if (error_ != 0) return;
+    if (error_ != 0) return false;
     const BYTE* const data = bits.Data();
     const size_t start = bits.Position();
-    if (static_cast<size_t>(bits.DataEnd() - data) < (start >> 3) + 16) return;
+    if (static_cast<size_t>(bits.DataEnd() - data) < (start >> 3) + 16) return false;
     // The next bits live in a register: `buffered` of them at the top of
     // `window`, the rest from `next` on. Refilling after every code word
     // without a branch keeps at least 56 bits there; bits loaded twice are
@@ -213,6 +218,27 @@ class LineInProgress {
                                     : kWindowTables.black[window >> (64 - BLACK_WINDOW_BITS)];
       const uint16_t meaning = code & WINDOW_CODE_MASK;
       if (meaning >= 64) {
+        if (meaning == WINDOW_EOL && open == 0) {
+          // The line's mark: deliver it, then start the next line white.
+          consume(code >> WINDOW_LENGTH_SHIFT);
+          runs[entry] = EOL_VALUE;
+          entry_ = entry;
+          pixel_ = pixel;
+          writer_ = writer;
+          PackLine(static_cast<WORD>(number), false);
+          if (++number >= lineCount) {
+            bits.SetPosition(position());
+            white = true;
+            return true;
+          }
+          Start();
+          entry = 0;
+          open = 0;
+          pixel = 0;
+          writer = writer_;
+          inWhite = true;
+          continue;
+        }
         if (meaning >= WINDOW_HUNT) break;
         const auto sum = static_cast<int16_t>(open + meaning);
         if (sum == EOL_VALUE) break;
@@ -236,6 +262,7 @@ class LineInProgress {
     pixel_ = pixel;
     writer_ = writer;
     white = inWhite;
+    return false;
   }
 
   // An EOL at the start of a run has ended the line.
@@ -324,7 +351,7 @@ int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD line
   for (;;) {
     if (part != Part::Hunting) {
       bool white = part == Part::White;
-      line.FastRuns(bits, white);
+      if (line.FastRuns(bits, white, number, lineCount)) return 0;
       part = white ? Part::White : Part::Black;
     }
     bits.Refill();

@@ -40,7 +40,7 @@ constexpr WindowTables BuildWindowTables() {
   return t;
 }
 
-constinit const WindowTables kBuiltWindowTables = BuildWindowTables();
+constexpr WindowTables kBuiltWindowTables = BuildWindowTables();
 
 // The window's bits as the index of a table of `bits` bits (zeros after
 // the window when the table is the longer).

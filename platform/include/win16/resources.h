@@ -9,9 +9,35 @@ struct StringResource {
   LPCSTR text;  // Windows-1252 bytes
 };
 
+// One colour of a pixel-art picture: the character that paints it.
+struct PixelLegend {
+  char symbol;
+  BYTE red;
+  BYTE green;
+  BYTE blue;
+};
+
+// A picture, found by LoadBitmap under its name (any case) or under
+// MAKEINTRESOURCE(id). It is either pixel art, `height` rows of `width`
+// characters each from the legend, top row first, or a packed DIB (a
+// BITMAPINFOHEADER, its colour table, then its bits).
+struct BitmapResource {
+  LPCSTR name = nullptr;  // nullptr: found by id only
+  WORD id = 0;            // 0: found by name only
+  const char* const* rows = nullptr;
+  int width = 0;
+  int height = 0;
+  const PixelLegend* legend = nullptr;
+  int legendCount = 0;
+  const BYTE* dib = nullptr;  // used when there are no rows
+  DWORD dibSize = 0;
+};
+
 struct ModuleResources {
   const StringResource* strings = nullptr;
   int stringCount = 0;
+  const BitmapResource* bitmaps = nullptr;
+  int bitmapCount = 0;
 };
 
 // Registers a module (a program or a library) with its resources and gives

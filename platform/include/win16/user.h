@@ -62,6 +62,13 @@ WIN16_API HCURSOR GetCursor();
 // them with a 0. Result: the bytes copied, 0 when there is no such string.
 WIN16_API int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
+// Bitmap resources (win16/resources.h), by name or MAKEINTRESOURCE(id); a
+// name "#123" means id 123. A picture of only black and white becomes a
+// monochrome bitmap, any other a bitmap of the screen's 24-bit format.
+// 0 for an unknown name or instance, a malformed picture, and for the
+// system bitmaps (instance 0), which the layer does not have.
+WIN16_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+
 // DrawText: formatted text in a rectangle. Result: the height of the text
 // (with DT_VCENTER or DT_BOTTOM: from the rectangle's top to the text's
 // bottom); 0 on failure.

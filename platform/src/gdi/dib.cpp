@@ -109,6 +109,32 @@ void WriteRowAsColour(uint8_t* row, const uint8_t* source, int pixels, int bitCo
   }
 }
 
+// What a 1-bit row becomes: for RGB colours the two table entries are read
+// here, since page loading asks for this once a row.
+RowOp OneBitRowOp(const BITMAPINFO& info, const DibLayout& layout, UINT usage) {
+  if (usage != DIB_RGB_COLORS)
+    return RowOpOf(DibColour(info, layout, usage, 0), DibColour(info, layout, usage, 1));
+  const auto* table = reinterpret_cast<const uint8_t*>(&info) + info.bmiHeader.biSize;
+  // An RGBQUAD is blue, green, red, reserved; entries beyond the table are black.
+  const auto entry = [&](int index) {
+    const uint8_t* quad = table + sizeof(RGBQUAD) * static_cast<size_t>(index);
+    return index < layout.colorCount ? Rgb{quad[2], quad[1], quad[0]} : Rgb{};
+  };
+  return RowOpOf(entry(0), entry(1));
+}
+
+// The 1-bit rows of a transfer into a monochrome bitmap.
+int WriteOneBitRows(Bitmap& bitmap, const ScanRange& scans, const uint8_t* source,
+                    const BITMAPINFO& info, const DibLayout& layout, UINT usage) {
+  const int pixels = layout.width < bitmap.Width() ? layout.width : bitmap.Width();
+  const RowOp op = OneBitRowOp(info, layout, usage);
+  for (int s = scans.first; s < scans.end; ++s) {
+    const uint8_t* line = source + static_cast<size_t>(s - scans.first) * layout.stride;
+    WriteOneBitRow(bitmap.Row(BitmapRowOf(s, layout, bitmap)), line, pixels, op);
+  }
+  return scans.end - scans.first;
+}
+
 // Lines written, or nothing when the DIB cannot be read into this bitmap.
 std::optional<int> WriteDibRows(Bitmap& bitmap, UINT startScan, UINT scanCount,
                                 const void* bits, const BITMAPINFO* info, UINT usage) {
@@ -119,13 +145,9 @@ std::optional<int> WriteDibRows(Bitmap& bitmap, UINT startScan, UINT scanCount,
   const ScanRange scans = ScansOf(startScan, scanCount, *layout, bitmap);
   const auto* source = static_cast<const uint8_t*>(bits);
   auto lineOf = [&](int s) { return source + static_cast<size_t>(s - scans.first) * layout->stride; };
-  if (bitmap.IsMonochrome() && layout->bitCount == 1) {
-    // Page loading writes one row a call: two colours are all it needs.
-    const RowOp op = RowOpOf(DibColour(*info, *layout, usage, 0), DibColour(*info, *layout, usage, 1));
-    for (int s = scans.first; s < scans.end; ++s)
-      WriteOneBitRow(bitmap.Row(BitmapRowOf(s, *layout, bitmap)), lineOf(s), pixels, op);
-    return scans.end - scans.first;
-  }
+  // Page loading writes one row a call: two colours are all it needs.
+  if (bitmap.IsMonochrome() && layout->bitCount == 1)
+    return WriteOneBitRows(bitmap, scans, source, *info, *layout, usage);
   const DibColourTable colours = ColoursOf(*info, *layout, usage);
   for (int s = scans.first; s < scans.end; ++s) {
     uint8_t* row = bitmap.Row(BitmapRowOf(s, *layout, bitmap));

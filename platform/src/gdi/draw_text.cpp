@@ -154,39 +154,47 @@ int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
       metrics.tmHeight + ((format & DT_EXTERNALLEADING) != 0 ? metrics.tmExternalLeading : 0);
   const bool singleLine = (format & DT_SINGLELINE) != 0;
 
+  // The face measures device pixels. When the DC scales, the text is laid
+  // out in the device rectangle and the results go back in logical units.
+  const FontScale scale(*dc);
+  const bool inDevice = !scale.Identity();
+  const RECT area = inDevice ? ToDeviceRect(*dc, Normalized(*rect)) : *rect;
+  const auto logicalHeight = [&](int h) { return inDevice ? scale.LogicalHeight(h) : h; };
+
   const Cells cells = ShownCells(TextOf(text, count), (format & DT_NOPREFIX) == 0);
   const std::vector<Cells> lines = BreakLines(cells, layout, singleLine,
                                               (format & DT_WORDBREAK) != 0,
-                                              rect->right - rect->left);
+                                              area.right - area.left);
   const int height = lineHeight * static_cast<int>(lines.size());
 
   if ((format & DT_CALCRECT) != 0) {
     int widest = 0;
     for (const Cells& line : lines) widest = std::max(widest, layout.Width(line.begin(), line.end()));
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
-    return height;
+    rect->right = rect->left + (inDevice ? scale.LogicalWidth(widest) : widest);
+    rect->bottom = rect->top + logicalHeight(height);
+    return logicalHeight(height);
   }
 
-  int top = rect->top;
+  int top = area.top;
   if (singleLine && (format & DT_VCENTER) != 0)
-    top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    top = area.top + (area.bottom - area.top - lineHeight) / 2;
   else if (singleLine && (format & DT_BOTTOM) != 0)
-    top = rect->bottom - lineHeight;
+    top = area.bottom - lineHeight;
 
   const DrawTarget target = TargetOf(*dc);
   TextClip clip;
-  if ((format & DT_NOCLIP) == 0) clip.rect = ToDeviceRect(*dc, Normalized(*rect));
+  if ((format & DT_NOCLIP) == 0) clip.rect = inDevice ? area : ToDeviceRect(*dc, Normalized(*rect));
   int y = top;
   for (const Cells& line : lines) {
     const int width = layout.Width(line.begin(), line.end());
-    int x = rect->left;
+    int x = area.left;
     if ((format & DT_CENTER) != 0)
-      x = rect->left + (rect->right - rect->left - width) / 2;
+      x = area.left + (area.right - area.left - width) / 2;
     else if ((format & DT_RIGHT) != 0)
-      x = rect->right - width;
-    PaintLine(*dc, target, *face, layout, line, ToDevice(*dc, POINT{x, y}), lineHeight, clip);
+      x = area.right - width;
+    const POINT at = inDevice ? POINT{x, y} : ToDevice(*dc, POINT{x, y});
+    PaintLine(*dc, target, *face, layout, line, at, lineHeight, clip);
     y += lineHeight;
   }
-  return y - rect->top;
+  return logicalHeight(y - area.top);
 }

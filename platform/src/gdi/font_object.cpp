@@ -1,9 +1,12 @@
 #include "gdi/font_object.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "gdi/dc.h"
+#include "gdi/mapping.h"
 #include "gdi/stock_objects.h"
 #include "handle_space.h"
 
@@ -51,7 +54,44 @@ bool StockDescription(int index, LOGFONT& font) {
   }
 }
 
+int Magnitude(int extent) { return extent == 0 ? 1 : std::abs(extent); }
+
+int16_t ToFontSize(int value) { return static_cast<int16_t>(std::clamp(value, -32767, 32767)); }
+
 }  // namespace
+
+FontScale::FontScale(const DeviceContext& dc) {
+  if (dc.mapMode == MM_TEXT) return;
+  logicalX_ = Magnitude(dc.windowExtent.cx);
+  deviceX_ = Magnitude(dc.viewportExtent.cx);
+  logicalY_ = Magnitude(dc.windowExtent.cy);
+  deviceY_ = Magnitude(dc.viewportExtent.cy);
+  identity_ = logicalX_ == deviceX_ && logicalY_ == deviceY_;
+}
+
+int FontScale::Scale(int value, int from, int to, bool keepNonZero) const {
+  if (identity_ || value == 0) return value;
+  const int scaled = MulDivRounded(std::abs(value), to, from);
+  const int magnitude = scaled < 0 ? 1 << 30 : keepNonZero ? std::max(scaled, 1) : scaled;
+  return value < 0 ? -magnitude : magnitude;
+}
+
+FontFace* Font::FaceFor(const FontScale& scale) {
+  if (scale.Identity()) return Face();
+  const int16_t height = ToFontSize(scale.DeviceHeight(description.lfHeight));
+  const int16_t width = ToFontSize(scale.DeviceWidth(description.lfWidth));
+  if (height == description.lfHeight && width == description.lfWidth) return Face();
+  if (!scaledTried_ || height != scaledHeight_ || width != scaledWidth_) {
+    LOGFONT device = description;
+    device.lfHeight = height;
+    device.lfWidth = width;
+    scaledFace_ = FontFace::Realize(device);
+    scaledTried_ = true;
+    scaledHeight_ = height;
+    scaledWidth_ = width;
+  }
+  return scaledFace_.get();
+}
 
 FontFace* Font::Face() {
   if (!realizeTried_) {
@@ -103,7 +143,7 @@ HFONT SelectedFont(const DeviceContext& dc) {
 
 FontFace* SelectedFace(const DeviceContext& dc) {
   Font* font = FindFont(SelectedFont(dc));
-  return font != nullptr ? font->Face() : nullptr;
+  return font != nullptr ? font->FaceFor(FontScale(dc)) : nullptr;
 }
 
 }  // namespace win16::detail

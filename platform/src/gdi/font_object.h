@@ -11,16 +11,42 @@ namespace win16::detail {
 
 struct DeviceContext;
 
+// Font sizes are logical units: heights go to device pixels by the size of
+// the DC's y scale, widths by that of its x scale. MM_TEXT keeps them.
+class FontScale {
+ public:
+  explicit FontScale(const DeviceContext& dc);
+  bool Identity() const { return identity_; }
+  // A font size: never 0 (the default size) unless it was.
+  int DeviceHeight(int logical) const { return Scale(logical, logicalY_, deviceY_, true); }
+  int DeviceWidth(int logical) const { return Scale(logical, logicalX_, deviceX_, true); }
+  int LogicalHeight(int device) const { return Scale(device, deviceY_, logicalY_, false); }
+  int LogicalWidth(int device) const { return Scale(device, deviceX_, logicalX_, false); }
+
+ private:
+  int Scale(int value, int from, int to, bool keepNonZero) const;
+  bool identity_ = true;
+  int logicalX_ = 1, deviceX_ = 1, logicalY_ = 1, deviceY_ = 1;  // magnitudes
+};
+
 struct Font {
   LOGFONT description{};
   bool stock = false;
 
-  // The realized face; nullptr when no host face can stand in.
+  // The realized face at the LOGFONT's own sizes; nullptr when no host
+  // face can stand in.
   FontFace* Face();
+  // The face realized at the device sizes of a scale.
+  FontFace* FaceFor(const FontScale& scale);
 
  private:
   std::unique_ptr<FontFace> face_;
   bool realizeTried_ = false;
+  // The face of the last other device size asked for.
+  std::unique_ptr<FontFace> scaledFace_;
+  bool scaledTried_ = false;
+  int16_t scaledHeight_ = 0;
+  int16_t scaledWidth_ = 0;
 };
 
 Font* FindFont(HFONT handle);
@@ -35,7 +61,8 @@ HFONT MakeStockFont(int index);
 
 // The font a DC draws with: its selected one, the System font when none is.
 HFONT SelectedFont(const DeviceContext& dc);
-// The realized face of that font; nullptr when none can be had.
+// The face of that font realized at the DC's device sizes; nullptr when
+// none can be had.
 FontFace* SelectedFace(const DeviceContext& dc);
 
 }  // namespace win16::detail

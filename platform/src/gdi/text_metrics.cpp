@@ -1,5 +1,6 @@
 // What a DC's font measures: text metrics, character widths, extents and
-// the face name.
+// the face name. The face is realized in device pixels; what it measures
+// goes back to the program in logical units.
 #include <algorithm>
 #include <cstring>
 
@@ -17,20 +18,32 @@ FontFace* FaceOf(HDC dcHandle) {
   return dc == nullptr ? nullptr : SelectedFace(*dc);
 }
 
+FontScale ScaleOf(HDC dcHandle) { return FontScale(*FindDC(dcHandle)); }
+
+int16_t Fit(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
+
 }  // namespace
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC FAR* metrics) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr || metrics == nullptr) return FALSE;
   *metrics = face->Metrics();
+  const FontScale scale = ScaleOf(dc);
+  if (scale.Identity()) return TRUE;
+  for (int16_t* height : {&metrics->tmHeight, &metrics->tmAscent, &metrics->tmDescent,
+                          &metrics->tmInternalLeading, &metrics->tmExternalLeading})
+    *height = Fit(scale.LogicalHeight(*height));
+  for (int16_t* width : {&metrics->tmAveCharWidth, &metrics->tmMaxCharWidth, &metrics->tmOverhang})
+    *width = Fit(scale.LogicalWidth(*width));
   return TRUE;
 }
 
 BOOL GetCharWidth(HDC dc, UINT first, UINT last, LPINT widths) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr || widths == nullptr || first > last || last > 0xFF) return FALSE;
+  const FontScale scale = ScaleOf(dc);
   for (UINT code = first; code <= last; ++code)
-    widths[code - first] = face->Advance(static_cast<BYTE>(code));
+    widths[code - first] = scale.LogicalWidth(face->Advance(static_cast<BYTE>(code)));
   return TRUE;
 }
 
@@ -38,8 +51,9 @@ BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, LPSIZE size) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr || text == nullptr || size == nullptr || count < 0) return FALSE;
   const std::string_view line = TextOf(text, count);
-  size->cx = face->Width(line.data(), line.size());
-  size->cy = face->Metrics().tmHeight;
+  const FontScale scale = ScaleOf(dc);
+  size->cx = scale.LogicalWidth(face->Width(line.data(), line.size()));
+  size->cy = scale.LogicalHeight(face->Metrics().tmHeight);
   return TRUE;
 }
 

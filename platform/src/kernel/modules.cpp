@@ -1,5 +1,6 @@
 #include "kernel/modules.h"
 
+#include <cstdint>
 #include <string>
 
 #include "handle_space.h"
@@ -28,11 +29,44 @@ std::string UpperName(LPCSTR name) {
   return s;
 }
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameNameAnyCase(LPCSTR a, LPCSTR b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b)
+    if (Upper(*a) != Upper(*b)) return false;
+  return *a == *b;
+}
+
+// The id a "#123" name stands for; 0 when the name is not one.
+WORD IdOfNumberName(LPCSTR name) {
+  if (name[0] != '#' || name[1] == '\0') return 0;
+  unsigned value = 0;
+  for (LPCSTR p = name + 1; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+    if (value > 0xFFFF) return 0;
+  }
+  return static_cast<WORD>(value);
+}
+
 }  // namespace
 
 const ModuleResources* ResourcesOf(HINSTANCE instance) {
   const Module* m = Modules().Find(instance);
   return m ? m->resources : nullptr;
+}
+
+const BitmapResource* FindBitmapResource(HINSTANCE instance, LPCSTR name) {
+  const ModuleResources* resources = ResourcesOf(instance);
+  if (resources == nullptr || resources->bitmaps == nullptr || name == nullptr) return nullptr;
+  const bool byId = reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
+  const WORD id = byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
+  for (int i = 0; i < resources->bitmapCount; ++i) {
+    const BitmapResource& entry = resources->bitmaps[i];
+    if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))
+      return &entry;
+  }
+  return nullptr;
 }
 
 }  // namespace win16::detail

@@ -9,4 +9,8 @@ namespace win16::detail {
 // The resources of a registered module, or nullptr.
 const ModuleResources* ResourcesOf(HINSTANCE instance);
 
+// The bitmap resource a module keeps under a name (compared without regard
+// to case; "#123" is id 123) or a MAKEINTRESOURCE id; nullptr when none.
+const BitmapResource* FindBitmapResource(HINSTANCE instance, LPCSTR name);
+
 }  // namespace win16::detail
