@@ -360,11 +360,45 @@ TEST_F(GdiDib, ColourBitmapsKeepTheDibsColours) {
   EXPECT_EQ(SetDIBits(screen, bitmap, 0, 2, oneBit, twoColours.Info(), DIB_RGB_COLORS), 2);
   EXPECT_EQ(BitsOf(bitmap), (Bytes{255, 255, 0, 0, 0, 255, 255, 255, 0, 0,  //
                                    0, 0, 255, 255, 255, 0, 0, 0, 255, 0}));
-  MonoInfo eightBitOut(3, 2, kBlack, kBlack);
-  eightBitOut.header.biBitCount = 8;
-  Bytes deep(64, 0);
-  EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, deep.data(), eightBitOut.Info(), DIB_RGB_COLORS), 0)
-      << "no palette for colour bitmaps yet";
+  // To 4 and 8 bits a pixel: indices of the device palette, whose table
+  // comes with them; these colours are all in it exactly.
+  const Bytes pixels = BitsOf(bitmap);
+  for (WORD bitCount : {WORD{4}, WORD{8}}) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colours[256];
+    } deepInfo{{sizeof(BITMAPINFOHEADER), 3, 2, 1, bitCount, BI_RGB, 0, 0, 0, 0, 0}, {}};
+    Bytes deep(8, 0xEE);
+    EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, deep.data(),
+                        reinterpret_cast<BITMAPINFO*>(&deepInfo), DIB_RGB_COLORS),
+              2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const unsigned char* dibRow = deep.data() + (1 - y) * 4;
+        const int index = bitCount == 8 ? dibRow[x] : (dibRow[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+        const RGBQUAD& c = deepInfo.colours[index];
+        const unsigned char* px = pixels.data() + y * 10 + x * 3;
+        EXPECT_EQ((Bytes{c.rgbBlue, c.rgbGreen, c.rgbRed}), (Bytes{px[0], px[1], px[2]}))
+            << bitCount << " bits, pixel " << x << "," << y;
+      }
+    }
+  }
+  // A colour between palette entries takes the nearest: dark orange is red.
+  const unsigned char orange[12] = {10, 20, 240, 10, 20, 240, 10, 20, 240, 0, 0, 0};
+  BITMAPINFOHEADER rgb{sizeof(BITMAPINFOHEADER), 3, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  EXPECT_EQ(SetDIBits(screen, bitmap, 0, 1, orange, reinterpret_cast<BITMAPINFO*>(&rgb),
+                      DIB_RGB_COLORS),
+            1);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[16];
+  } vga{{sizeof(BITMAPINFOHEADER), 3, 2, 1, 4, BI_RGB, 0, 0, 0, 0, 0}, {}};
+  Bytes nibbles(8, 0);
+  EXPECT_EQ(GetDIBits(screen, bitmap, 0, 1, nibbles.data(), reinterpret_cast<BITMAPINFO*>(&vga),
+                      DIB_RGB_COLORS),
+            1);
+  EXPECT_EQ(nibbles[0] >> 4, 9);
+  EXPECT_EQ(vga.colours[9].rgbRed, 0xFF);
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_EQ(ReleaseDC(0, screen), 1);
 }

@@ -162,9 +162,10 @@ std::optional<int> WriteDibRows(Bitmap& bitmap, UINT startScan, UINT scanCount,
 // ---- A bitmap into DIB rows -----------------------------------------------
 
 // True when rows of this bitmap can be given at the DIB's depth.
-bool CanRead(const Bitmap& bitmap, const DibLayout& layout) {
-  if (bitmap.IsMonochrome()) return true;
-  return layout.bitCount == 1 || layout.bitCount >= 16;
+bool CanRead(const Bitmap& bitmap, const DibLayout& layout, UINT usage) {
+  if (bitmap.IsMonochrome() || layout.bitCount == 1 || layout.bitCount >= 16) return true;
+  // 4 and 8 bits take the device palette's colours, given as RGB.
+  return usage == DIB_RGB_COLORS;
 }
 
 // Writes a colour as a DIB pixel of 16 bits or more.
@@ -209,16 +210,21 @@ void ReadMonochromeRow(const uint8_t* row, uint8_t* out, int pixels, const DibLa
 }
 
 // The same from a 24-bit bitmap row, to a 1-bit DIB (black and white by
-// brightness) or one of 16 bits or more.
-void ReadColourRow(const uint8_t* row, uint8_t* out, int pixels, const DibLayout& layout) {
+// brightness), a 4- or 8-bit one (the nearest colour of the device
+// palette) or one of 16 bits or more.
+void ReadColourRow(const uint8_t* row, uint8_t* out, int pixels, const DibLayout& layout,
+                   DevicePalette& palette) {
   std::memset(out, 0, layout.stride);
   for (int x = 0; x < pixels; ++x) {
     const uint8_t* pixel = row + static_cast<size_t>(x) * 3;
     const Rgb c{pixel[2], pixel[1], pixel[0]};
-    if (layout.bitCount == 1) {
-      if (IsMonochromeBit(c)) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    } else {
-      PutDeepPixel(out, x, layout.bitCount, c);
+    switch (layout.bitCount) {
+      case 1:
+        if (IsMonochromeBit(c)) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        break;
+      case 4: out[x / 2] |= static_cast<uint8_t>(palette.NearestIndex(c) << (x % 2 == 0 ? 4 : 0)); break;
+      case 8: out[x] = palette.NearestIndex(c); break;
+      default: PutDeepPixel(out, x, layout.bitCount, c); break;
     }
   }
 }
@@ -239,9 +245,13 @@ int DescribeBitmap(const Bitmap& bitmap, BITMAPINFO* info, UINT usage) {
   header.biCompression = BI_RGB;
   header.biSizeImage =
       static_cast<DWORD>(DibStride(bitmap.Width(), header.biBitCount) * bitmap.Height());
-  if (withColours && (header.biBitCount == 1 || (bitmap.IsMonochrome() && header.biBitCount <= 8))) {
-    if (const std::optional<DibLayout> layout = LayoutOf(header))
-      WriteBlackWhiteTable(*info, *layout, usage);
+  if (withColours && header.biBitCount <= 8) {
+    if (const std::optional<DibLayout> layout = LayoutOf(header)) {
+      if (header.biBitCount == 1 || bitmap.IsMonochrome())
+        WriteBlackWhiteTable(*info, *layout, usage);
+      else if (usage == DIB_RGB_COLORS)
+        DevicePalette(header.biBitCount).WriteTable(*info, *layout);
+    }
   }
   return bitmap.Height();
 }
@@ -263,8 +273,12 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT startScan, UINT scanCount, void FAR* 
   if (!CanTransfer(*bitmap)) return 0;
   if (bits == nullptr) return DescribeBitmap(*bitmap, info, usage);
   const std::optional<DibLayout> layout = LayoutOf(info->bmiHeader);
-  if (!layout || !CanRead(*bitmap, *layout)) return 0;
-  WriteBlackWhiteTable(*info, *layout, usage);
+  if (!layout || !CanRead(*bitmap, *layout, usage)) return 0;
+  DevicePalette palette(layout->bitCount);
+  if (!bitmap->IsMonochrome() && (layout->bitCount == 4 || layout->bitCount == 8))
+    palette.WriteTable(*info, *layout);
+  else
+    WriteBlackWhiteTable(*info, *layout, usage);
   const int pixels = layout->width < bitmap->Width() ? layout->width : bitmap->Width();
   const ScanRange scans = ScansOf(startScan, scanCount, *layout, *bitmap);
   auto* out = static_cast<uint8_t*>(bits);
@@ -274,7 +288,7 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT startScan, UINT scanCount, void FAR* 
     if (bitmap->IsMonochrome())
       ReadMonochromeRow(row, line, pixels, *layout);
     else
-      ReadColourRow(row, line, pixels, *layout);
+      ReadColourRow(row, line, pixels, *layout, palette);
   }
   return scans.end - scans.first;
 }

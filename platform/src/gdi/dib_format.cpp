@@ -101,4 +101,63 @@ void WriteBlackWhiteTable(BITMAPINFO& info, const DibLayout& layout, UINT usage)
   }
 }
 
+namespace {
+
+constexpr Rgb kVgaColours[16] = {
+    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
+    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
+    {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+};
+
+int DistanceSquared(const Rgb& a, const Rgb& b) {
+  const int r = a.red - b.red, g = a.green - b.green, bl = a.blue - b.blue;
+  return r * r + g * g + bl * bl;
+}
+
+}  // namespace
+
+DevicePalette::DevicePalette(int bitCount) {
+  for (const Rgb& c : kVgaColours) colours_[static_cast<size_t>(size_++)] = c;
+  if (bitCount != 8) return;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        colours_[static_cast<size_t>(size_++)] = Rgb{static_cast<BYTE>(r * 51),
+                                                     static_cast<BYTE>(g * 51),
+                                                     static_cast<BYTE>(b * 51)};
+  for (int k = 0; k < 24; ++k) {
+    const auto v = static_cast<BYTE>(8 + k * 10);
+    colours_[static_cast<size_t>(size_++)] = Rgb{v, v, v};
+  }
+}
+
+BYTE DevicePalette::NearestIndex(const Rgb& colour) {
+  if (haveLast_ && colour.red == lastColour_.red && colour.green == lastColour_.green &&
+      colour.blue == lastColour_.blue)
+    return lastIndex_;
+  int best = 0;
+  int bestDistance = DistanceSquared(colour, colours_[0]);
+  for (int i = 1; i < size_ && bestDistance != 0; ++i) {
+    const int d = DistanceSquared(colour, colours_[static_cast<size_t>(i)]);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  lastColour_ = colour;
+  lastIndex_ = static_cast<BYTE>(best);
+  haveLast_ = true;
+  return lastIndex_;
+}
+
+void DevicePalette::WriteTable(BITMAPINFO& info, const DibLayout& layout) const {
+  uint8_t* table = reinterpret_cast<uint8_t*>(&info) + info.bmiHeader.biSize;
+  for (int i = 0; i < layout.colorCount; ++i) {
+    const Rgb c = i < size_ ? colours_[static_cast<size_t>(i)] : Rgb{};
+    const RGBQUAD colour{c.blue, c.green, c.red, 0};
+    std::memcpy(table + sizeof(RGBQUAD) * i, &colour, sizeof colour);
+  }
+}
+
 }  // namespace win16::detail

@@ -54,4 +54,23 @@ Rgb DibPixel(const uint8_t* row, int x, int bitCount, const DibColourTable& tabl
 // 1, every other entry black.
 void WriteBlackWhiteTable(BITMAPINFO& info, const DibLayout& layout, UINT usage);
 
+// The colours a 4- or 8-bit DIB read from a colour bitmap is given: the 16
+// VGA colours, then (8 bits) a 6x6x6 colour cube and a 24-step grey ramp.
+// Pixels take the nearest of them.
+class DevicePalette {
+ public:
+  explicit DevicePalette(int bitCount);
+  int Size() const { return size_; }
+  const Rgb& operator[](int index) const { return colours_[static_cast<size_t>(index)]; }
+  BYTE NearestIndex(const Rgb& colour);
+  void WriteTable(BITMAPINFO& info, const DibLayout& layout) const;
+
+ private:
+  DibColourTable colours_{};
+  int size_ = 0;
+  Rgb lastColour_{};
+  BYTE lastIndex_ = 0;
+  bool haveLast_ = false;
+};
+
 }  // namespace win16::detail
