@@ -33,11 +33,26 @@ struct BitmapResource {
   DWORD dibSize = 0;
 };
 
+// Defined with the dialog manager (win16/dialogs.h) and the menus
+// (win16/menus.h).
+struct DialogResource;
+struct MenuResource;
+struct AcceleratorResource;
+struct CursorResource;
+
 struct ModuleResources {
   const StringResource* strings = nullptr;
   int stringCount = 0;
   const BitmapResource* bitmaps = nullptr;
   int bitmapCount = 0;
+  const DialogResource* dialogs = nullptr;
+  int dialogCount = 0;
+  const MenuResource* menus = nullptr;
+  int menuCount = 0;
+  const AcceleratorResource* accelerators = nullptr;
+  int acceleratorCount = 0;
+  const CursorResource* cursors = nullptr;
+  int cursorCount = 0;
 };
 
 // Registers a module (a program or a library) with its resources and gives

@@ -4,6 +4,9 @@
 
 #include "win16/types.h"
 #include "win16/windowing.h"
+#include "win16/controls.h"
+#include "win16/dialogs.h"
+#include "win16/menus.h"
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
@@ -40,6 +43,8 @@ WIN16_API void MessageBeep(UINT style);
 // Display contexts of a window; window 0 is the whole screen (the desktop,
 // 24 bits a pixel). Each DC got is given back with ReleaseDC (1 when it was).
 WIN16_API HDC GetDC(HWND window);
+// The whole window, frame included, its top left at (0, 0).
+WIN16_API HDC GetWindowDC(HWND window);
 WIN16_API int ReleaseDC(HWND window, HDC dc);
 
 // Cursors: the system's are named by small numbers.

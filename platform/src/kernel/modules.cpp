@@ -69,6 +69,41 @@ const BitmapResource* FindBitmapResource(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
+namespace {
+
+template <class Entry>
+const Entry* FindNamedEntry(const Entry* entries, int count, LPCSTR name) {
+  if (entries == nullptr || name == nullptr) return nullptr;
+  const bool byId = reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
+  const WORD id = byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
+  for (int i = 0; i < count; ++i) {
+    const Entry& entry = entries[i];
+    if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))
+      return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuResource* FindMenuResource(HINSTANCE instance, LPCSTR name) {
+  const ModuleResources* resources = ResourcesOf(instance);
+  if (resources == nullptr) return nullptr;
+  return FindNamedEntry(resources->menus, resources->menuCount, name);
+}
+
+const AcceleratorResource* FindAcceleratorResource(HINSTANCE instance, LPCSTR name) {
+  const ModuleResources* resources = ResourcesOf(instance);
+  if (resources == nullptr) return nullptr;
+  return FindNamedEntry(resources->accelerators, resources->acceleratorCount, name);
+}
+
+const DialogResource* FindDialogResource(HINSTANCE instance, LPCSTR name) {
+  const ModuleResources* resources = ResourcesOf(instance);
+  if (resources == nullptr) return nullptr;
+  return FindNamedEntry(resources->dialogs, resources->dialogCount, name);
+}
+
 }  // namespace win16::detail
 
 using namespace win16::detail;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/menu_bar.h"
+#include "user/menu_popup.h"
+#include "user/nonclient.h"
 #include "user/send_message.h"
 #include "user/window_class.h"
 #include "user/window_position.h"
@@ -17,9 +20,8 @@ bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 bool HasMenuBar(const Window& window) {
   if ((window.style & WS_CHILD) != 0) return false;
-  if (window.menu != 0) return true;
-  const WindowClass* c = window.windowClass;
-  return c != nullptr && (c->menuNameIsId || !c->menuName.empty());
+  // The class's menu was loaded into `menu` when the window was made.
+  return window.menu != 0;
 }
 
 bool Inside(const RECT& r, POINT p) {
@@ -78,8 +80,30 @@ LRESULT GetText(const Window& window, WPARAM size, LPARAM lParam) {
   return static_cast<LRESULT>(n);
 }
 
-LRESULT SystemCommand(HWND handle, WPARAM command) {
+// A greyed Close on the system menu keeps the window from being closed.
+bool CloseAllowed(HWND handle) {
+  const UINT state = GetMenuState(GetSystemMenu(handle, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  return state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
+    case SC_KEYMENU: {
+      // Alone, Alt selects the bar; with a letter it opens that item.
+      const char key = static_cast<char>(lParam & 0xFF);
+      if (key == 0) {
+        const bool bar = GetMenuItemCount(GetMenu(handle)) > 0;
+        TrackWindowMenu(handle, MenuStart{bar ? 0 : -1, false, false});
+        break;
+      }
+      const int item = BarItemForKey(handle, key);
+      if (item == -2) {
+        MessageBeep(0);
+        break;
+      }
+      TrackWindowMenu(handle, MenuStart{item, true, false});
+      break;
+    }
     case SC_CLOSE: SendMessage(handle, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_SHOWMAXIMIZED); break;
@@ -90,9 +114,16 @@ LRESULT SystemCommand(HWND handle, WPARAM command) {
 }
 
 // The caption's buttons and the system menu box, as clicks on them.
-LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM hit) {
+LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM hit,
+                       POINT point) {
   const WPARAM restoreOrMaximize = window.maximized || window.minimized ? SC_RESTORE : SC_MAXIMIZE;
   if (message == WM_NCLBUTTONDOWN) {
+    if (hit == HTMENU || hit == HTSYSMENU) {
+      const int item = hit == HTSYSMENU ? -1 : MenuBarItemAt(handle, point);
+      if (item != -2 && (item >= 0 || hit == HTSYSMENU))
+        TrackWindowMenu(handle, MenuStart{item, true, true});
+      return 0;
+    }
     if (hit == HTMINBUTTON) return SendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     if (hit == HTMAXBUTTON) return SendMessage(handle, WM_SYSCOMMAND, restoreOrMaximize, 0);
   } else if (message == WM_NCLBUTTONDBLCLK) {
@@ -206,11 +237,24 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return GetText(*window, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_CLOSE: DestroyWindow(handle); return 0;
-    case WM_SYSCOMMAND: return SystemCommand(handle, wParam);
+    case WM_SYSCOMMAND: return SystemCommand(handle, wParam, lParam);
     case WM_SYSKEYDOWN:
+      NoteSystemKey(TopLevelOf(handle), message, wParam);
       if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) {
-        SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (CloseAllowed(TopLevelOf(handle)))
+          SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_F10) {
+        SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYUP:
+      NoteSystemKey(TopLevelOf(handle), message, wParam);
+      return 0;
+    case WM_SYSCHAR:
+      // Alt with a letter opens the bar item it marks.
+      if ((lParam & (1L << 29)) != 0 && wParam != 0)
+        SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND:
@@ -224,7 +268,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: return SetCursorOf(handle, *window, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-      return NonClientClick(handle, *window, message, wParam);
+      return NonClientClick(handle, *window, message, wParam, PointOf(lParam));
     case WM_MOUSEACTIVATE:
       if ((window->style & WS_CHILD) != 0) {
         const LRESULT parent = SendToWindow(window->parent, WM_MOUSEACTIVATE, wParam, lParam);
@@ -235,8 +279,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != WA_INACTIVE && HIWORD(static_cast<DWORD>(lParam)) == 0) SetFocus(handle);
       return 0;
     case WM_NCACTIVATE:
-      window->ncPaint = true;
+      PaintNonClient(handle, wParam != 0);
       return TRUE;
+    case WM_NCPAINT:
+      PaintNonClient(handle, TopLevelOf(handle) == GetActiveWindow());
+      return 0;
     case WM_WINDOWPOSCHANGED:
       if (lParam != 0) PositionChanged(handle, *reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;

@@ -34,6 +34,8 @@ bool RunIdleHook() {
   return more;
 }
 
+bool HasIdleHook() { return static_cast<bool>(Hooks().idle); }
+
 // A headless session that runs out of input ends like a closed program
 // instead of waiting for ever.
 void RunNoInputHandler() {

@@ -6,6 +6,9 @@ namespace win16::detail {
 // Runs the idle hook; false when there is none or it has nothing to give.
 bool RunIdleHook();
 
+// Whether an idle hook is installed (something may answer a modal box).
+bool HasIdleHook();
+
 // Runs the no-input handler: nothing can ever arrive.
 void RunNoInputHandler();
 

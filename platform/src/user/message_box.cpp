@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "user/idle_hook.h"
 #include "win16/user.h"
 
 namespace win16::detail {
@@ -42,7 +43,16 @@ int ShowMessageBox(const testing::MessageBoxRecord& box) {
   Records& records = Session();
   records.boxes.push_back(box);
   if (EchoToStderr()) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
-  if (records.answers.empty()) return FirstButtonOf(box.style);
+  if (records.answers.empty()) {
+    // Only something running in the idle hook can answer a real box.
+    if (HasIdleHook()) {
+      const int answer = RunMessageBoxWindow(box.owner, box.text.c_str(),
+                                             box.nullCaption ? "Error" : box.caption.c_str(),
+                                             box.style);
+      if (answer > 0) return answer;
+    }
+    return FirstButtonOf(box.style);
+  }
   const int answer = records.answers.front();
   records.answers.pop_front();
   return answer;

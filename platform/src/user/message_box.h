@@ -10,6 +10,9 @@ namespace win16::detail {
 // the style's first button.
 int ShowMessageBox(const testing::MessageBoxRecord& box);
 
+// Runs the box as a real modal window; -1 when it cannot be made.
+int RunMessageBoxWindow(HWND owner, const char* text, const char* caption, UINT style);
+
 // The id of the first button of a box style.
 int FirstButtonOf(UINT style);
 

@@ -122,6 +122,13 @@ void UpdateWindow(HWND handle) {
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr || paint == nullptr) return 0;
+  // The frame is drawn first when it needs it.
+  if (window->ncPaint) {
+    window->ncPaint = false;
+    SendToWindow(handle, WM_NCPAINT, 1, 0);
+    window = FindWindowObject(handle);
+    if (window == nullptr) return 0;
+  }
   const Region region = window->update;
   const bool erase = window->erase;
   window->update = Region();

@@ -6,6 +6,7 @@
 #include "user/clipboard.h"
 #include "user/focus.h"
 #include "user/message_queue.h"
+#include "user/scroll_bars.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_class.h"
@@ -77,6 +78,7 @@ void FreeWindow(HWND handle) {
   window->destroyed = true;
   if (window->windowClass != nullptr) window->windowClass->windowCount--;
   ForgetWindowMessages(handle);
+  ForgetScrollBars(handle);
   ClipboardWindowDestroyed(handle);
   ReleaseWindowObjectIfIdle(handle);
 }
@@ -108,6 +110,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     object->id = menu;
   } else {
     object->menu = menu;
+    // Without a menu of its own the window gets its class's menu.
+    if (menu == 0 && windowClass->menuNameIsId)
+      object->menu = LoadMenu(windowClass->instance, MAKEINTRESOURCE(windowClass->menuId));
+    else if (menu == 0 && !windowClass->menuName.empty())
+      object->menu = LoadMenu(windowClass->instance, windowClass->menuName.c_str());
     object->owner = parent != 0 ? TopLevelOf(parent) : 0;
   }
   object->extra.assign(static_cast<size_t>(windowClass->windowExtraBytes), 0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "user/controls/control_classes.h"
 #include "user/window.h"
 #include "user/window_tree.h"
 
@@ -66,6 +67,7 @@ void RegisterSystemClasses() {
   desktop->proc = DesktopProc;
   desktop->background = static_cast<HBRUSH>(COLOR_BACKGROUND + 1);
   registry.classes.push_back(std::move(desktop));
+  RegisterControlClasses();
 }
 
 void UnregisterAllClasses() {

@@ -1,0 +1,164 @@
+// Plays the communication application: loads GLYPHON with dlopen, asks it
+// for one page's header line, runs the message loop until the completion
+// message, takes the result with GETLICINFO, writes it out and frees it.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "glyphon/glyphon.h"
+#include "glyphon/inspection.h"
+#include "win16/win16.h"
+
+namespace {
+
+struct Options {
+  bool fine = false;
+  int page = 1;
+  int pages = 1;
+  const char* toNumber = nullptr;
+  const char* toName = nullptr;
+  std::string raw;
+  std::string pbm;
+  long abortAfter = -1;
+  std::string library = GLYPHON_LIBRARY;
+};
+
+struct Library {
+  decltype(&GLYPHON) glyphon = nullptr;
+  decltype(&GETLICINFO) getLicInfo = nullptr;
+  decltype(&FREELICBUFFER) freeLicBuffer = nullptr;
+  decltype(&REGISTERPARENTWINDOWGLYPHON) registerParent = nullptr;
+  decltype(&ABORTGLYPHON) abort = nullptr;
+  GlyphonLastRenderedRowsProc rows = nullptr;
+};
+
+int g_completion = -1;  // wParam of the completion message
+
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == GM_DONE) {
+    // Often dispatched inside a step's queue draining, which would swallow
+    // a WM_QUIT: the loop watches this flag instead.
+    g_completion = wParam;
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--fine") {
+      o.fine = true;
+    } else if (a == "--page" && (v = value())) {
+      o.page = std::atoi(v);
+    } else if (a == "--pages" && (v = value())) {
+      o.pages = std::atoi(v);
+    } else if (a == "--to-number" && (v = value())) {
+      o.toNumber = v;
+    } else if (a == "--to-name" && (v = value())) {
+      o.toName = v;
+    } else if (a == "--raw" && (v = value())) {
+      o.raw = v;
+    } else if (a == "--pbm" && (v = value())) {
+      o.pbm = v;
+    } else if (a == "--abort-after" && (v = value())) {
+      o.abortAfter = std::atol(v);
+    } else if (a == "--lib" && (v = value())) {
+      o.library = v;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename F>
+bool Find(void* handle, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(handle, name));
+  return f != nullptr;
+}
+
+bool WritePbm(const std::string& path, const glyphon::inspection::RenderedRows& rows) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P4\n1728 " << rows.rows << "\n";
+  for (uint8_t b : rows.bits) out.put(static_cast<char>(~b));  // PBM: 1 is black
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Options o;
+  if (!Parse(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: glyphon-host [--fine] [--page N] [--pages M] [--to-number TEXT]\n"
+                 "       [--to-name TEXT] [--raw OUT] [--pbm OUT.pbm] [--abort-after STEPS]"
+                 " [--lib PATH]\n");
+    return 2;
+  }
+  void* handle = dlopen(o.library.c_str(), RTLD_NOW);
+  Library lib;
+  if (!handle || !Find(handle, "GLYPHON", lib.glyphon) ||
+      !Find(handle, "GETLICINFO", lib.getLicInfo) ||
+      !Find(handle, "FREELICBUFFER", lib.freeLicBuffer) ||
+      !Find(handle, "REGISTERPARENTWINDOWGLYPHON", lib.registerParent) ||
+      !Find(handle, "ABORTGLYPHON", lib.abort)) {
+    std::fprintf(stderr, "glyphon-host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+    return 1;
+  }
+  Find(handle, "glyphon_last_rendered_rows", lib.rows);
+
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &ParentProc;
+  wc.hInstance = GetModuleHandle(nullptr);
+  wc.lpszClassName = "GlyphonHostParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindow("GlyphonHostParent", "", 0, 0, 0, 0, 0, 0, 0, wc.hInstance, nullptr);
+
+  lib.freeLicBuffer();
+  if (!lib.glyphon(static_cast<WORD>(o.page), static_cast<WORD>(o.pages), o.fine ? 1 : 0,
+                   o.toNumber, o.toName, nullptr)) {
+    std::printf("status 0 (refused)\n");
+    return 1;
+  }
+  lib.registerParent(parent);
+  MSG msg;
+  long steps = 0;
+  while (g_completion < 0 && GetMessage(&msg, 0, 0, 0)) {
+    if (msg.hwnd != parent && ++steps > o.abortAfter && o.abortAfter >= 0) {
+      lib.abort();
+      o.abortAfter = -1;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  WORD licBuffer = 0;
+  WORD length = 0;
+  lib.getLicInfo(&licBuffer, &length);
+  const int rows = lib.rows && g_completion == 1 ? lib.rows()->rows : 0;
+  if (g_completion == 1) {
+    if (auto text = reinterpret_cast<const char* (*)()>(dlsym(handle, "glyphon_last_header_text")))
+      std::printf("header %s\n", text());
+  }
+  std::printf("status %d\nhandle %u\nlength %u\nrows %d\n", g_completion == 1 ? 1 : 0,
+              static_cast<unsigned>(licBuffer), static_cast<unsigned>(length), rows);
+  bool ok = g_completion == 1 && licBuffer != 0;
+  if (ok && !o.raw.empty()) {
+    const char* bytes = static_cast<const char*>(GlobalLock(licBuffer));
+    std::ofstream out(o.raw, std::ios::binary);
+    out.write(bytes, length);
+    GlobalUnlock(licBuffer);
+    ok = static_cast<bool>(out);
+  }
+  if (ok && !o.pbm.empty() && lib.rows) ok = WritePbm(o.pbm, *lib.rows());
+  lib.freeLicBuffer();
+  DestroyWindow(parent);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+// The headless script harness: a program's input given as text, one step a
+// line, run whenever the program waits for input.
+//
+//   wait idle                  let the program finish what it is doing
+//   menu File > Open...        choose a menu item by its texts ("&" and the
+//                              "\t..." part ignored; "System > Close" for
+//                              the system menu)
+//   key Ctrl+W                 press a key with modifiers (Ctrl, Shift, Alt)
+//   type some text             type characters
+//   click ID | click X Y       a control of the active window, or a point
+//   drag X1 Y1 X2 Y2           press, move and release the left button
+//   select ID TEXT             choose a list or combo box item
+//   expect-message TEXT        a message box with this text has appeared;
+//   answer OK|Cancel|Yes|No    ...and is answered so
+//   expect-title TEXT          the active window's title
+//   expect-text ID TEXT        a control's text
+//   snapshot FILE.png          the desktop as a PNG
+//   close                      WM_CLOSE to the active window
+//   # comment
+//
+// A failed step prints "script: line N: ..." on stderr and ends the process
+// with exit code 3 (a test may install its own failure handler instead).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "win16/types.h"
+
+namespace win16::script {
+
+// Runs one step now; the empty text when it passed, otherwise what failed.
+WIN16_API_CPP std::string RunStep(const std::string& step);
+
+// Queues a script: its steps run one at a time from the idle hook. When the
+// last has run the hook gives no more input and the session ends.
+WIN16_API_CPP void Start(const std::string& text);
+WIN16_API_CPP bool StartFile(const std::string& hostPath);
+// Steps not yet run.
+WIN16_API_CPP int PendingSteps();
+
+// Called for a failed step (line number from 1, message); null restores
+// the default (stderr and exit code 3).
+WIN16_API_CPP void SetFailureHandler(std::function<void(int line, const std::string&)> handler);
+
+// The desktop surface as a PNG file; false when it cannot be written.
+WIN16_API_CPP bool WriteDesktopPng(const std::string& hostPath);
+
+}  // namespace win16::script

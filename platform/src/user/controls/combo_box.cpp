@@ -1,0 +1,362 @@
+// "COMBOBOX": a field (an edit, or a static one with CBS_DROPDOWNLIST) with
+// a list that drops down below it.
+#include <algorithm>
+#include <cstring>
+
+#include "user/controls/control_classes.h"
+#include "user/controls/control_drawing.h"
+#include "user/controls/control_state.h"
+#include "user/controls/item_list.h"
+#include "win16/kernel.h"
+
+namespace win16::detail {
+namespace {
+
+constexpr int kEditId = 1001;
+
+struct ComboState {
+  ItemList items;
+  int current = -1;
+  bool dropped = false;
+  bool focused = false;
+  bool fillingEdit = false;  // the box itself is setting the edit's text
+  HWND edit = 0;
+  HFONT font = 0;
+};
+
+ControlStates<ComboState>& States() {
+  static ControlStates<ComboState> states;
+  return states;
+}
+
+DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
+DWORD TypeOf(HWND window) { return StyleOf(window) & 0x03; }
+
+int FieldHeight(HWND window, const ComboState& s) {
+  const HDC dc = GetDC(window);
+  const HFONT old = SelectControlFont(dc, s.font);
+  const int h = FontHeight(dc) + 6;
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  const RECT r = ClientRectOf(window);
+  return std::min(h, static_cast<int>(r.bottom - r.top));
+}
+
+int ItemHeight(HWND window, const ComboState& s) { return std::max(1, FieldHeight(window, s) - 6); }
+
+// Where the list shows: always for CBS_SIMPLE, else while dropped.
+bool ListShown(HWND window, const ComboState& s) { return TypeOf(window) == CBS_SIMPLE || s.dropped; }
+
+int ButtonWidth(HWND window) { return TypeOf(window) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
+
+void FillEdit(HWND window, ComboState& s) {
+  if (s.edit == 0) {
+    InvalidateRect(window, nullptr, TRUE);
+    return;
+  }
+  s.fillingEdit = true;
+  SetWindowText(s.edit, s.items.Valid(s.current) ? s.items.At(s.current).text.c_str() : "");
+  SendMessage(s.edit, EM_SETSEL, 0, static_cast<LPARAM>(MAKELONG(0, 0xFFFF)));
+  s.fillingEdit = false;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void ShowDropDown(HWND window, ComboState& s, bool show) {
+  if (TypeOf(window) == CBS_SIMPLE || show == s.dropped) return;
+  if (show) NotifyParent(window, CBN_DROPDOWN);
+  s.dropped = show;
+  InvalidateRect(window, nullptr, TRUE);
+  if (!show) NotifyParent(window, CBN_CLOSEUP);
+}
+
+void UserSelect(HWND window, ComboState& s, int index) {
+  if (!s.items.Valid(index) || index == s.current) return;
+  s.current = index;
+  FillEdit(window, s);
+  NotifyParent(window, CBN_SELCHANGE);
+}
+
+void Paint(HWND window, HDC dc, const ComboState& s) {
+  const RECT client = ClientRectOf(window);
+  const HFONT old = SelectControlFont(dc, s.font);
+  const int field = FieldHeight(window, s), button = ButtonWidth(window);
+  const HBRUSH background = ControlColours(window, dc, CTLCOLOR_EDIT);
+  const COLORREF text = GetTextColor(dc);
+  if (s.edit == 0) {
+    const RECT box{client.left, client.top, client.right - button, client.top + field};
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
+    RECT inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    const bool highlight = s.focused && !s.dropped;
+    FillRect(dc, &inner, highlight ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+    if (s.items.Valid(s.current)) {
+      const std::string& t = s.items.At(s.current).text;
+      TextOut(dc, inner.left + 2, inner.top + 2, t.data(), static_cast<int>(t.size()));
+    }
+    if (s.focused) DrawFocusDots(dc, inner);
+  }
+  if (button > 0) {
+    const RECT face{client.right - button, client.top, client.right, client.top + field};
+    DrawButtonFace(dc, face, s.dropped, 1);
+    const int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2;
+    for (int i = 0; i < 4; ++i)
+      Line(dc, cx - 3 + i, cy - 2 + i, cx + 3 - i, cy - 2 + i, GetSysColor(COLOR_BTNTEXT));
+  }
+  if (!ListShown(window, s) && field < client.bottom) {
+    // Closed, the room kept for the list shows the parent's background.
+    HBRUSH below = static_cast<HBRUSH>(GetClassWord(GetParent(window), GCW_HBRBACKGROUND));
+    if (below != 0 && below <= COLOR_ENDCOLORS + 1) below = GetSysColorBrush(below - 1);
+    if (below != 0) {
+      const RECT rest{client.left, client.top + field, client.right, client.bottom};
+      FillRect(dc, &rest, below);
+    }
+  }
+  if (ListShown(window, s)) {
+    const RECT list{client.left, client.top + field, client.right, client.bottom};
+    FillRect(dc, &list, background);
+    FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
+    const int h = ItemHeight(window, s);
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0, y = list.top + 1; i < s.items.Count() && y < list.bottom - 1; ++i, y += h) {
+      const RECT row{list.left + 1, y, list.right - 1, std::min(static_cast<int>(list.bottom) - 1, y + h)};
+      const bool selected = i == s.current;
+      if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+      const std::string& t = s.items.At(i).text;
+      TextOut(dc, row.left + 2, y, t.data(), static_cast<int>(t.size()));
+    }
+  }
+  SelectObject(dc, old);
+}
+
+int ItemAt(HWND window, const ComboState& s, int y) {
+  const int top = FieldHeight(window, s) + 1;
+  if (y < top) return -1;
+  const int index = (y - top) / ItemHeight(window, s);
+  return s.items.Valid(index) ? index : -1;
+}
+
+LRESULT CopyText(const ComboState& s, int index, LPARAM lParam) {
+  if (!s.items.Valid(index)) return CB_ERR;
+  const std::string& text = s.items.At(index).text;
+  if (lParam != 0) std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+  return static_cast<LRESULT>(text.size());
+}
+
+std::string TextOf(LPARAM lParam) {
+  const char* p = reinterpret_cast<const char*>(lParam);
+  return p != nullptr ? std::string(p) : std::string();
+}
+
+void EditNotification(HWND window, ComboState& s, UINT code) {
+  switch (code) {
+    case EN_CHANGE:
+      if (!s.fillingEdit) NotifyParent(window, CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      if (!s.fillingEdit) NotifyParent(window, CBN_EDITUPDATE);
+      break;
+    case EN_SETFOCUS:
+      s.focused = true;
+      NotifyParent(window, CBN_SETFOCUS);
+      break;
+    case EN_KILLFOCUS:
+      s.focused = false;
+      ShowDropDown(window, s, false);
+      NotifyParent(window, CBN_KILLFOCUS);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) States().Create(window);
+  ComboState* found = States().Find(window);
+  if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  ComboState& s = *found;
+  const bool sorted = (StyleOf(window) & CBS_SORT) != 0;
+  switch (message) {
+    case WM_CREATE: {
+      if (TypeOf(window) != CBS_DROPDOWNLIST) {
+        const RECT client = ClientRectOf(window);
+        const DWORD autoScroll = (StyleOf(window) & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0;
+        s.edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | autoScroll, 0, 0,
+                              client.right - ButtonWidth(window), FieldHeight(window, s), window,
+                              static_cast<HMENU>(kEditId), static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)),
+                              nullptr);
+      }
+      return 0;
+    }
+    case WM_NCDESTROY: {
+      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+      States().Erase(window);
+      return result;
+    }
+    case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      const HDC dc = BeginPaint(window, &ps);
+      Paint(window, dc, s);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (s.edit != 0 && static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))) == s.edit)
+        EditNotification(window, s, HIWORD(static_cast<DWORD>(lParam)));
+      return 0;
+    case WM_SETFONT:
+      s.font = static_cast<HFONT>(wParam);
+      if (s.edit != 0) SendMessage(s.edit, WM_SETFONT, wParam, lParam);
+      if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(s.font);
+    case WM_SETTEXT:
+      if (s.edit != 0) return SendMessage(s.edit, WM_SETTEXT, wParam, lParam);
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_GETTEXT:
+      if (s.edit != 0) return SendMessage(s.edit, WM_GETTEXT, wParam, lParam);
+      if (lParam != 0 && wParam > 0) {
+        const std::string text = s.items.Valid(s.current) ? s.items.At(s.current).text : "";
+        const size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+      }
+      return 0;
+    case WM_GETTEXTLENGTH:
+      if (s.edit != 0) return SendMessage(s.edit, WM_GETTEXTLENGTH, 0, 0);
+      return s.items.Valid(s.current) ? static_cast<LRESULT>(s.items.At(s.current).text.size()) : 0;
+    case WM_SETFOCUS:
+      if (s.edit != 0) {
+        SetFocus(s.edit);
+      } else {
+        s.focused = true;
+        InvalidateRect(window, nullptr, TRUE);
+        NotifyParent(window, CBN_SETFOCUS);
+      }
+      return 0;
+    case WM_KILLFOCUS:
+      if (s.edit == 0) {
+        s.focused = false;
+        ShowDropDown(window, s, false);
+        InvalidateRect(window, nullptr, TRUE);
+        NotifyParent(window, CBN_KILLFOCUS);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+      const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+      if (y < FieldHeight(window, s)) {
+        if (GetFocus() != window && (s.edit == 0 || GetFocus() != s.edit)) SetFocus(window);
+        const bool onButton = x >= ClientRectOf(window).right - ButtonWidth(window);
+        if (s.edit == 0 || onButton) ShowDropDown(window, s, !s.dropped);
+        return 0;
+      }
+      if (ListShown(window, s)) {
+        const int index = ItemAt(window, s, y);
+        if (index >= 0) UserSelect(window, s, index);
+        if (message == WM_LBUTTONDBLCLK && TypeOf(window) == CBS_SIMPLE) NotifyParent(window, CBN_DBLCLK);
+        ShowDropDown(window, s, false);
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_UP: UserSelect(window, s, std::max(0, s.current - 1)); break;
+        case VK_DOWN: UserSelect(window, s, std::min(s.items.Count() - 1, s.current + 1)); break;
+        case VK_HOME: UserSelect(window, s, 0); break;
+        case VK_END: UserSelect(window, s, s.items.Count() - 1); break;
+        case VK_F4: ShowDropDown(window, s, !s.dropped); break;
+        case VK_RETURN:
+        case VK_ESCAPE: ShowDropDown(window, s, false); break;
+        default: break;
+      }
+      return 0;
+    case WM_CHAR:
+      if (s.edit == 0 && wParam >= 0x20) {
+        const int index = s.items.Find(s.current, std::string(1, static_cast<char>(wParam)), false);
+        if (index >= 0) UserSelect(window, s, index);
+      }
+      return 0;
+    case CB_ADDSTRING: {
+      const int index = s.items.Add(TextOf(lParam), sorted);
+      if (s.current >= index) ++s.current;
+      InvalidateRect(window, nullptr, TRUE);
+      return index;
+    }
+    case CB_INSERTSTRING: {
+      const int index = s.items.Insert(static_cast<int16_t>(wParam), TextOf(lParam));
+      if (index < 0) return CB_ERR;
+      if (s.current >= index) ++s.current;
+      InvalidateRect(window, nullptr, TRUE);
+      return index;
+    }
+    case CB_DELETESTRING: {
+      const int index = static_cast<int16_t>(wParam);
+      if (!s.items.Remove(index)) return CB_ERR;
+      if (s.current == index) s.current = -1;
+      else if (s.current > index) --s.current;
+      InvalidateRect(window, nullptr, TRUE);
+      return s.items.Count();
+    }
+    case CB_RESETCONTENT:
+      s.items.Clear();
+      s.current = -1;
+      if (s.edit != 0) FillEdit(window, s);
+      InvalidateRect(window, nullptr, TRUE);
+      return CB_OKAY;
+    case CB_GETCOUNT: return s.items.Count();
+    case CB_GETCURSEL: return s.current >= 0 ? s.current : CB_ERR;
+    case CB_SETCURSEL: {
+      const int index = static_cast<int16_t>(wParam);
+      s.current = s.items.Valid(index) ? index : -1;
+      FillEdit(window, s);
+      return s.current >= 0 ? s.current : CB_ERR;
+    }
+    case CB_GETLBTEXT: return CopyText(s, static_cast<int16_t>(wParam), lParam);
+    case CB_GETLBTEXTLEN: return CopyText(s, static_cast<int16_t>(wParam), 0);
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT: {
+      const int index = s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), message == CB_FINDSTRINGEXACT);
+      return index >= 0 ? index : CB_ERR;
+    }
+    case CB_SELECTSTRING: {
+      const int index = s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), false);
+      if (index < 0) return CB_ERR;
+      s.current = index;
+      FillEdit(window, s);
+      return index;
+    }
+    case CB_GETITEMDATA: {
+      const int index = static_cast<int16_t>(wParam);
+      return s.items.Valid(index) ? static_cast<LRESULT>(s.items.At(index).data) : CB_ERR;
+    }
+    case CB_SETITEMDATA: {
+      const int index = static_cast<int16_t>(wParam);
+      if (!s.items.Valid(index)) return CB_ERR;
+      s.items.At(index).data = static_cast<DWORD>(lParam);
+      return CB_OKAY;
+    }
+    case CB_LIMITTEXT:
+      if (s.edit == 0) return CB_ERR;
+      SendMessage(s.edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case CB_GETEDITSEL:
+      if (s.edit == 0) return CB_ERR;
+      return SendMessage(s.edit, EM_GETSEL, 0, 0);
+    case CB_SETEDITSEL:
+      if (s.edit == 0) return CB_ERR;
+      SendMessage(s.edit, EM_SETSEL, 0, lParam);
+      return TRUE;
+    case CB_SHOWDROPDOWN: ShowDropDown(window, s, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
+    default: return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,43 @@
+// What the controls share: notifying the parent, asking it for colours,
+// the font a control draws with and the classic 3-D drawing.
+#pragma once
+
+#include <string>
+
+#include "win16/controls.h"
+#include "win16/gdi.h"
+#include "win16/user.h"
+
+namespace win16::detail {
+
+// WM_COMMAND to the parent: wParam = id, lParam = MAKELONG(control, code).
+void NotifyParent(HWND control, UINT code);
+
+// Sets the default colours for `type` on the DC, then lets the parent
+// change them with WM_CTLCOLOR; the brush to paint the background with.
+HBRUSH ControlColours(HWND control, HDC dc, UINT type);
+
+// Selects `font` (the System font when 0) into the DC; the previous one.
+HFONT SelectControlFont(HDC dc, HFONT font);
+
+int FontHeight(HDC dc);
+int AverageCharWidth(HDC dc);
+int TextWidth(HDC dc, const std::string& text);
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+// A line of one pixel from (x0, y0) to (x1, y1), horizontal or vertical.
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour);
+// A raised (or sunken, when pushed) button face with its black frame.
+void DrawButtonFace(HDC dc, const RECT& rect, bool pushed, int frameWidth);
+// The dotted rectangle of the focus.
+void DrawFocusDots(HDC dc, const RECT& rect);
+// The text without "&" markers and the offset of the underlined letter.
+std::string WithoutPrefix(const std::string& text, int* underlined);
+
+inline RECT ClientRectOf(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return r;
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,111 @@
+// "STATIC": text, rectangles, frames and icons that take no input.
+#include "user/controls/control_classes.h"
+#include "user/controls/control_drawing.h"
+#include "user/controls/control_state.h"
+
+namespace win16::detail {
+namespace {
+
+struct StaticState {
+  HFONT font = 0;
+  HICON icon = 0;
+};
+
+ControlStates<StaticState>& States() {
+  static ControlStates<StaticState> states;
+  return states;
+}
+
+void PaintText(HWND window, HDC dc, DWORD style, const StaticState& state) {
+  const RECT client = ClientRectOf(window);
+  const HFONT oldFont = SelectControlFont(dc, state.font);
+  const HBRUSH background = ControlColours(window, dc, CTLCOLOR_STATIC);
+  FillRect(dc, &client, background);
+  const DWORD type = style & 0x0F;
+  char text[1024] = {};
+  GetWindowText(window, text, sizeof text);
+  if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  RECT area = client;
+  if (type == SS_SIMPLE) {
+    SetBkMode(dc, OPAQUE);
+    DrawText(dc, text, -1, &area, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  } else {
+    UINT format = DT_EXPANDTABS;
+    if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
+    else if (type == SS_RIGHT) format |= DT_RIGHT | DT_WORDBREAK;
+    else if (type == SS_LEFT) format |= DT_WORDBREAK;
+    if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
+    SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, text, -1, &area, format);
+  }
+  SelectObject(dc, oldFont);
+}
+
+void PaintShape(HWND window, HDC dc, DWORD type) {
+  const RECT client = ClientRectOf(window);
+  int colour = COLOR_WINDOWFRAME;
+  if (type == SS_GRAYRECT || type == SS_GRAYFRAME) colour = COLOR_BACKGROUND;
+  if (type == SS_WHITERECT || type == SS_WHITEFRAME) colour = COLOR_WINDOW;
+  const bool frame = type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
+  if (frame) FrameRect(dc, &client, GetSysColorBrush(colour));
+  else FillRect(dc, &client, GetSysColorBrush(colour));
+}
+
+void Paint(HWND window, HDC dc, const StaticState& state) {
+  const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+  const DWORD type = style & 0x0F;
+  if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
+    PaintShape(window, dc, type);
+  } else if (type == SS_ICON) {
+    // Nothing to draw without an icon; with one the parent's background shows.
+    const RECT client = ClientRectOf(window);
+    FillRect(dc, &client, ControlColours(window, dc, CTLCOLOR_STATIC));
+  } else {
+    PaintText(window, dc, style, state);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) States().Create(window);
+  StaticState* state = States().Find(window);
+  if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_NCDESTROY: {
+      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+      States().Erase(window);
+      return result;
+    }
+    case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_STATIC);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      const HDC dc = BeginPaint(window, &ps);
+      Paint(window, dc, *state);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return result;
+    }
+    case WM_SETFONT:
+      state->font = static_cast<HFONT>(wParam);
+      if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(state->font);
+    case STM_SETICON: {
+      const HICON previous = state->icon;
+      state->icon = static_cast<HICON>(wParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return static_cast<LRESULT>(previous);
+    }
+    case STM_GETICON: return static_cast<LRESULT>(state->icon);
+    default: return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace win16::detail

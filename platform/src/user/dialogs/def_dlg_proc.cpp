@@ -1,0 +1,156 @@
+// DefDlgProc: the dialog class's window procedure around a DLGPROC, and
+// EndDialog.
+#include "user/dialogs/dialog_state.h"
+#include "win16/win16.h"
+
+namespace win16::detail {
+namespace {
+
+constexpr UINT kEmSetSel = WM_USER + 1;
+constexpr UINT kBmSetStyle = WM_USER + 4;
+constexpr UINT kBsPushButton = 0;
+constexpr UINT kBsDefPushButton = 1;
+
+// Messages whose answer is the procedure's own return value, not DWL_MSGRESULT.
+bool AnswersDirectly(UINT message) {
+  return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0039 /*COMPAREITEM*/ ||
+         message == 0x002E /*VKEYTOITEM*/ || message == 0x002F /*CHARTOITEM*/ ||
+         message == 0x0037 /*QUERYDRAGICON*/;
+}
+
+UINT DialogCode(HWND control) {
+  return control != 0 ? static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0)) : 0;
+}
+
+bool IsPushButton(HWND control) {
+  return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void SetDefaultButton(HWND dialog, DialogState& state, int id) {
+  HWND old = state.shownDefault != 0  ? state.shownDefault
+             : state.defaultId != 0 ? GetDlgItem(dialog, state.defaultId)
+                                    : 0;
+  if (old != 0 && IsPushButton(old)) SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
+  state.defaultId = id;
+  HWND fresh = id != 0 ? GetDlgItem(dialog, id) : 0;
+  if (fresh != 0 && IsPushButton(fresh)) SendMessage(fresh, kBmSetStyle, kBsDefPushButton, TRUE);
+  state.shownDefault = fresh;
+}
+
+// A push button with the focus looks like the default one; once the focus
+// leaves the push buttons the default button looks so again.
+void ShowDefaultFor(HWND dialog, DialogState& state, HWND focus) {
+  HWND wanted = IsPushButton(focus) ? focus
+                : state.defaultId != 0 ? GetDlgItem(dialog, state.defaultId) : 0;
+  if (wanted == state.shownDefault) return;
+  if (state.shownDefault != 0 && IsChild(dialog, state.shownDefault) &&
+      IsPushButton(state.shownDefault))
+    SendMessage(state.shownDefault, kBmSetStyle, kBsPushButton, TRUE);
+  if (wanted != 0 && IsPushButton(wanted)) SendMessage(wanted, kBmSetStyle, kBsDefPushButton, TRUE);
+  state.shownDefault = wanted;
+}
+
+void FocusControl(HWND dialog, HWND control) {
+  if (control == 0 || !IsChild(dialog, control)) return;
+  if (DialogState* state = FindDialogState(dialog)) ShowDefaultFor(dialog, *state, control);
+  SetFocus(control);
+  if (GetFocus() == control && (DialogCode(control) & DLGC_HASSETSEL) != 0)
+    SendMessage(control, kEmSetSel, 0, static_cast<LPARAM>(MAKELONG(0, 0xFFFF)));
+}
+
+// The control that gets the focus when the dialog does.
+HWND FocusTarget(HWND dialog, const DialogState& state) {
+  if (state.lastFocus != 0 && IsChild(dialog, state.lastFocus) && IsWindowEnabled(state.lastFocus))
+    return state.lastFocus;
+  return GetNextDlgTabItem(dialog, 0, FALSE);
+}
+
+LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
+  switch (message) {
+    case DM_GETDEFID:
+      return state.defaultId != 0
+                 ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(state.defaultId), DC_HASDEFID))
+                 : 0;
+    case DM_SETDEFID:
+      SetDefaultButton(dialog, state, wParam);
+      return TRUE;
+    case WM_NEXTDLGCTL: {
+      HWND focus = GetFocus();
+      HWND target = 0;
+      if (LOWORD(static_cast<DWORD>(lParam)) != 0) {
+        target = static_cast<HWND>(wParam);
+      } else {
+        HWND from = IsChild(dialog, focus) ? focus : 0;
+        target = GetNextDlgTabItem(dialog, from, wParam != 0);
+      }
+      FocusControl(dialog, target);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (wParam == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (IsChild(dialog, focus)) state.lastFocus = focus;
+      } else if (HIWORD(static_cast<DWORD>(lParam)) == 0) {
+        HWND target = FocusTarget(dialog, state);
+        if (target != 0) FocusControl(dialog, target);
+        else SetFocus(dialog);
+      }
+      return 0;
+    case WM_SETFOCUS: {
+      HWND target = FocusTarget(dialog, state);
+      if (target != 0) FocusControl(dialog, target);
+      return 0;
+    }
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(dialog, IDCANCEL);
+      if (cancel == 0 || IsWindowEnabled(cancel))
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, static_cast<LPARAM>(MAKELONG(cancel, 0)));
+      return 0;
+    }
+    default:
+      return DefWindowProc(dialog, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+}  // namespace win16::detail
+
+using namespace win16::detail;
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogState* state = FindDialogState(dialog);
+  if (state == nullptr && message == WM_NCCREATE) state = AdoptPendingDialog(dialog);
+  if (state == nullptr) return DefWindowProc(dialog, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    const LRESULT result = DefWindowProc(dialog, message, wParam, lParam);
+    if (state->proc != nullptr) state->proc(dialog, message, wParam, lParam);
+    RemoveDialogState(dialog);
+    return result;
+  }
+  if (message == WM_ACTIVATE && wParam == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (IsChild(dialog, focus)) state->lastFocus = focus;
+  }
+  const DLGPROC proc = state->proc;
+  if (proc != nullptr) {
+    // DWL_MSGRESULT is set afresh for each message the procedure sees.
+    SetWindowLong(dialog, DWL_MSGRESULT, 0);
+    const BOOL handled = proc(dialog, message, wParam, lParam);
+    if (AnswersDirectly(message)) {
+      if (handled != 0 || message == WM_INITDIALOG) return handled;
+    } else if (handled != 0) {
+      return GetWindowLong(dialog, DWL_MSGRESULT);
+    }
+    state = FindDialogState(dialog);
+    if (state == nullptr) return 0;
+  }
+  return DefaultHandling(dialog, *state, message, wParam, lParam);
+}
+
+void EndDialog(HWND dialog, int result) {
+  DialogState* state = FindDialogState(dialog);
+  if (state == nullptr) return;
+  state->ended = true;
+  state->result = result;
+}

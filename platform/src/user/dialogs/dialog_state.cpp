@@ -1,0 +1,42 @@
+#include "user/dialogs/dialog_state.h"
+
+#include <map>
+
+#include "win16/gdi.h"
+
+namespace win16::detail {
+namespace {
+
+std::map<HWND, DialogState>& States() {
+  static std::map<HWND, DialogState> states;
+  return states;
+}
+
+}  // namespace
+
+DialogState* FindDialogState(HWND dialog) {
+  auto found = States().find(dialog);
+  return found != States().end() ? &found->second : nullptr;
+}
+
+DialogState& AddDialogState(HWND dialog) { return States()[dialog] = DialogState{}; }
+
+void RemoveDialogState(HWND dialog) {
+  auto found = States().find(dialog);
+  if (found == States().end()) return;
+  if (found->second.ownsFont && found->second.font != 0) DeleteObject(found->second.font);
+  States().erase(found);
+}
+
+void FontBaseUnits(HFONT font, int& baseX, int& baseY) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  baseX = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 8;
+  baseY = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+}
+
+}  // namespace win16::detail

@@ -1,0 +1,196 @@
+// Non-client painting: what DefWindowProc draws around the client area.
+#include "user/nonclient.h"
+
+#include "gdi/dc.h"
+#include "user/menu_bar.h"
+#include "user/window_position.h"
+#include "user/window_tree.h"
+#include "win16/gdi.h"
+
+#if __has_include("user/scroll_bars.h")
+#include "user/scroll_bars.h"
+#define ORVANTA_HAVE_SCROLL_BARS 1
+#endif
+
+namespace win16::detail {
+namespace {
+
+constexpr DWORD kModalFrame = 0x80;  // DS_MODALFRAME
+
+bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
+  if (right <= left || bottom <= top) return;
+  const RECT r{left, top, right, bottom};
+  FillRect(dc, &r, GetSysColorBrush(colour));
+}
+
+// A one-pixel outline inside the rectangle.
+void Outline(HDC dc, const RECT& r, int colour) {
+  Fill(dc, r.left, r.top, r.right, r.top + 1, colour);
+  Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
+  Fill(dc, r.left, r.top, r.left + 1, r.bottom, colour);
+  Fill(dc, r.right - 1, r.top, r.right, r.bottom, colour);
+}
+
+// Visible part of the whole window in window coordinates.
+Region VisibleWindowRegion(const Window& window) {
+  if (!IsReallyVisible(window)) return Region();
+  Region visible(WindowRectOnScreen(window));
+  for (const Window* level = &window; level != nullptr && !IsDesktop(level->handle);
+       level = FindWindowObject(level->parent)) {
+    const Window* parent = FindWindowObject(level->parent);
+    if (parent == nullptr) break;
+    visible = Region::Combine(visible, Region(ClientRectOnScreen(*parent)), RGN_AND);
+    if (!IsTopLevel(*level) && (level->style & WS_CLIPSIBLINGS) == 0) continue;
+    for (HWND sibling : parent->children) {
+      if (sibling == level->handle) break;
+      const Window* other = FindWindowObject(sibling);
+      if (other == nullptr || (other->style & WS_VISIBLE) == 0) continue;
+      visible = Region::Combine(visible, Region(WindowRectOnScreen(*other)), RGN_DIFF);
+    }
+  }
+  const RECT outer = WindowRectOnScreen(window);
+  visible.Offset(-outer.left, -outer.top);
+  return visible;
+}
+
+// A raised grey box, as the caption's buttons are.
+void RaisedBox(HDC dc, const RECT& r) {
+  Fill(dc, r.left, r.top, r.right, r.bottom, COLOR_BTNFACE);
+  Fill(dc, r.left, r.top, r.right - 1, r.top + 1, COLOR_BTNHIGHLIGHT);
+  Fill(dc, r.left, r.top, r.left + 1, r.bottom - 1, COLOR_BTNHIGHLIGHT);
+  Fill(dc, r.left, r.bottom - 2, r.right, r.bottom, COLOR_BTNSHADOW);
+  Fill(dc, r.right - 2, r.top, r.right, r.bottom, COLOR_BTNSHADOW);
+}
+
+// A solid triangle pointing up or down, centred in the box.
+void Arrow(HDC dc, const RECT& r, bool up) {
+  const int cx = (r.left + r.right - 1) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  for (int row = 0; row < 4; ++row) {
+    const int y = up ? cy - 2 + row : cy + 1 - row;
+    Fill(dc, cx - row, y, cx + row + 1, y + 1, COLOR_BTNTEXT);
+  }
+}
+
+void PaintCaption(HDC dc, const Window& window, const RECT& bar, bool active) {
+  const int button = GetSystemMetrics(SM_CXSIZE);
+  // The caption's bottom edge is a frame line.
+  Fill(dc, bar.left, bar.bottom - 1, bar.right, bar.bottom, COLOR_WINDOWFRAME);
+  RECT title{bar.left, bar.top, bar.right, bar.bottom - 1};
+  if ((window.style & WS_SYSMENU) != 0) {
+    const RECT box{title.left, title.top, title.left + button, title.bottom};
+    Fill(dc, box.left, box.top, box.right, box.bottom, COLOR_BTNFACE);
+    Fill(dc, box.right - 1, box.top, box.right, box.bottom, COLOR_WINDOWFRAME);
+    // The system menu's bar: a white bar with a shadow.
+    const int y = (box.top + box.bottom) / 2 - 1;
+    Fill(dc, box.left + 4, y, box.right - 4, y + 3, COLOR_BTNSHADOW);
+    Fill(dc, box.left + 3, y - 1, box.right - 5, y + 2, COLOR_BTNHIGHLIGHT);
+    Outline(dc, RECT{box.left + 3, y - 1, box.right - 4, y + 3}, COLOR_WINDOWFRAME);
+    title.left = box.right;
+  }
+  if ((window.style & WS_MAXIMIZEBOX) != 0) {
+    const RECT box{title.right - button, title.top, title.right, title.bottom};
+    Fill(dc, box.left, box.top, box.left + 1, box.bottom, COLOR_WINDOWFRAME);
+    const RECT face{box.left + 1, box.top, box.right, box.bottom};
+    RaisedBox(dc, face);
+    if (window.maximized) {
+      Arrow(dc, RECT{face.left, face.top - 3, face.right, face.bottom - 3}, true);
+      Arrow(dc, RECT{face.left, face.top + 4, face.right, face.bottom + 4}, false);
+    } else {
+      Arrow(dc, face, true);
+    }
+    title.right = box.left;
+  }
+  if ((window.style & WS_MINIMIZEBOX) != 0) {
+    const RECT box{title.right - button, title.top, title.right, title.bottom};
+    Fill(dc, box.left, box.top, box.left + 1, box.bottom, COLOR_WINDOWFRAME);
+    const RECT face{box.left + 1, box.top, box.right, box.bottom};
+    RaisedBox(dc, face);
+    Arrow(dc, face, false);
+    title.right = box.left;
+  }
+  Fill(dc, title.left, title.top, title.right, title.bottom,
+       active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  DrawText(dc, window.text.c_str(), static_cast<int>(window.text.size()), &title,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
+HDC NewNonClientDC(HWND handle, bool frameOnly) {
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr) return 0;
+  const HDC dcHandle = NewDC(DeviceKind::Display);
+  DeviceContext* dc = FindDC(dcHandle);
+  if (dc == nullptr) return 0;
+  dc->window = handle;
+  dc->fromGetDC = true;
+  const RECT outer = WindowRectOnScreen(*window);
+  dc->surfaceOrigin = POINT{outer.left, outer.top};
+  Region visible = VisibleWindowRegion(*window);
+  if (frameOnly) {
+    RECT client = ClientRectOnScreen(*window);
+    client = RECT{client.left - outer.left, client.top - outer.top, client.right - outer.left,
+                  client.bottom - outer.top};
+    visible = Region::Combine(visible, Region(client), RGN_DIFF);
+  }
+  dc->systemClip = visible;
+  return dcHandle;
+}
+
+void PaintNonClient(HWND handle, bool active) {
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr || !IsReallyVisible(*window)) return;
+  const HDC dc = NewNonClientDC(handle, true);
+  if (dc == 0) return;
+  const RECT outer{0, 0, window->windowRect.right - window->windowRect.left,
+                   window->windowRect.bottom - window->windowRect.top};
+  const DWORD style = window->style;
+  const int frame = FrameWidth(style);
+  if (frame > 0) {
+    Outline(dc, outer, COLOR_WINDOWFRAME);
+    if (frame > 1) {
+      const bool thick = (style & WS_THICKFRAME) != 0;
+      const bool dialog = !thick && ((style & WS_CAPTION) == WS_DLGFRAME ||
+                                     (style & kModalFrame) != 0);
+      const int colour = thick    ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                         : dialog ? (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
+                                  : COLOR_WINDOWFRAME;
+      const RECT band{1, 1, outer.right - 1, outer.bottom - 1};
+      Fill(dc, band.left, band.top, band.right, band.top + frame - 1, colour);
+      Fill(dc, band.left, band.bottom - frame + 1, band.right, band.bottom, colour);
+      Fill(dc, band.left, band.top, band.left + frame - 1, band.bottom, colour);
+      Fill(dc, band.right - frame + 1, band.top, band.right, band.bottom, colour);
+      // A thick frame has its inner edge drawn too.
+      if (thick) Outline(dc, RECT{frame - 1, frame - 1, outer.right - frame + 1,
+                                  outer.bottom - frame + 1}, COLOR_WINDOWFRAME);
+    }
+  }
+  if (window->minimized) {
+    ReleaseDC(handle, dc);
+    return;
+  }
+  int y = frame;
+  if (HasCaption(style)) {
+    const int height = GetSystemMetrics(SM_CYCAPTION);
+    PaintCaption(dc, *window, RECT{frame, y, outer.right - frame, y + height}, active);
+    y += height;
+  }
+  PaintMenuBar(handle, dc, -1);
+#ifdef ORVANTA_HAVE_SCROLL_BARS
+  PaintWindowScrollBars(handle, dc);
+#endif
+  ReleaseDC(handle, dc);
+}
+
+}  // namespace win16::detail
+
+HDC GetWindowDC(HWND window) {
+  return window != 0 ? win16::detail::NewNonClientDC(window, false) : GetDC(0);
+}

@@ -1,0 +1,199 @@
+// The list box and combo box protocols.
+#include <string>
+
+#include "user_controls_support.h"
+
+namespace {
+
+using controls_test::ControlTest;
+
+LPARAM Str(const char* s) { return reinterpret_cast<LPARAM>(s); }
+
+std::string TextAt(HWND box, int index, UINT message = LB_GETTEXT) {
+  char buffer[64] = {};
+  SendMessage(box, message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+class ListBoxTest : public ControlTest {};
+
+TEST_F(ListBoxTest, SortedOrderIsCaseInsensitive) {
+  const HWND box = Make("listbox", "", LBS_SORT, 5, 0, 0, 100, 100);
+  ASSERT_NE(box, 0);
+  for (const char* s : {"delta", "Alpha", "charlie", "alpha", "Bravo"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  const std::vector<std::string> expected{"Alpha", "alpha", "Bravo", "charlie", "delta"};
+  ASSERT_EQ(SendMessage(box, LB_GETCOUNT, 0, 0), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(TextAt(box, i), expected[static_cast<size_t>(i)]) << i;
+  // LB_INSERTSTRING ignores the order.
+  EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 1, Str("zulu")), 1);
+  EXPECT_EQ(TextAt(box, 1), "zulu");
+}
+
+TEST_F(ListBoxTest, MessagesAnswerAsWindowsDoes) {
+  const HWND box = Make("LISTBOX", "", 0, 5, 0, 0, 100, 100);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+  };
+  const Case cases[] = {
+      {LB_GETCURSEL, 0, 0, LB_ERR},
+      {LB_ADDSTRING, 0, Str("one"), 0},
+      {LB_ADDSTRING, 0, Str("two"), 1},
+      {LB_ADDSTRING, 0, Str("three"), 2},
+      {LB_INSERTSTRING, static_cast<WPARAM>(-1), Str("four"), 3},
+      {LB_INSERTSTRING, 9, Str("x"), LB_ERR},
+      {LB_GETTEXTLEN, 2, 0, 5},
+      {LB_GETTEXTLEN, 7, 0, LB_ERR},
+      {LB_SETCURSEL, 1, 0, 1},
+      {LB_GETCURSEL, 0, 0, 1},
+      {LB_GETSEL, 1, 0, 1},
+      {LB_GETSEL, 0, 0, 0},
+      {LB_GETSEL, 8, 0, LB_ERR},
+      {LB_SETSEL, TRUE, 0, LB_ERR},  // single selection
+      {LB_GETSELCOUNT, 0, 0, LB_ERR},
+      {LB_SETITEMDATA, 2, 0x12345, LB_OKAY},
+      {LB_GETITEMDATA, 2, 0, 0x12345},
+      {LB_GETITEMDATA, 9, 0, LB_ERR},
+      {LB_FINDSTRING, static_cast<WPARAM>(-1), Str("T"), 1},
+      {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Str("THREE"), 2},
+      {LB_FINDSTRING, static_cast<WPARAM>(-1), Str("nine"), LB_ERR},
+      {LB_SETCURSEL, static_cast<WPARAM>(-1), 0, LB_ERR},
+      {LB_GETCURSEL, 0, 0, LB_ERR},
+      {LB_DELETESTRING, 0, 0, 3},
+      {LB_DELETESTRING, 5, 0, LB_ERR},
+      {LB_SETTOPINDEX, 1, 0, LB_OKAY},
+      {LB_SETTOPINDEX, 4, 0, LB_ERR},
+      {LB_RESETCONTENT, 0, 0, 0},
+      {LB_GETCOUNT, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessage(box, c.message, c.wParam, c.lParam), c.result)
+        << std::hex << c.message << " " << c.wParam;
+  }
+  // The program's own changes send no notifications.
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ListBoxTest, SelectStringSearchesAfterStartAndWraps) {
+  const HWND box = Make("LISTBOX", "", 0, 5, 0, 0, 100, 100);
+  for (const char* s : {"apple", "banana", "apricot", "cherry"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  struct Case {
+    int start;
+    const char* prefix;
+    LRESULT found;
+  };
+  const Case cases[] = {
+      {-1, "ap", 0}, {0, "ap", 2}, {2, "ap", 0}, {3, "AP", 0}, {1, "b", 1}, {1, "ch", 3}, {0, "x", LB_ERR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessage(box, LB_SELECTSTRING, static_cast<WPARAM>(c.start), Str(c.prefix)), c.found)
+        << c.start << " " << c.prefix;
+    if (c.found >= 0) {
+      EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), c.found);
+    }
+  }
+}
+
+TEST_F(ListBoxTest, MultipleSelection) {
+  const HWND box = Make("LISTBOX", "", LBS_MULTIPLESEL, 5, 0, 0, 100, 100);
+  for (const char* s : {"a", "b", "c", "d"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  EXPECT_EQ(SendMessage(box, LB_SETCURSEL, 1, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(box, LB_SETSEL, TRUE, 1), LB_OKAY);
+  EXPECT_EQ(SendMessage(box, LB_SETSEL, TRUE, 3), LB_OKAY);
+  EXPECT_EQ(SendMessage(box, LB_GETSELCOUNT, 0, 0), 2);
+  int items[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(SendMessage(box, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(items)), 2);
+  EXPECT_EQ(items[0], 1);
+  EXPECT_EQ(items[1], 3);
+  EXPECT_EQ(SendMessage(box, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(items)), 1);
+  EXPECT_EQ(SendMessage(box, LB_SETSEL, FALSE, static_cast<LPARAM>(-1)), LB_OKAY);
+  EXPECT_EQ(SendMessage(box, LB_GETSELCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListBoxTest, UserSelectionNotifiesWithLbsNotify) {
+  const HWND box = Make("LISTBOX", "", LBS_NOTIFY, 7, 0, 0, 100, 100);
+  for (const char* s : {"one", "two", "three", "tea"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  const int h = static_cast<int>(SendMessage(box, LB_GETITEMHEIGHT, 0, 0));
+  Click(box, 5, h + h / 2);
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(GetFocus(), box);
+  SendMessage(box, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
+  SendMessage(box, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 0);
+  SendMessage(box, WM_CHAR, 't', 0);  // type-ahead: the next item with "t"
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 1);
+  SendMessage(box, WM_CHAR, 't', 0);
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
+  const std::vector<UINT> expected{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE,
+                                   LBN_SELCHANGE, LBN_SELCHANGE};
+  EXPECT_EQ(Codes(), expected);
+  for (const auto& n : Commands()) {
+    EXPECT_EQ(n.id, 7);
+    EXPECT_EQ(n.control, box);
+  }
+}
+
+TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
+  const HWND box = Make("LISTBOX", "", WS_VSCROLL, 5, 0, 0, 100, 60);
+  EXPECT_EQ(GetWindowLong(box, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);  // nothing to scroll
+  for (int i = 0; i < 20; ++i) SendMessage(box, LB_ADDSTRING, 0, Str("item"));
+  EXPECT_NE(GetWindowLong(box, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  SendMessage(box, LB_SETCURSEL, 19, 0);
+  EXPECT_GT(SendMessage(box, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(GetScrollPos(box, SB_VERT), SendMessage(box, LB_GETTOPINDEX, 0, 0));
+}
+
+class ComboBoxTest : public ControlTest {};
+
+TEST_F(ComboBoxTest, DropDownListProtocol) {
+  const HWND combo = Make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 9, 0, 0, 120, 100);
+  ASSERT_NE(combo, 0);
+  for (const char* s : {"pear", "Apple", "fig"}) SendMessage(combo, CB_ADDSTRING, 0, Str(s));
+  EXPECT_EQ(TextAt(combo, 0, CB_GETLBTEXT), "Apple");
+  EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 2, 0), 4);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), Str("F")), 1);
+  char text[16] = {};
+  GetWindowText(combo, text, sizeof text);
+  EXPECT_STREQ(text, "fig");
+  EXPECT_EQ(SendMessage(combo, CB_GETEDITSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_SETITEMDATA, 1, 77), CB_OKAY);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 1, 0), 77);
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Str("PEAR")), 2);
+  EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  SendMessage(combo, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 0, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  const std::vector<UINT> expected{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE};
+  EXPECT_EQ(Codes(), expected);
+}
+
+TEST_F(ComboBoxTest, DropDownEditTellsEditChanges) {
+  const HWND combo = Make("COMBOBOX", "", CBS_DROPDOWN, 9, 0, 0, 120, 100);
+  SendMessage(combo, CB_ADDSTRING, 0, Str("alpha"));
+  SendMessage(combo, CB_ADDSTRING, 0, Str("beta"));
+  SendMessage(combo, CB_SETCURSEL, 1, 0);
+  char text[16] = {};
+  GetWindowText(combo, text, sizeof text);
+  EXPECT_STREQ(text, "beta");
+  EXPECT_TRUE(Commands().empty());  // the box filling its edit is no edit change
+  EXPECT_EQ(SendMessage(combo, CB_GETEDITSEL, 0, 0), static_cast<LRESULT>(MAKELONG(0, 4)));
+  SetFocus(combo);
+  HWND edit = GetFocus();
+  ASSERT_NE(edit, combo);
+  EXPECT_TRUE(IsChild(combo, edit));
+  SendMessage(edit, WM_CHAR, 'x', 0);
+  GetWindowText(combo, text, sizeof text);
+  EXPECT_STREQ(text, "x");
+  const std::vector<UINT> expected{CBN_SETFOCUS, CBN_EDITUPDATE, CBN_EDITCHANGE};
+  EXPECT_EQ(Codes(), expected);
+}
+
+}  // namespace

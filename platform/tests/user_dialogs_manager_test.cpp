@@ -1,0 +1,419 @@
+// The dialog manager: templates, modal loops driven by injected keys, the
+// keyboard interface, and the item helpers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win16/input.h"
+#include "win16/testing.h"
+#include "win16/win16.h"
+
+namespace {
+
+constexpr UINT kBmGetCheck = WM_USER + 0;
+constexpr UINT kBmSetCheck = WM_USER + 1;
+constexpr UINT kBmSetStyle = WM_USER + 4;
+
+// A button of the tests' own: push (0), default push (1) or radio (4).
+LRESULT CALLBACK TestButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD type = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F;
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (type == 4) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      return type == 1 ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case kBmGetCheck: return GetWindowWord(hwnd, 0);
+    case kBmSetCheck: SetWindowWord(hwnd, 0, wParam); return 0;
+    case kBmSetStyle:
+      SetWindowLong(hwnd, GWL_STYLE,
+                    static_cast<LONG>((static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & ~0x0Fu) |
+                                      (wParam & 0x0F)));
+      return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+// A field that takes characters, like an edit control.
+LRESULT CALLBACK TestEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+constexpr DWORD kPush = 0;
+constexpr DWORD kDefPush = 1;
+constexpr DWORD kRadio = 4;
+
+const DialogItem kItems[] = {
+    {101, "TEDIT", "", WS_TABSTOP | WS_GROUP, 4, 4, 60, 12},
+    {102, "TEDIT", "", WS_TABSTOP, 4, 20, 60, 12},
+    {201, "TBUTTON", "&Alpha", kRadio | WS_TABSTOP | WS_GROUP, 4, 36, 40, 10},
+    {202, "TBUTTON", "&Beta", kRadio, 4, 48, 40, 10},
+    {203, "TBUTTON", "&Gamma", kRadio, 4, 60, 40, 10},
+    {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+    {IDCANCEL, "TBUTTON", "Cancel", kPush | WS_TABSTOP, 70, 22, 40, 14},
+};
+const DialogItem kBrokenItems[] = {{1, "NOSUCHCLASS", "", 0, 0, 0, 10, 10}};
+
+const DialogResource kDialogs[] = {
+    {"Options", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 120, 80,
+     "Options", nullptr, nullptr, 0, nullptr, kItems, 7},
+    {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr,
+     nullptr, 0, nullptr, kBrokenItems, 1},
+};
+const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 2};
+
+// What the dialog procedure saw.
+struct Seen {
+  HWND dialog = 0;
+  std::vector<int> commands;
+  int nestedResult = 0;
+  bool outerEnabledDuringNested = true;
+  LPARAM initParam = 0;
+};
+Seen& Saw() {
+  static Seen seen;
+  return seen;
+}
+HINSTANCE& Instance() {
+  static HINSTANCE instance = 0;
+  return instance;
+}
+
+BOOL CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (Saw().dialog == 0) Saw().dialog = dialog;
+      Saw().initParam = lParam;
+      return TRUE;
+    case WM_USER + 50:
+      Saw().nestedResult = DialogBoxParam(Instance(), "OPTIONS", dialog, OptionsProc, 2);
+      return TRUE;
+    case WM_COMMAND:
+      Saw().commands.push_back(static_cast<int>(wParam));
+      if (wParam == IDOK) EndDialog(dialog, 77);
+      if (wParam == IDCANCEL) {
+        if (dialog != Saw().dialog) Saw().outerEnabledDuringNested = IsWindowEnabled(Saw().dialog);
+        EndDialog(dialog, IDCANCEL);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void Press(int key) {
+  win16::input::Key(key, true);
+  win16::input::Key(key, false);
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win16::testing::ResetWindowing();
+    win16::testing::ClearRecords();
+    Saw() = Seen{};
+    Instance() = RegisterModule("DLGTEST", &kResources);
+    Register("TBUTTON", TestButtonProc, 2);
+    Register("TEDIT", TestEditProc, 0);
+  }
+  void TearDown() override {
+    win16::testing::SetIdleHook(nullptr);
+    win16::testing::ResetWindowing();
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    UnregisterModule(Instance());
+  }
+  static void Register(const char* name, WNDPROC proc, int extra) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extra;
+    wc.hInstance = Instance();
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+  }
+  // Runs each step when the queue is empty; records the focused control's
+  // id before each step.
+  static std::vector<int>& FocusTrail() {
+    static std::vector<int> trail;
+    return trail;
+  }
+  static void Script(std::vector<std::function<void()>> steps) {
+    FocusTrail().clear();
+    auto next = std::make_shared<size_t>(0);
+    win16::testing::SetIdleHook([steps = std::move(steps), next] {
+      if (*next >= steps.size()) return false;
+      FocusTrail().push_back(GetDlgCtrlID(GetFocus()));
+      steps[(*next)++]();
+      return true;
+    });
+  }
+  static HWND Owner() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = Instance();
+    wc.lpszClassName = "TOWNER";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("TOWNER", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 300,
+                              200, 0, 0, Instance(), nullptr);
+    SetActiveWindow(owner);
+    return owner;
+  }
+};
+
+TEST_F(Dialogs, TabArrowsAndEnterDriveAModalDialog) {
+  HWND owner = Owner();
+  bool ownerEnabledInside = true;
+  Script({[] { Press(VK_TAB); },
+          [] { Press(VK_TAB); },
+          [] { Press(VK_DOWN); },
+          [] { Press(VK_DOWN); },
+          [] { Press(VK_DOWN); },
+          [] { Press(VK_TAB); },
+          [] { Press(VK_TAB); },
+          [] { Press(VK_TAB); },
+          [] { win16::input::Key(VK_SHIFT, true); },
+          [] { Press(VK_TAB); },
+          [] { win16::input::Key(VK_SHIFT, false); },
+          [&] {
+            ownerEnabledInside = IsWindowEnabled(owner);
+            SendMessage(Saw().dialog, WM_NEXTDLGCTL, GetDlgItem(Saw().dialog, 101), TRUE);
+          },
+          [] { Press(VK_RETURN); }});
+  const int result = DialogBoxParam(Instance(), "options", owner, OptionsProc, 5);
+  EXPECT_EQ(result, 77);
+  EXPECT_EQ(Saw().initParam, 5);
+  EXPECT_EQ(FocusTrail(), (std::vector<int>{101, 102, 201, 202, 203, 201, IDOK, IDCANCEL, 101,
+                                            101, IDCANCEL, IDCANCEL, 101}));
+  EXPECT_EQ(Saw().commands, (std::vector<int>{IDOK}));
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_FALSE(IsWindow(Saw().dialog));
+}
+
+TEST_F(Dialogs, EscapeCancelsAndNestedDialogsDisableTheirOwners) {
+  Script({[] { PostMessage(Saw().dialog, WM_USER + 50, 0, 0); },
+          [] { Press(VK_ESCAPE); },
+          [] { Press(VK_ESCAPE); }});
+  const int result = DialogBoxParam(Instance(), "OPTIONS",
+                                    0, OptionsProc, 1);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(Saw().nestedResult, IDCANCEL);
+  EXPECT_FALSE(Saw().outerEnabledDuringNested);
+  EXPECT_EQ(Saw().commands, (std::vector<int>{IDCANCEL, IDCANCEL}));
+}
+
+TEST_F(Dialogs, DefaultButtonAndAccessKeys) {
+  HWND dialog = CreateDialogParam(Instance(), "Options", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), 0);
+  SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0);
+  EXPECT_EQ(static_cast<DWORD>(SendMessage(dialog, DM_GETDEFID, 0, 0)),
+            MAKELONG(IDCANCEL, DC_HASDEFID));
+  EXPECT_EQ(GetWindowLong(GetDlgItem(dialog, IDCANCEL), GWL_STYLE) & 0x0F, 1);
+  // Alt+G moves to Gamma; a plain "b" in the edit field stays its own.
+  MSG alt{dialog, WM_SYSCHAR, 'g', 0, 0, {0, 0}};
+  IsDialogMessage(dialog, &alt);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 203);
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 101), TRUE);
+  MSG plain{GetFocus(), WM_CHAR, 'b', 0, 0, {0, 0}};
+  IsDialogMessage(dialog, &plain);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
+  MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  IsDialogMessage(dialog, &enter);
+  EXPECT_EQ(Saw().commands, (std::vector<int>{IDCANCEL}));
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 201), TRUE), GetDlgItem(dialog, 203));
+  EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 101), TRUE),
+            GetDlgItem(dialog, IDCANCEL));
+  DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, DialogBoxFailsWithMinusOne) {
+  EXPECT_EQ(DialogBoxParam(Instance(), "NoSuchDialog", 0, OptionsProc, 0), -1);
+  EXPECT_EQ(DialogBoxParam(Instance(), MAKEINTRESOURCE(7), 0, OptionsProc, 0), -1);
+  EXPECT_EQ(CreateDialog(Instance(), MAKEINTRESOURCE(7), 0, OptionsProc), 0);
+}
+
+TEST_F(Dialogs, ItemIntegersAndButtons) {
+  HWND dialog = CreateDialogParam(Instance(), "Options", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  struct Case {
+    const char* text;
+    BOOL isSigned;
+    BOOL translated;
+    UINT value;
+  };
+  const Case cases[] = {
+      {"123", TRUE, TRUE, 123},     {" 42 ", FALSE, TRUE, 42},     {"-5", TRUE, TRUE, 65531},
+      {"-5", FALSE, FALSE, 0},      {"32767", TRUE, TRUE, 32767},  {"32768", TRUE, FALSE, 0},
+      {"-32768", TRUE, TRUE, 32768}, {"65535", FALSE, TRUE, 65535}, {"65536", FALSE, FALSE, 0},
+      {"12a", TRUE, FALSE, 0},      {"", FALSE, FALSE, 0},         {"-", TRUE, FALSE, 0},
+      {"99999999999999999999999999999999999999", FALSE, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SetDlgItemText(dialog, 101, c.text);
+    BOOL translated = -1;
+    EXPECT_EQ(GetDlgItemInt(dialog, 101, &translated, c.isSigned), c.value) << c.text;
+    EXPECT_EQ(translated, c.translated) << c.text;
+  }
+  char text[16];
+  SetDlgItemInt(dialog, 102, 65535, TRUE);
+  GetDlgItemText(dialog, 102, text, sizeof text);
+  EXPECT_STREQ(text, "-1");
+  SetDlgItemInt(dialog, 102, 65535, FALSE);
+  GetDlgItemText(dialog, 102, text, sizeof text);
+  EXPECT_STREQ(text, "65535");
+  EXPECT_EQ(GetDlgItemText(dialog, 999, text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+
+  CheckRadioButton(dialog, 201, 203, 202);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 201), 0);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 202), 1);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 203), 0);
+  CheckRadioButton(dialog, 201, 203, 203);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 202), 0);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 203), 1);
+  CheckDlgButton(dialog, 201, 1);
+  EXPECT_EQ(SendDlgItemMessage(dialog, 201, kBmGetCheck, 0, 0), 1);
+  DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
+  const LONG units = GetDialogBaseUnits();
+  HDC dc = GetDC(0);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  ReleaseDC(0, dc);
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(units)), metrics.tmAveCharWidth);
+  EXPECT_EQ(HIWORD(static_cast<DWORD>(units)), metrics.tmHeight);
+  HWND dialog = CreateDialogParam(Instance(), "Options", 0, OptionsProc, 0);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, 120 * metrics.tmAveCharWidth / 4);
+  EXPECT_EQ(client.bottom, 80 * metrics.tmHeight / 8);
+  DestroyWindow(dialog);
+
+  // "System" at any size is the System font; another face gives its own units.
+  const DialogResource system{nullptr, 0, WS_POPUP | DS_SETFONT, 0, 0, 40, 16, "", nullptr,
+                              nullptr, 8, "System"};
+  const DialogResource sans{nullptr, 0, WS_POPUP | DS_SETFONT, 0, 0, 40, 16, "", nullptr,
+                            nullptr, 8, "MS Sans Serif"};
+  dialog = CreateDialogIndirectParam(Instance(), &system, 0, OptionsProc, 0);
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, 40 * metrics.tmAveCharWidth / 4);
+  EXPECT_EQ(client.bottom, 16 * metrics.tmHeight / 8);
+  DestroyWindow(dialog);
+  dialog = CreateDialogIndirectParam(Instance(), &sans, 0, OptionsProc, 0);
+  RECT base{0, 0, 4, 8};
+  MapDialogRect(dialog, &base);
+  GetClientRect(dialog, &client);
+  EXPECT_LT(base.bottom, metrics.tmHeight);
+  EXPECT_EQ(client.right, 10 * base.right);
+  EXPECT_EQ(client.bottom, 2 * base.bottom);
+  DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, MessageBoxIsAnsweredThroughTheIdleHook) {
+  WNDCLASS button{};
+  if (!GetClassInfo(0, "BUTTON", &button)) {
+    HWND probe = CreateWindow("BUTTON", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    if (probe == 0) GTEST_SKIP() << "no BUTTON class";
+    DestroyWindow(probe);
+  }
+  std::string seenCaption;
+  Script({[&] {
+            char caption[32];
+            GetWindowText(GetActiveWindow(), caption, sizeof caption);
+            seenCaption = caption;
+            Press(VK_RETURN);
+          }});
+  EXPECT_EQ(MessageBox(0, "Save the changes?", nullptr,
+                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+            IDNO);
+  EXPECT_EQ(seenCaption, "Error");
+  Script({[] { Press(VK_ESCAPE); }});
+  EXPECT_EQ(MessageBox(0, "Done.", "Fax", MB_OK), IDOK);
+  Script({[] { Press(VK_TAB); }, [] { Press(VK_RETURN); }});
+  EXPECT_EQ(MessageBox(0, "Line busy.", "Fax", MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
+  ASSERT_EQ(win16::testing::MessageBoxes().size(), 3u);
+  EXPECT_EQ(win16::testing::MessageBoxes()[0].text, "Save the changes?");
+}
+
+HBRUSH& FieldBrush() {
+  static HBRUSH brush = 0;
+  return brush;
+}
+
+BOOL CALLBACK OwnFocusProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetFocus(GetDlgItem(dialog, 102));
+      return FALSE;
+    case WM_CTLCOLOR:
+      return HIWORD(static_cast<DWORD>(lParam)) == 1 ? static_cast<BOOL>(FieldBrush()) : FALSE;
+    case WM_USER + 7:
+      SetWindowLong(dialog, DWL_MSGRESULT, 1234);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+TEST_F(Dialogs, ProcedureAnswersFocusBrushAndResult) {
+  FieldBrush() = CreateSolidBrush(RGB(1, 2, 3));
+  HWND dialog = CreateDialog(Instance(), "Options", 0, OwnFocusProc);
+  ASSERT_NE(dialog, 0);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 102);
+  HWND field = GetDlgItem(dialog, 101);
+  HDC dc = GetDC(field);
+  EXPECT_EQ(SendMessage(dialog, WM_CTLCOLOR, dc, static_cast<LPARAM>(MAKELONG(field, 1))),
+            FieldBrush());
+  ReleaseDC(field, dc);
+  EXPECT_EQ(SendMessage(dialog, WM_USER + 7, 0, 0), 1234);
+  DestroyWindow(dialog);
+  DeleteObject(FieldBrush());
+}
+
+// The standard controls in a template, when the layer has them.
+const DialogItem kStandardItems[] = {
+    {101, "EDIT", "12", WS_TABSTOP | WS_BORDER | WS_GROUP, 4, 4, 60, 12},
+    {201, "BUTTON", "&One", 0x09 | WS_TABSTOP | WS_GROUP, 4, 20, 40, 10},
+    {202, "BUTTON", "&Two", 0x09, 4, 32, 40, 10},
+    {IDOK, "BUTTON", "OK", 0x01 | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+};
+const DialogResource kStandard{nullptr, 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                               10, 10, 120, 50, "Standard", nullptr, nullptr, 8,
+                               "MS Sans Serif", kStandardItems, 4};
+
+BOOL CALLBACK StandardProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    CheckRadioButton(dialog, 201, 202, 201);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && wParam == IDOK) {
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, 101, &translated, FALSE);
+    EndDialog(dialog, translated ? static_cast<int>(value) * 10 + static_cast<int>(IsDlgButtonChecked(dialog, 202)) : -2);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(Dialogs, StandardControlsInAModalDialog) {
+  HWND probe = CreateWindow("EDIT", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  if (probe == 0) GTEST_SKIP() << "no standard controls";
+  DestroyWindow(probe);
+  // The field takes "3"; Tab to the radio buttons, Down checks the second.
+  Script({[] { win16::input::Char('3'); },
+          [] { Press(VK_TAB); },
+          [] { Press(VK_DOWN); },
+          [] { Press(VK_RETURN); }});
+  const int result = DialogBoxIndirectParam(Instance(), &kStandard, 0, StandardProc, 0);
+  EXPECT_EQ(result, 31);  // the field came selected, so "3" replaced "12"
+  EXPECT_EQ(FocusTrail(), (std::vector<int>{101, 101, 201, 202}));
+}
+
+}  // namespace

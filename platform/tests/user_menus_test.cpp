@@ -1,0 +1,172 @@
+// Menus: resources, item states, the class menu, choosing items and the
+// system menu.
+#include <gtest/gtest.h>
+
+#include "window_test_support.h"
+#include "win16/script.h"
+
+namespace {
+
+using namespace window_test;
+
+constexpr UINT kOpen = 100, kSave = 101, kExit = 102, kRuler = 200;
+
+const MenuItemTemplate kFileItems[] = {
+    {"&Open...\tCtrl+O", kOpen, 0, nullptr, 0},
+    {"&Save", kSave, MF_GRAYED, nullptr, 0},
+    {nullptr, 0, MF_SEPARATOR, nullptr, 0},
+    {"E&xit", kExit, 0, nullptr, 0},
+};
+const MenuItemTemplate kViewItems[] = {
+    {"&Ruler", kRuler, MF_CHECKED, nullptr, 0},
+};
+const MenuItemTemplate kBar[] = {
+    {"&File", 0, MF_POPUP, kFileItems, 4},
+    {"&View", 0, MF_POPUP, kViewItems, 1},
+};
+const MenuResource kMenus[] = {{"DemoMenu", kBar, 2, 0}, {nullptr, kBar, 1, 7}};
+
+class MenuTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    resources_.menus = kMenus;
+    resources_.menuCount = 2;
+    instance_ = RegisterModule("MENUDEMO", &resources_);
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    UnregisterModule(instance_);
+  }
+  HWND Framed(HMENU menu) {
+    const HWND w = CreateWindow("TESTWND", "Demo", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, menu,
+                                kInstance, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    Drain();
+    Log().clear();
+    return w;
+  }
+  ModuleResources resources_{};
+  HINSTANCE instance_ = 0;
+};
+
+TEST_F(MenuTest, LoadsResourceByNameOrIdWithItemStates) {
+  EXPECT_EQ(LoadMenu(instance_, "nosuch"), 0);
+  const HMENU byId = LoadMenu(instance_, MAKEINTRESOURCE(7));
+  EXPECT_EQ(GetMenuItemCount(byId), 1);
+  const HMENU menu = LoadMenu(instance_, "DEMOMENU");
+  ASSERT_NE(menu, 0);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  const HMENU file = GetSubMenu(menu, 0);
+  EXPECT_EQ(GetMenuItemCount(file), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1));
+  EXPECT_EQ(GetMenuItemID(file, 0), kOpen);
+  char text[32];
+  EXPECT_EQ(GetMenuString(menu, kOpen, text, sizeof text, MF_BYCOMMAND), 15);
+  EXPECT_STREQ(text, "&Open...\tCtrl+O");
+  EXPECT_EQ(GetMenuString(file, 0, text, 5, MF_BYPOSITION), 4);
+  EXPECT_STREQ(text, "&Ope");
+  EXPECT_EQ(GetMenuState(menu, kSave, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_EQ(GetMenuState(menu, kRuler, MF_BYCOMMAND), MF_CHECKED);
+  EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION), MF_POPUP | (4u << 8));
+  EXPECT_EQ(GetMenuState(menu, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_TRUE(DestroyMenu(menu));
+  EXPECT_FALSE(IsMenu(file));
+  EXPECT_TRUE(DestroyMenu(byId));
+}
+
+TEST_F(MenuTest, EnableAndCheckReturnThePreviousState) {
+  const HMENU menu = LoadMenu(instance_, "DemoMenu");
+  EXPECT_EQ(EnableMenuItem(menu, kSave, MF_BYCOMMAND | MF_ENABLED), static_cast<BOOL>(MF_GRAYED));
+  EXPECT_EQ(EnableMenuItem(menu, kSave, MF_BYCOMMAND | MF_GRAYED), static_cast<BOOL>(MF_ENABLED));
+  EXPECT_EQ(EnableMenuItem(GetSubMenu(menu, 0), 3, MF_BYPOSITION | MF_DISABLED), 0);
+  EXPECT_EQ(GetMenuState(menu, kExit, MF_BYCOMMAND), MF_DISABLED);
+  EXPECT_EQ(EnableMenuItem(menu, 999, MF_GRAYED), -1);
+  EXPECT_EQ(CheckMenuItem(menu, kRuler, MF_UNCHECKED), MF_CHECKED);
+  EXPECT_EQ(CheckMenuItem(menu, kRuler, MF_CHECKED), MF_UNCHECKED);
+  EXPECT_EQ(CheckMenuItem(menu, 999, MF_CHECKED), static_cast<DWORD>(-1));
+  DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, BuiltMenusAndTheClassMenu) {
+  const HMENU bar = CreateMenu();
+  const HMENU popup = CreatePopupMenu();
+  EXPECT_TRUE(AppendMenu(popup, MF_STRING, 5, "&Five"));
+  EXPECT_TRUE(InsertMenu(popup, 5, MF_BYCOMMAND | MF_STRING, 4, "&Four"));
+  EXPECT_TRUE(AppendMenu(bar, MF_POPUP, popup, "&Numbers"));
+  EXPECT_FALSE(AppendMenu(bar, MF_POPUP, 0x7777, "bad"));
+  EXPECT_EQ(GetMenuItemID(popup, 0), 4u);
+  EXPECT_TRUE(DeleteMenu(bar, 5, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuItemCount(popup), 1);
+
+  // A class naming a menu gives it to each of its windows.
+  WNDCLASS wc{};
+  wc.lpfnWndProc = LoggingProc;
+  wc.hInstance = instance_;
+  wc.lpszMenuName = "demomenu";
+  wc.lpszClassName = "MENUWND";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND w = CreateWindow("MENUWND", "M", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance_,
+                              nullptr);
+  ASSERT_NE(GetMenu(w), 0);
+  EXPECT_EQ(GetMenuItemCount(GetMenu(w)), 2);
+  RECT client, window;
+  GetClientRect(w, &client);
+  GetWindowRect(w, &window);
+  EXPECT_EQ(client.bottom, 200 - 2 * GetSystemMetrics(SM_CYFRAME) -
+                               GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU));
+  // Taking the bar away gives the client its height back.
+  const HMENU classMenu = GetMenu(w);
+  EXPECT_TRUE(SetMenu(w, 0));
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.bottom,
+            200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
+  DestroyMenu(classMenu);
+  DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
+  const HWND w = Framed(LoadMenu(instance_, "DemoMenu"));
+  EXPECT_EQ(win16::script::RunStep("menu File > Open..."), "");
+  const auto order = Filtered({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0].second, WM_INITMENU);
+  EXPECT_EQ(order[1].second, WM_INITMENUPOPUP);
+  EXPECT_EQ(order[2].second, WM_COMMAND);
+  EXPECT_EQ(Log().back().wParam, kOpen);
+  EXPECT_EQ(Log().back().lParam, 0);
+  EXPECT_EQ(Log()[0].wParam, GetMenu(w));
+
+  // The program greys an item as the menu opens: it then sends nothing.
+  Answers() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_INITMENU) EnableMenuItem(static_cast<HMENU>(wParam), kExit, MF_GRAYED);
+    return std::nullopt;
+  };
+  Log().clear();
+  EXPECT_NE(win16::script::RunStep("menu &file > exit"), "");
+  EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
+  EXPECT_NE(win16::script::RunStep("menu File > Save"), "");
+  EXPECT_NE(win16::script::RunStep("menu File > Nothing"), "");
+  EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
+  DestroyMenu(GetMenu(w));
+}
+
+TEST_F(MenuTest, SystemMenuCloseCanBeGreyed) {
+  const HWND w = Framed(0);
+  const HMENU system = GetSystemMenu(w, FALSE);
+  ASSERT_NE(system, 0);
+  EXPECT_EQ(GetSystemMenu(w, FALSE), system);
+  for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+    EXPECT_NE(GetMenuState(system, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+  EXPECT_EQ(EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED), 0);
+  EXPECT_NE(win16::script::RunStep("menu System > Close"), "");
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_EQ(GetSystemMenu(w, TRUE), 0);
+  EXPECT_EQ(win16::script::RunStep("menu System > Close"), "");
+  const auto sys = Filtered({WM_SYSCOMMAND});
+  ASSERT_EQ(sys.size(), 1u);
+  EXPECT_FALSE(IsWindow(w));
+}
+
+}  // namespace
