@@ -250,8 +250,6 @@ constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 constexpr UINT CTLCOLOR_STATIC = 6;
 
 // WM_GETDLGCODE answers.
-#ifndef WIN16_DLGC_DEFINED
-#define WIN16_DLGC_DEFINED
 constexpr UINT DLGC_WANTARROWS = 0x0001;
 constexpr UINT DLGC_WANTTAB = 0x0002;
 constexpr UINT DLGC_WANTALLKEYS = 0x0004;
@@ -263,7 +261,6 @@ constexpr UINT DLGC_RADIOBUTTON = 0x0040;
 constexpr UINT DLGC_WANTCHARS = 0x0080;
 constexpr UINT DLGC_STATIC = 0x0100;
 constexpr UINT DLGC_BUTTON = 0x2000;
-#endif
 
 // Owner drawing.
 constexpr UINT ODT_MENU = 1;

@@ -1,6 +1,7 @@
 // Dialog boxes from templates and the dialog manager.
 #pragma once
 
+#include "win16/controls.h"
 #include "win16/types.h"
 #include "win16/windowing.h"
 
@@ -57,21 +58,7 @@ constexpr int DWL_DLGPROC = 4;
 constexpr int DWL_USER = 8;
 constexpr int DLGWINDOWEXTRA = 30;
 
-// WM_GETDLGCODE answers.
-#ifndef WIN16_DLGC_DEFINED
-#define WIN16_DLGC_DEFINED
-constexpr UINT DLGC_WANTARROWS = 0x0001;
-constexpr UINT DLGC_WANTTAB = 0x0002;
-constexpr UINT DLGC_WANTALLKEYS = 0x0004;
-constexpr UINT DLGC_WANTMESSAGE = 0x0004;
-constexpr UINT DLGC_HASSETSEL = 0x0008;
-constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr UINT DLGC_RADIOBUTTON = 0x0040;
-constexpr UINT DLGC_WANTCHARS = 0x0080;
-constexpr UINT DLGC_STATIC = 0x0100;
-constexpr UINT DLGC_BUTTON = 0x2000;
-#endif
+// WM_GETDLGCODE answers (DLGC_*) are in win16/controls.h.
 
 // The class every template without its own class makes.
 #define WC_DIALOG "#32770"

@@ -3,14 +3,11 @@
 
 #include "gdi/dc.h"
 #include "user/menu_bar.h"
+#include "user/scroll_bars.h"
+#include "user/update_region.h"
 #include "user/window_position.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
-
-#if __has_include("user/scroll_bars.h")
-#include "user/scroll_bars.h"
-#define ORVANTA_HAVE_SCROLL_BARS 1
-#endif
 
 namespace win16::detail {
 namespace {
@@ -35,21 +32,7 @@ void Outline(HDC dc, const RECT& r, int colour) {
 
 // Visible part of the whole window in window coordinates.
 Region VisibleWindowRegion(const Window& window) {
-  if (!IsReallyVisible(window)) return Region();
-  Region visible(WindowRectOnScreen(window));
-  for (const Window* level = &window; level != nullptr && !IsDesktop(level->handle);
-       level = FindWindowObject(level->parent)) {
-    const Window* parent = FindWindowObject(level->parent);
-    if (parent == nullptr) break;
-    visible = Region::Combine(visible, Region(ClientRectOnScreen(*parent)), RGN_AND);
-    if (!IsTopLevel(*level) && (level->style & WS_CLIPSIBLINGS) == 0) continue;
-    for (HWND sibling : parent->children) {
-      if (sibling == level->handle) break;
-      const Window* other = FindWindowObject(sibling);
-      if (other == nullptr || (other->style & WS_VISIBLE) == 0) continue;
-      visible = Region::Combine(visible, Region(WindowRectOnScreen(*other)), RGN_DIFF);
-    }
-  }
+  Region visible = VisibleOnScreen(window, WindowRectOnScreen(window));
   const RECT outer = WindowRectOnScreen(window);
   visible.Offset(-outer.left, -outer.top);
   return visible;
@@ -183,9 +166,7 @@ void PaintNonClient(HWND handle, bool active) {
     y += height;
   }
   PaintMenuBar(handle, dc, -1);
-#ifdef ORVANTA_HAVE_SCROLL_BARS
   PaintWindowScrollBars(handle, dc);
-#endif
   ReleaseDC(handle, dc);
 }
 

@@ -112,9 +112,9 @@ void RestackWindow(HWND handle, HWND after) {
   }
 }
 
-Region VisibleClientRegion(const Window& window) {
+Region VisibleOnScreen(const Window& window, const RECT& areaOnScreen) {
   if (!IsReallyVisible(window)) return Region();
-  Region visible(ClientRectOnScreen(window));
+  Region visible(areaOnScreen);
   for (const Window* level = &window; level != nullptr && !IsDesktop(level->handle);
        level = FindWindowObject(level->parent)) {
     const Window* parent = FindWindowObject(level->parent);
@@ -129,6 +129,12 @@ Region VisibleClientRegion(const Window& window) {
       visible = Region::Combine(visible, Region(WindowRectOnScreen(*other)), RGN_DIFF);
     }
   }
+  return visible;
+}
+
+Region VisibleClientRegion(const Window& window) {
+  if (!IsReallyVisible(window)) return Region();
+  Region visible = VisibleOnScreen(window, ClientRectOnScreen(window));
   if ((window.style & WS_CLIPCHILDREN) != 0) {
     for (HWND childHandle : window.children) {
       const Window* child = FindWindowObject(childHandle);

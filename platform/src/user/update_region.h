@@ -30,6 +30,9 @@ void RestackWindow(HWND window, HWND after);
 // The device region (client coordinates) a window's client area shows on
 // the screen: clipped by its ancestors, covered siblings and windows above,
 // and its children with WS_CLIPCHILDREN.
+// What of an area of the window (screen coordinates) its ancestors and
+// the windows above it leave visible, in screen coordinates.
+Region VisibleOnScreen(const Window& window, const RECT& areaOnScreen);
 Region VisibleClientRegion(const Window& window);
 
 }  // namespace win16::detail
