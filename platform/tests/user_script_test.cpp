@@ -77,6 +77,66 @@ TEST_F(ScriptTest, DrivesMenuAndMessageBox) {
   EXPECT_EQ(win16::script::PendingSteps(), 0);
 }
 
+// A modal dialog opened from the menu: an auto check box inside a group
+// box, OK as the default button.
+const DialogItem kOptionItems[] = {
+    {10, "BUTTON", "Options", BS_GROUPBOX, 4, 4, 100, 40},
+    {11, "BUTTON", "&Fine", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 16, 80, 10},
+    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 30, 50, 40, 14},
+};
+const DialogResource kOptions = {nullptr, 0, DS_MODALFRAME | WS_POPUP | WS_CAPTION, 10, 10, 110,
+                                 70, "Options", nullptr, nullptr, 0, nullptr, kOptionItems, 3};
+
+struct OptionsSeen {
+  int result = 0;
+  UINT fine = 0;
+};
+OptionsSeen& Seen() {
+  static OptionsSeen seen;
+  return seen;
+}
+
+BOOL CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && wParam == IDOK) {
+    Seen().fine = IsDlgButtonChecked(dialog, 11);
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(ScriptTest, MenuOpensModalDialogThatTheScriptDrives) {
+  Seen() = OptionsSeen{};
+  const Answer demo = Answers();
+  Answers() = [demo](HWND hwnd, UINT message, WPARAM wParam,
+                     LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_COMMAND && wParam == 103) {
+      Seen().result = DialogBoxIndirectParam(kInstance, &kOptions, hwnd, OptionsProc, 0);
+      return 0;
+    }
+    return demo(hwnd, message, wParam, lParam);
+  };
+  const HMENU file = GetSubMenu(GetMenu(window_), 0);
+  AppendMenu(file, MF_STRING, 103, "&Options...");
+  std::vector<std::string> failures;
+  win16::script::SetFailureHandler(
+      [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
+  // The check box lies inside the group box, which covers its point.
+  win16::script::Start(
+      "menu File > Options...\n"
+      "expect-title Options\n"
+      "click 11\n"
+      "key Enter\n"
+      "wait idle\n"
+      "expect-title Demo\n"
+      "menu File > Exit\n");
+  Loop();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(Seen().result, IDOK);
+  EXPECT_EQ(Seen().fine, static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(IsWindow(window_));
+}
+
 TEST_F(ScriptTest, FailedExpectationNamesItsLine) {
   std::vector<int> lines;
   win16::script::SetFailureHandler([&](int line, const std::string&) {

@@ -171,6 +171,9 @@ WIN16_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text
 WIN16_API HMODULE GetModuleHandle(LPCSTR moduleName);
 WIN16_API FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 WIN16_API void FreeProcInstance(FARPROC proc);
+// Starts a program by its DOS name; > 31 when it started, otherwise 0 (out
+// of memory), 2 (file not found), 3 (path not found) or 11 (not a program).
+WIN16_API UINT WinExec(LPCSTR commandLine, UINT show);
 WIN16_API DWORD GetTickCount();
 WIN16_API DWORD GetCurrentTime();
 

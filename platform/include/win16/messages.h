@@ -116,6 +116,19 @@ constexpr UINT WM_CHANGECBCHAIN = 0x030D;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_DDE_FIRST = 0x03E0;
+constexpr UINT WM_DDE_INITIATE = 0x03E0;   // lParam MAKELONG(aApplication, aTopic)
+constexpr UINT WM_DDE_TERMINATE = 0x03E1;
+constexpr UINT WM_DDE_ADVISE = 0x03E2;     // lParam MAKELONG(hOptions, aItem)
+constexpr UINT WM_DDE_UNADVISE = 0x03E3;   // lParam MAKELONG(cfFormat, aItem)
+constexpr UINT WM_DDE_ACK = 0x03E4;        // lParam MAKELONG(wStatus, aItem or hCommands)
+constexpr UINT WM_DDE_DATA = 0x03E5;       // lParam MAKELONG(hData, aItem)
+constexpr UINT WM_DDE_REQUEST = 0x03E6;    // lParam MAKELONG(cfFormat, aItem)
+constexpr UINT WM_DDE_POKE = 0x03E7;       // lParam MAKELONG(hData, aItem)
+constexpr UINT WM_DDE_EXECUTE = 0x03E8;    // lParam MAKELONG(0, hCommands)
+constexpr UINT WM_DDE_LAST = 0x03E8;
+// WM_DDE_ACK status bits.
+constexpr WORD DDE_FACK = 0x8000;
+constexpr WORD DDE_FBUSY = 0x4000;
 constexpr UINT WM_USER = 0x0400;
 
 // WM_SIZE wParam.

@@ -38,7 +38,23 @@ struct BitmapResource {
 struct DialogResource;
 struct MenuResource;
 struct AcceleratorResource;
-struct CursorResource;
+
+// Cursors and icons are 32 rows of 32 characters, top row first: '.'
+// transparent, 'X' black, 'O' white, '~' inverts what is under it. Found by
+// name (any case; "#123" is id 123) or MAKEINTRESOURCE(id).
+struct CursorResource {
+  LPCSTR name = nullptr;  // nullptr: found by id only
+  WORD id = 0;            // 0: found by name only
+  const char* const* rows = nullptr;
+  int hotspotX = 0;
+  int hotspotY = 0;
+};
+
+struct IconResource {
+  LPCSTR name = nullptr;
+  WORD id = 0;
+  const char* const* rows = nullptr;
+};
 
 struct ModuleResources {
   const StringResource* strings = nullptr;
@@ -53,6 +69,8 @@ struct ModuleResources {
   int acceleratorCount = 0;
   const CursorResource* cursors = nullptr;
   int cursorCount = 0;
+  const IconResource* icons = nullptr;
+  int iconCount = 0;
 };
 
 // Registers a module (a program or a library) with its resources and gives

@@ -62,6 +62,16 @@ WIN16_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 WIN16_API HCURSOR SetCursor(HCURSOR cursor);  // the previous cursor
 WIN16_API HCURSOR GetCursor();
 
+// Icons: the system's, or a program's icon resources (win16/resources.h).
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+WIN16_API HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+// Draws the icon with its top left at (x, y) in logical units.
+WIN16_API BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
 // String tables: a program hands its table to the layer at start-up
 // (win16/resources.h); LoadString copies at most size - 1 bytes and ends
 // them with a 0. Result: the bytes copied, 0 when there is no such string.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "handle_space.h"
+#include "user/icons.h"
 #include "win16/user.h"
 
 namespace win16::detail {
@@ -15,6 +17,7 @@ constexpr std::array<WORD, 11> kSystemCursors{32512, 32513, 32514, 32515, 32516,
 struct CursorState {
   std::array<HCURSOR, kSystemCursors.size()> handles{};
   HCURSOR current = 0;
+  std::map<const CursorResource*, HCURSOR> loaded;  // programs' cursors
   bool started = false;  // the arrow is shown until a program sets another
 };
 
@@ -55,9 +58,19 @@ WORD SystemCursorOf(HCURSOR cursor) {
 using namespace win16::detail;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-  // Programs' own cursors come with their resources; not yet.
-  if (instance != 0 || !IS_INTRESOURCE(name)) return 0;
-  return SystemCursor(static_cast<WORD>(reinterpret_cast<uintptr_t>(name)));
+  if (instance == 0) {
+    if (!IS_INTRESOURCE(name)) return 0;
+    return SystemCursor(static_cast<WORD>(reinterpret_cast<uintptr_t>(name)));
+  }
+  const CursorResource* entry = FindCursorResource(instance, name);
+  if (entry == nullptr || !DecodeIconArt(entry->rows)) return 0;
+  if (entry->hotspotX < 0 || entry->hotspotY < 0 || entry->hotspotX >= kIconSide ||
+      entry->hotspotY >= kIconSide)
+    return 0;
+  HCURSOR& handle = Cursors().loaded[entry];
+  if (handle == 0 || !Handles().Is(handle, HandleKind::Cursor))
+    handle = Handles().Allocate(HandleKind::Cursor);
+  return handle;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

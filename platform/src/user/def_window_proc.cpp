@@ -6,7 +6,9 @@
 
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
+#include "user/move_size.h"
 #include "user/nonclient.h"
+#include "user/scroll_bars.h"
 #include "user/send_message.h"
 #include "user/window_class.h"
 #include "user/window_position.h"
@@ -104,6 +106,15 @@ LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
       TrackWindowMenu(handle, MenuStart{item, true, false});
       break;
     }
+    case SC_MOVE:
+    case SC_SIZE: {
+      // From the mouse the low bits name the part pressed, lParam where.
+      const int part = static_cast<int>(command & 0x000F);
+      if (part == 0) break;
+      TrackMoveSize(handle, (command & 0xFFF0) == SC_MOVE ? HTCAPTION : HTLEFT + part - 1,
+                    PointOf(lParam));
+      break;
+    }
     case SC_CLOSE: SendMessage(handle, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_SHOWMAXIMIZED); break;
@@ -122,6 +133,15 @@ LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM h
       const int item = hit == HTSYSMENU ? -1 : MenuBarItemAt(handle, point);
       if (item != -2 && (item >= 0 || hit == HTSYSMENU))
         TrackWindowMenu(handle, MenuStart{item, true, true});
+      return 0;
+    }
+    const auto where = static_cast<LPARAM>(
+        MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+    if (hit == HTCAPTION) return SendMessage(handle, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, where);
+    if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+      return SendMessage(handle, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), where);
+    if (hit == HTVSCROLL || hit == HTHSCROLL) {
+      TrackScrollBar(handle, hit == HTVSCROLL ? SB_VERT : SB_HORZ, point);
       return 0;
     }
     if (hit == HTMINBUTTON) return SendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);

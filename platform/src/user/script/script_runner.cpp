@@ -68,7 +68,7 @@ bool RunNextStep() {
   const size_t index = runner.next++;
   const Step step = runner.steps[index];
   if (step.verb != "answer" && step.verb != "expect-message") QueueAnswersAfter(index);
-  const std::string failure = RunParsedStep(step);
+  const std::string failure = RunParsedStep(step, Delivery::Post);
   if (!failure.empty()) {
     Fail(step.line, failure);
     return false;

@@ -157,7 +157,19 @@ std::string Click(const std::string& rest) {
   if (control == 0) return "no control " + std::to_string(n[0]);
   RECT r;
   GetWindowRect(control, &r);
-  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const HWND hit = WindowFromPoint(centre);
+  if (hit == control || IsChild(control, hit)) {
+    ClickAt(centre.x, centre.y);
+    return std::string();
+  }
+  // A sibling drawn around the control (a group box) takes the point, so
+  // the click goes to the control itself, as the user meant it.
+  ScreenToClient(control, &centre);
+  const LPARAM where = static_cast<LPARAM>(
+      MAKELONG(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
+  PostMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessage(control, WM_LBUTTONUP, 0, where);
   return std::string();
 }
 
@@ -248,6 +260,52 @@ std::vector<std::string> MenuPath(const std::string& rest) {
   return path;
 }
 
+// Chooses a menu item like a user: the popups are initialised on the way,
+// then the command is delivered.
+std::string ChooseMenu(HWND window, const std::vector<std::string>& path, Delivery delivery) {
+  if (path.empty()) return "empty menu path";
+  const bool system = path.size() > 1 && (path[0] == "-" || SameAnyCase(path[0], "System"));
+  const HMENU bar = system ? GetSystemMenu(window, FALSE) : GetMenu(window);
+  if (!IsMenu(bar)) return "the window has no menu";
+  SendMessage(window, WM_INITMENU, bar, 0);
+  HMENU current = bar;
+  for (size_t i = system ? 1 : 0; i < path.size(); ++i) {
+    if (!IsMenu(current)) return "the menu went away";
+    const int count = GetMenuItemCount(current);
+    int position = -1;
+    for (int p = 0; p < count && position < 0; ++p) {
+      const UINT state = GetMenuState(current, static_cast<UINT>(p), MF_BYPOSITION);
+      if ((state & MF_SEPARATOR) != 0) continue;
+      char text[256];
+      const int n = GetMenuString(current, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+      if (SameAnyCase(PlainMenuText(std::string(text, static_cast<size_t>(n > 0 ? n : 0))),
+                      path[i]))
+        position = p;
+    }
+    if (position < 0) return "no menu item \"" + path[i] + "\"";
+    const UINT state = GetMenuState(current, static_cast<UINT>(position), MF_BYPOSITION);
+    if ((state & (MF_GRAYED | MF_DISABLED)) != 0)
+      return "menu item \"" + path[i] + "\" is not enabled";
+    const HMENU popup = GetSubMenu(current, position);
+    if (popup != 0) {
+      if (i + 1 == path.size()) return "menu item \"" + path[i] + "\" is a popup";
+      SendMessage(window, WM_INITMENUPOPUP, popup,
+                  MAKELONG(static_cast<WORD>(position), system ? 1 : 0));
+      current = popup;
+      continue;
+    }
+    if (i + 1 != path.size()) return "menu item \"" + path[i] + "\" has no popup";
+    const UINT id = GetMenuItemID(current, position);
+    const UINT message = system ? WM_SYSCOMMAND : WM_COMMAND;
+    if (delivery == Delivery::Post)
+      PostMessage(window, message, static_cast<WPARAM>(id), 0);
+    else
+      SendMessage(window, message, static_cast<WPARAM>(id), 0);
+    return std::string();
+  }
+  return "empty menu path";
+}
+
 }  // namespace
 
 int AnswerId(const std::string& word) {
@@ -277,14 +335,14 @@ std::vector<Step> ParseScript(const std::string& text) {
   return steps;
 }
 
-std::string RunParsedStep(const Step& step) {
+std::string RunParsedStep(const Step& step, Delivery delivery) {
   const std::string& verb = step.verb;
   const std::string& rest = step.rest;
   if (verb == "wait") return rest == "idle" ? std::string() : "wait takes \"idle\"";
   if (verb == "menu") {
     const HWND window = ActiveWindow();
     if (window == 0) return "no active window";
-    return ChooseMenuPath(window, MenuPath(rest));
+    return ChooseMenu(window, MenuPath(rest), delivery);
   }
   if (verb == "key") return PressKey(rest);
   if (verb == "type") {
