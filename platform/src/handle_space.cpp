@@ -23,7 +23,8 @@ void HandleSpace::Release(HANDLE handle) {
 }
 
 HandleSpace& Handles() {
-  static HandleSpace space;
+  // Lives until the process ends: libraries call in from their unload code.
+  static HandleSpace& space = *new HandleSpace;
   return space;
 }
 

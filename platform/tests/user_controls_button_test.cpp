@@ -33,6 +33,22 @@ TEST_F(ButtonTest, ReleaseOutsideIsNoClick) {
   EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(ButtonTest, GroupBoxLetsClicksThroughToWhatItEncloses) {
+  // Made first, the group box lies above the check box it frames.
+  const HWND group = Make("BUTTON", "Options", BS_GROUPBOX, 5, 10, 10, 200, 100);
+  const HWND check = Make("BUTTON", "Fine", BS_AUTOCHECKBOX, 6, 30, 40, 100, 20);
+  POINT inside{5, 5};
+  ClientToScreen(check, &inside);
+  EXPECT_EQ(WindowFromPoint(inside), check);
+  POINT frameOnly{190, 90};
+  ClientToScreen(parent_, &frameOnly);
+  EXPECT_EQ(WindowFromPoint(frameOnly), parent_);
+  Click(check, 5, 5);
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(Codes(), (std::vector<UINT>{BN_CLICKED}));
+  EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+}
+
 TEST_F(ButtonTest, SpaceBarClicksAndAutoStylesCheckThemselves) {
   const HWND check = Make("BUTTON", "Check", BS_AUTOCHECKBOX, 2, 10, 10, 100, 20);
   SetFocus(check);

@@ -137,4 +137,20 @@ TEST_F(UserIcons, DrawIconPaintsTransparentBlackWhiteAndInverted) {
   DeleteDC(dc);
 }
 
+// An icon control (SS_ICON) shows the icon its text names, from its
+// window's instance.
+TEST_F(UserIcons, IconControlDrawsTheIconItsTextNames) {
+  const HWND control = CreateWindow("STATIC", "App", WS_POPUP | WS_VISIBLE | SS_ICON, 100, 100, 40,
+                                    40, 0, 0, module_, nullptr);
+  ASSERT_NE(control, 0);
+  EXPECT_NE(SendMessage(control, STM_GETICON, 0, 0), 0);
+  UpdateWindow(control);
+  const HDC screen = GetDC(0);
+  // The stripes' black and white columns at the control's top left.
+  EXPECT_EQ(GetPixel(screen, 100 + 9, 110), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(screen, 100 + 17, 110), RGB(255, 255, 255));
+  ReleaseDC(0, screen);
+  DestroyWindow(control);
+}
+
 }  // namespace

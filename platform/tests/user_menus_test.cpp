@@ -126,6 +126,31 @@ TEST_F(MenuTest, BuiltMenusAndTheClassMenu) {
   DestroyMenu(bar);
 }
 
+TEST_F(MenuTest, MenuBarIsDestroyedWithItsWindowUnlessDetached) {
+  const auto makeBar = [] {
+    const HMENU bar = CreateMenu();
+    const HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 1, "&One");
+    AppendMenu(bar, MF_POPUP, popup, "&File");
+    return std::pair<HMENU, HMENU>{bar, popup};
+  };
+  const auto [bar, popup] = makeBar();
+  HWND w = Framed(bar);
+  ASSERT_EQ(GetMenu(w), bar);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_FALSE(IsMenu(popup));
+
+  // Detached first, the bar outlives the window and stays the program's.
+  const auto [kept, keptPopup] = makeBar();
+  w = Framed(kept);
+  SetMenu(w, 0);
+  DestroyWindow(w);
+  EXPECT_TRUE(IsMenu(kept));
+  EXPECT_TRUE(IsMenu(keptPopup));
+  DestroyMenu(kept);
+}
+
 TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
   const HWND w = Framed(LoadMenu(instance_, "DemoMenu"));
   EXPECT_EQ(win16::script::RunStep("menu File > Open..."), "");
@@ -150,6 +175,25 @@ TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
   EXPECT_NE(win16::script::RunStep("menu File > Nothing"), "");
   EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
   DestroyMenu(GetMenu(w));
+}
+
+TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
+  Framed(LoadMenu(instance_, "DemoMenu"));
+  // Alt+F opens File; X pressed (not typed) there chooses E&xit.
+  win16::script::Start("key Alt+F\nkey X\n");
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  const auto commands = Filtered({WM_COMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+  for (const Logged& m : Log()) {
+    if (m.message == WM_COMMAND) {
+      EXPECT_EQ(m.wParam, kExit);
+    }
+  }
+  DestroyMenu(GetMenu(commands[0].first));
 }
 
 TEST_F(MenuTest, SystemMenuCloseCanBeGreyed) {

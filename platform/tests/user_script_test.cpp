@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "window_test_support.h"
 #include "win16/script.h"
@@ -163,6 +165,37 @@ TEST_F(ScriptTest, AltLetterAndAccessKey) {
   win16::script::Start("key Alt+F\ntype x\n");
   Loop();
   EXPECT_FALSE(IsWindow(window_));
+}
+
+// A popup's state carries its item count in the high byte; eight items and
+// more must not read as a separator.
+TEST_F(ScriptTest, MenuStepFindsAPopupOfManyItems) {
+  const HMENU many = CreatePopupMenu();
+  for (int i = 1; i <= 9; ++i)
+    AppendMenu(many, MF_STRING, static_cast<UINT>(200 + i), ("Item " + std::to_string(i)).c_str());
+  AppendMenu(GetMenu(window_), MF_POPUP, many, "&Many");
+  WPARAM chosen = 0;
+  Answers() = [&chosen](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_COMMAND) return std::nullopt;
+    chosen = wParam;
+    return 0;
+  };
+  EXPECT_EQ(win16::script::RunStep("menu Many > Item 9"), "");
+  EXPECT_EQ(chosen, 209u);
+}
+
+TEST_F(ScriptTest, NewTitleShowsInTheCaptionAtOnce) {
+  const HDC screen = GetDC(0);
+  auto captionRow = [screen] {
+    std::vector<COLORREF> row;
+    for (int x = 20 + 30; x < 20 + 290; ++x) row.push_back(GetPixel(screen, x, 30 + 4 + 9));
+    return row;
+  };
+  const std::vector<COLORREF> before = captionRow();
+  SetWindowText(window_, "A quite different and much longer title");
+  // No message is dispatched in between: the frame was redrawn by the call.
+  EXPECT_NE(captionRow(), before);
+  ReleaseDC(0, screen);
 }
 
 TEST_F(ScriptTest, FrameCaptionAndMenuBarAreDrawn) {

@@ -244,6 +244,13 @@ WIN16_API void GetClientRect(HWND window, LPRECT rect);  // (0, 0) to the client
 WIN16_API void ClientToScreen(HWND window, LPPOINT point);
 WIN16_API void ScreenToClient(HWND window, LPPOINT point);
 WIN16_API void MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+// Whether the point lies in the rectangle (right and bottom lie outside it).
+WIN16_API BOOL PtInRect(const RECT FAR* rect, POINT point);
+// The common part of two rectangles; FALSE, with an empty (0, 0, 0, 0)
+// result, when they do not overlap.
+WIN16_API BOOL IntersectRect(LPRECT result, const RECT FAR* a, const RECT FAR* b);
+WIN16_API void OffsetRect(LPRECT rect, int dx, int dy);
+WIN16_API void InflateRect(LPRECT rect, int dx, int dy);
 WIN16_API HWND WindowFromPoint(POINT point);
 WIN16_API HWND ChildWindowFromPoint(HWND parent, POINT point);
 WIN16_API void SetWindowText(HWND window, LPCSTR text);

@@ -27,7 +27,8 @@ struct BitmapTable {
 };
 
 BitmapTable& Bitmaps() {
-  static BitmapTable bitmaps;
+  // Lives until the process ends: libraries call in from their unload code.
+  static BitmapTable& bitmaps = *new BitmapTable;
   return bitmaps;
 }
 

@@ -5,6 +5,7 @@
 #include "gdi/colours.h"
 #include "gdi/drawing_tools.h"
 #include "win16/gdi.h"
+#include "win16/user.h"
 
 namespace win16::detail {
 namespace {
@@ -25,12 +26,31 @@ bool IsDrawable(const Bitmap& b) {
 
 }  // namespace
 
-Bitmap* DesktopSurface() {
+namespace {
+
+std::unique_ptr<Bitmap>& DesktopSlot() {
   static std::unique_ptr<Bitmap> desktop = [] {
-    auto surface = Bitmap::Create(kDesktopWidth, kDesktopHeight, 1, 24);
-    return surface;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return Bitmap::Create(width > 0 ? width : kDesktopWidth, height > 0 ? height : kDesktopHeight, 1, 24);
   }();
-  return desktop.get();
+  return desktop;
+}
+
+}  // namespace
+
+Bitmap* DesktopSurface() { return DesktopSlot().get(); }
+
+bool ResizeDesktopSurface(int width, int height) {
+  std::unique_ptr<Bitmap> resized = Bitmap::Create(width, height, 1, 24);
+  if (!resized) return false;
+  if (const Bitmap* old = DesktopSlot().get()) {
+    const int rows = std::min(height, old->Height());
+    const size_t bytes = static_cast<size_t>(std::min(width, old->Width())) * 3;
+    for (int y = 0; y < rows; ++y) std::copy_n(old->Row(y), bytes, resized->Row(y));
+  }
+  DesktopSlot() = std::move(resized);
+  return true;
 }
 
 Bitmap* PixelsOf(const DeviceContext& dc) {

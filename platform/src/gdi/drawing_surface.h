@@ -16,6 +16,9 @@ constexpr int kDesktopHeight = 768;
 
 // The screen's pixels, 24 bits a pixel; nullptr when they cannot be had.
 Bitmap* DesktopSurface();
+// Gives the screen another size (a presenter's window was resized); what
+// both sizes cover is kept. False when the new pixels cannot be had.
+bool ResizeDesktopSurface(int width, int height);
 
 // The pixels a DC draws into: a memory DC's selected bitmap (nullptr when
 // its handle is stale), a display DC's surface.

@@ -106,7 +106,8 @@ void GlobalHeap::Remove(HGLOBAL handle) {
 }
 
 GlobalHeap& TheGlobalHeap() {
-  static GlobalHeap heap;
+  // Lives until the process ends: libraries call in from their unload code.
+  static GlobalHeap& heap = *new GlobalHeap;
   return heap;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "display/presenter.h"
 #include "user/send_message.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
@@ -76,6 +77,23 @@ void ResetClipboard() {
   State().changeHook = std::move(hook);
 }
 
+void ReplaceClipboardWithText(const std::string& text) {
+  ClipboardState& state = State();
+  if (!state.open) return;
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+  if (block == 0) return;
+  if (char* p = static_cast<char*>(GlobalLock(block))) {
+    std::copy(text.begin(), text.end(), p);
+    p[text.size()] = '\0';
+    GlobalUnlock(block);
+  }
+  if (state.owner != 0 && FindWindowObject(state.owner) != nullptr)
+    SendToWindow(state.owner, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  state.owner = 0;
+  state.entries.push_back(Entry{CF_TEXT, block});
+}
+
 }  // namespace win16::detail
 
 using namespace win16::detail;
@@ -91,6 +109,7 @@ BOOL OpenClipboard(HWND window) {
   state.open = true;
   state.openedBy = window;
   state.changed = false;
+  display::HostClipboardOpened();
   return TRUE;
 }
 
@@ -103,6 +122,7 @@ BOOL CloseClipboard() {
     const auto hook = state.changeHook;
     hook();
   }
+  if (state.changed) display::HostClipboardChanged();
   state.changed = false;
   return TRUE;
 }

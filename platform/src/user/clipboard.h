@@ -1,6 +1,8 @@
 // The clipboard's part in the life of windows.
 #pragma once
 
+#include <string>
+
 #include "win16/user.h"
 
 namespace win16::detail {
@@ -8,5 +10,9 @@ namespace win16::detail {
 // The window is destroyed: it no longer owns or holds the clipboard.
 void ClipboardWindowDestroyed(HWND window);
 void ResetClipboard();
+
+// While the clipboard is open: its content becomes this text (CF_TEXT,
+// owned by no window), as when the host's clipboard holds newer text.
+void ReplaceClipboardWithText(const std::string& text);
 
 }  // namespace win16::detail

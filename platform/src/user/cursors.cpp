@@ -53,6 +53,13 @@ WORD SystemCursorOf(HCURSOR cursor) {
   return 0;
 }
 
+const CursorResource* CursorResourceOf(HCURSOR cursor) {
+  if (cursor == 0) return nullptr;
+  for (const auto& [resource, handle] : Cursors().loaded)
+    if (handle == cursor) return resource;
+  return nullptr;
+}
+
 }  // namespace win16::detail
 
 using namespace win16::detail;

@@ -2,6 +2,7 @@
 // the cursor now shown.
 #pragma once
 
+#include "win16/resources.h"
 #include "win16/types.h"
 
 namespace win16::detail {
@@ -9,5 +10,9 @@ namespace win16::detail {
 // The system cursor id (32512 for the arrow ...) of a cursor handle, 0 when
 // the handle is not a system cursor.
 WORD SystemCursorOf(HCURSOR cursor);
+
+// The program's cursor resource behind a handle LoadCursor gave, nullptr
+// for any other handle.
+const CursorResource* CursorResourceOf(HCURSOR cursor);
 
 }  // namespace win16::detail

@@ -253,6 +253,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       window->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
       window->ncPaint = true;
+      // A caption shows the new text at once, as the frame is not otherwise
+      // redrawn until the client area next needs painting.
+      if ((window->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(*window)) {
+        window->ncPaint = false;
+        SendToWindow(handle, WM_NCPAINT, 1, 0);
+      }
       return TRUE;
     case WM_GETTEXT: return GetText(*window, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());

@@ -35,6 +35,7 @@ bool RunIdleHook() {
 }
 
 bool HasIdleHook() { return static_cast<bool>(Hooks().idle); }
+bool HasNoInputHandler() { return static_cast<bool>(Hooks().noInput); }
 
 // A headless session that runs out of input ends like a closed program
 // instead of waiting for ever.

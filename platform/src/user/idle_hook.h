@@ -8,6 +8,8 @@ bool RunIdleHook();
 
 // Whether an idle hook is installed (something may answer a modal box).
 bool HasIdleHook();
+// Whether a test installed its own no-input handler.
+bool HasNoInputHandler();
 
 // Runs the no-input handler: nothing can ever arrive.
 void RunNoInputHandler();

@@ -384,7 +384,13 @@ class MenuSession {
   void Handle(const MSG& msg) {
     switch (msg.message) {
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN: Key(msg.wParam); return;
+      case WM_SYSKEYDOWN:
+        // A letter or digit pressed comes back as the character that picks
+        // an item by its access key.
+        if ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9'))
+          TranslateMessage(&msg);
+        Key(msg.wParam);
+        return;
       case WM_KEYUP:
       case WM_SYSKEYUP: return;
       case WM_CHAR:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "display/presenter.h"
 #include "user/idle_hook.h"
 #include "win16/user.h"
 
@@ -82,4 +83,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
       caption == nullptr, style});
 }
 
-void MessageBeep(UINT style) { win16::detail::Session().beeps.push_back(style); }
+void MessageBeep(UINT style) {
+  win16::detail::Session().beeps.push_back(style);
+  win16::detail::display::HostBeep(style);
+}

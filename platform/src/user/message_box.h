@@ -13,6 +13,9 @@ int ShowMessageBox(const testing::MessageBoxRecord& box);
 // Runs the box as a real modal window; -1 when it cannot be made.
 int RunMessageBoxWindow(HWND owner, const char* text, const char* caption, UINT style);
 
+// True for a box that RunMessageBoxWindow has up now.
+bool IsMessageBoxWindow(HWND window);
+
 // The id of the first button of a box style.
 int FirstButtonOf(UINT style);
 

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <thread>
 #include <vector>
 
+#include "display/presenter.h"
 #include "user/capture.h"
 #include "user/idle_hook.h"
 #include "user/send_message.h"
@@ -37,10 +39,15 @@ struct Queue {
   // The message GetMessage or PeekMessage returned last.
   DWORD lastTime = 0;
   POINT lastPos{0, 0};
+  // Messages posted or input queued so far, and how many of them the last
+  // GetMessage or PeekMessage had in view: WaitMessage waits for a new one.
+  uint64_t arrivals = 0;
+  uint64_t arrivalsSeen = 0;
 };
 
 Queue& TheQueue() {
-  static Queue queue;
+  // Lives until the process ends: libraries call in from their unload code.
+  static Queue& queue = *new Queue;
   return queue;
 }
 
@@ -109,15 +116,17 @@ bool TakeMessage(MSG& out, HWND window, UINT first, UINT last, bool remove) {
 }
 
 // Nothing to deliver: the idle hook may give something; timers come with
-// time; otherwise nothing will ever come.
-void WaitForSomething() {
-  if (RunIdleHook()) return;
+// time; otherwise nothing will ever come (false).
+bool WaitForSomething() {
+  if (RunIdleHook()) return true;
   Queue& queue = TheQueue();
-  if (!queue.timers.empty()) {
-    auto next = queue.timers.front().due;
-    for (const Timer& t : queue.timers) next = std::min(next, t.due);
-    std::this_thread::sleep_until(next);
-    return;
+  display::Deadline nextTimer;
+  for (const Timer& t : queue.timers) nextTimer = nextTimer ? std::min(*nextTimer, t.due) : t.due;
+  // A presenter with a real window waits for the person (or the next timer).
+  if (display::WaitForHostInput(nextTimer)) return true;
+  if (nextTimer) {
+    std::this_thread::sleep_until(*nextTimer);
+    return true;
   }
   const size_t before = queue.posted.size() + queue.input.size();
   RunNoInputHandler();
@@ -126,6 +135,7 @@ void WaitForSomething() {
       NextWindowToPaint(0) == 0 && queue.timers.empty()) {
     PostQuitMessage(0);
   }
+  return false;
 }
 
 }  // namespace
@@ -137,9 +147,11 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEMOVE && !queue.input.empty() && queue.input.back().message == WM_MOUSEMOVE &&
       queue.input.back().hwnd == window) {
     queue.input.back() = msg;
+    ++queue.arrivals;
     return;
   }
   queue.input.push_back(msg);
+  ++queue.arrivals;
 }
 
 void ForgetWindowMessages(HWND window) {
@@ -163,29 +175,44 @@ using namespace win16::detail;
 
 BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   if (msg == nullptr) return FALSE;
+  TheQueue().arrivalsSeen = TheQueue().arrivals;
+  if (TakeMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
+  // A program polling in a long task still sees the person's input.
+  display::PollHostInput();
+  TheQueue().arrivalsSeen = TheQueue().arrivals;
   return TakeMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
   if (msg == nullptr) return FALSE;
   while (!TakeMessage(*msg, window, first, last, true)) WaitForSomething();
+  TheQueue().arrivalsSeen = TheQueue().arrivals;
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
+// Messages that were already there when the program last looked do not
+// end the wait (a drag that peeks only for mouse messages leaves a paint
+// queued); a new message, a quit or a due timer does.
 void WaitMessage() {
-  MSG msg;
-  while (!TakeMessage(msg, 0, 0, 0, false)) WaitForSomething();
+  Queue& queue = TheQueue();
+  MSG timer;
+  while (queue.arrivals == queue.arrivalsSeen && !queue.quit &&
+         !TakeTimer(timer, 0, 0, 0, false)) {
+    if (!WaitForSomething()) return;
+  }
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Queue& queue = TheQueue();
   if (window == HWND_BROADCAST) {
     for (HWND top : TopLevelWindows()) queue.posted.push_back(Stamped(top, message, wParam, lParam));
+    ++queue.arrivals;
     return TRUE;
   }
   // Window 0 posts a message of the task itself.
   if (window != 0 && FindWindowObject(window) == nullptr) return FALSE;
   queue.posted.push_back(Stamped(window, message, wParam, lParam));
+  ++queue.arrivals;
   return TRUE;
 }
 

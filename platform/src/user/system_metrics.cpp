@@ -1,20 +1,54 @@
-// GetSystemMetrics: the sizes of a 1024 x 768 screen with the window parts
-// Windows 3.1 draws on a VGA display (3-pixel sizing border plus the window
-// border make a 4-pixel frame).
+// GetSystemMetrics: the sizes of a screen (1024 x 768 unless a presenter's
+// window gives another) with the window parts Windows 3.1 draws on a VGA
+// display (3-pixel sizing border plus the window border make a 4-pixel frame).
+#include <cstdio>
+#include <cstdlib>
+
+#include "user/desktop_size.h"
 #include "win16/user.h"
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 constexpr int kCaption = 20;
+
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
+// ORVANTA_DESKTOP=WIDTHxHEIGHT gives another first size.
+ScreenSize FirstSize() {
+  ScreenSize size;
+  const char* setting = std::getenv("ORVANTA_DESKTOP");
+  int width = 0;
+  int height = 0;
+  char end = 0;
+  if (setting != nullptr && std::sscanf(setting, "%dx%d%c", &width, &height, &end) == 2 &&
+      win16::detail::IsDesktopSize(width, height))
+    size = ScreenSize{width, height};
+  return size;
+}
+
+ScreenSize& Screen() {
+  static ScreenSize screen = FirstSize();
+  return screen;
+}
 
 }  // namespace
 
+namespace win16::detail {
+
+// The presenter's window was resized: the screen has this size now.
+void SetScreenSize(int width, int height) { Screen() = ScreenSize{width, height}; }
+
+}  // namespace win16::detail
+
 int GetSystemMetrics(int index) {
+  const int screenWidth = Screen().width;
+  const int screenHeight = Screen().height;
   switch (index) {
-    case SM_CXSCREEN: return kScreenWidth;
-    case SM_CYSCREEN: return kScreenHeight;
+    case SM_CXSCREEN: return screenWidth;
+    case SM_CYSCREEN: return screenHeight;
     case SM_CXVSCROLL: return 17;
     case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return kCaption;
@@ -29,8 +63,8 @@ int GetSystemMetrics(int index) {
     case SM_CXCURSOR: return 32;
     case SM_CYCURSOR: return 32;
     case SM_CYMENU: return 18;
-    case SM_CXFULLSCREEN: return kScreenWidth;
-    case SM_CYFULLSCREEN: return kScreenHeight - kCaption;
+    case SM_CXFULLSCREEN: return screenWidth;
+    case SM_CYFULLSCREEN: return screenHeight - kCaption;
     case SM_CYKANJIWINDOW: return 0;
     case SM_MOUSEPRESENT: return 1;
     case SM_CYVSCROLL: return 17;

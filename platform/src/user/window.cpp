@@ -223,6 +223,14 @@ BOOL DestroyWindow(HWND handle) {
                  static_cast<LPARAM>(MAKELONG(handle, window->id)));
   }
   SendDestroyMessages(handle);
+  // The menu bar goes with its window, unless the program took it back
+  // with SetMenu(window, 0) first.
+  window = FindAnyWindowObject(handle);
+  if (window != nullptr && (window->style & WS_CHILD) == 0 && window->menu != 0) {
+    const HMENU menu = window->menu;
+    window->menu = 0;
+    if (IsMenu(menu)) DestroyMenu(menu);
+  }
   FreeWindow(handle);
   return TRUE;
 }

@@ -20,7 +20,8 @@ struct ClassRegistry {
 };
 
 ClassRegistry& Registry() {
-  static ClassRegistry registry;
+  // Lives until the process ends: libraries call in from their unload code.
+  static ClassRegistry& registry = *new ClassRegistry;
   return registry;
 }
 

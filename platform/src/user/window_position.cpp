@@ -44,6 +44,11 @@ HWND DeepestWindowAt(HWND parentHandle, POINT screen) {
     if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
     if (!Inside(WindowRectOnScreen(*child), screen)) continue;
     if ((child->style & WS_DISABLED) != 0) return IsTopLevel(*child) ? handle : parentHandle;
+    // A window that lets the point through (a group box) leaves it to the
+    // windows beneath.
+    const LPARAM where = static_cast<LPARAM>(
+        MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+    if (SendToWindow(handle, WM_NCHITTEST, 0, where) == HTTRANSPARENT) continue;
     return DeepestWindowAt(handle, screen);
   }
   return parentHandle;

@@ -17,7 +17,8 @@ struct WindowTable {
 };
 
 WindowTable& Table() {
-  static WindowTable table;
+  // Lives until the process ends: libraries call in from their unload code.
+  static WindowTable& table = *new WindowTable;
   return table;
 }
 

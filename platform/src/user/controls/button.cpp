@@ -116,7 +116,8 @@ void Paint(HWND window, HDC dc, const ButtonState& state, UINT ownerAction) {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawLabel(window, dc, area, DT_CENTER | DT_SINGLELINE, state.focused);
   } else if (type == BS_GROUPBOX) {
-    FillRect(dc, &client, background);
+    // Only the frame and the label: the controls a group box encloses often
+    // come before it in a template and must stay visible.
     const int h = FontHeight(dc);
     const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     const RECT box{client.left, client.top + h / 2, client.right, client.bottom};
@@ -218,6 +219,10 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return result;
     }
     case WM_GETDLGCODE: return static_cast<LRESULT>(DialogCode(window));
+    case WM_NCHITTEST:
+      // A group box only frames other controls: clicks go through to them.
+      if (TypeOf(window) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProc(window, message, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps{};

@@ -173,7 +173,12 @@ void EditNotification(HWND window, ComboState& s, UINT code) {
 }  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) States().Create(window);
+  if (message == WM_NCCREATE) {
+    States().Create(window);
+    // A combo box's scroll bar styles are its drop-down list's, not its own.
+    SetWindowLong(window, GWL_STYLE,
+                  GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+  }
   ComboState* found = States().Find(window);
   if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
   ComboState& s = *found;
@@ -196,6 +201,17 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return result;
     }
     case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
+    case WM_NCHITTEST: {
+      // Below the field, unless the list is down, the box is not there:
+      // the controls under the list's place take the mouse.
+      if (!ListShown(window, s)) {
+        POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        ScreenToClient(window, &p);
+        if (p.y >= FieldHeight(window, s)) return HTTRANSPARENT;
+      }
+      return DefWindowProc(window, message, wParam, lParam);
+    }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps{};

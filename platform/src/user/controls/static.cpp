@@ -57,9 +57,10 @@ void Paint(HWND window, HDC dc, const StaticState& state) {
   if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
     PaintShape(window, dc, type);
   } else if (type == SS_ICON) {
-    // Nothing to draw without an icon; with one the parent's background shows.
+    // The parent's background, and the icon on it when there is one.
     const RECT client = ClientRectOf(window);
     FillRect(dc, &client, ControlColours(window, dc, CTLCOLOR_STATIC));
+    if (state.icon != 0) DrawIcon(dc, 0, 0, state.icon);
   } else {
     PaintText(window, dc, style, state);
   }
@@ -70,6 +71,14 @@ void Paint(HWND window, HDC dc, const StaticState& state) {
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) States().Create(window);
   StaticState* state = States().Find(window);
+  if (message == WM_CREATE && state != nullptr &&
+      (static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F) == SS_ICON) {
+    // An icon control names its icon resource in its text.
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    if (create != nullptr && create->lpszName != nullptr && create->lpszName[0] != '\0')
+      state->icon = LoadIcon(static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)),
+                             create->lpszName);
+  }
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_NCDESTROY: {

@@ -44,6 +44,12 @@ BoxLayout*& CurrentLayout() {
   return layout;
 }
 
+// The boxes up now, innermost last.
+std::vector<HWND>& OpenBoxes() {
+  static std::vector<HWND> boxes;
+  return boxes;
+}
+
 void DrawBoxIcon(HDC dc, UINT icon, int x, int y) {
   COLORREF fill = RGB(255, 255, 255);
   COLORREF ink = RGB(0, 0, 128);
@@ -139,6 +145,7 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
   if (layout == nullptr) return FALSE;
   switch (message) {
     case WM_INITDIALOG:
+      OpenBoxes().push_back(box);
       Lay(box, *layout);
       return FALSE;
     case WM_PAINT: {
@@ -179,10 +186,17 @@ int RunMessageBoxWindow(HWND owner, const char* text, const char* caption, UINT 
                            0, 0, 0, 0, caption};
   BoxLayout* outer = CurrentLayout();
   CurrentLayout() = &layout;
+  const size_t openBefore = OpenBoxes().size();
   const int answer = DialogBoxIndirectParam(0, &box, owner, MessageBoxProc, 0);
+  OpenBoxes().resize(std::min(openBefore, OpenBoxes().size()));
   CurrentLayout() = outer;
   // A box cut off (no box could be made, the session ended) has no answer.
   return HasButton(layout, answer) ? answer : -1;
+}
+
+bool IsMessageBoxWindow(HWND window) {
+  const std::vector<HWND>& boxes = OpenBoxes();
+  return window != 0 && std::find(boxes.begin(), boxes.end(), window) != boxes.end();
 }
 
 }  // namespace win16::detail

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "user/menus.h"
+#include "user/message_box.h"
 #include "win16/input.h"
 #include "win16/script.h"
 #include "win16/testing.h"
@@ -157,19 +158,11 @@ std::string Click(const std::string& rest) {
   if (control == 0) return "no control " + std::to_string(n[0]);
   RECT r;
   GetWindowRect(control, &r);
-  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   const HWND hit = WindowFromPoint(centre);
-  if (hit == control || IsChild(control, hit)) {
-    ClickAt(centre.x, centre.y);
-    return std::string();
-  }
-  // A sibling drawn around the control (a group box) takes the point, so
-  // the click goes to the control itself, as the user meant it.
-  ScreenToClient(control, &centre);
-  const LPARAM where = static_cast<LPARAM>(
-      MAKELONG(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
-  PostMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
-  PostMessage(control, WM_LBUTTONUP, 0, where);
+  if (hit != control && !IsChild(control, hit))
+    return "control " + std::to_string(n[0]) + " is covered by another window";
+  ClickAt(centre.x, centre.y);
   return std::string();
 }
 
@@ -237,8 +230,10 @@ std::string ExpectMessage(const std::string& text) {
 // already from the queue.
 std::string Answer(const std::string& word) {
   if (AnswerId(word) == 0) return "unknown answer \"" + word + "\"";
+  // Anything else active (the dialog the box was shown for) has buttons of
+  // its own that must not be pressed.
   const HWND box = GetActiveWindow();
-  if (box == 0) return std::string();
+  if (!IsMessageBoxWindow(box)) return std::string();
   for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
     if (SameAnyCase(PlainMenuText(TextOf(c)), word)) {
       SendMessage(box, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(c)), MAKELONG(c, BN_CLICKED));
@@ -275,7 +270,8 @@ std::string ChooseMenu(HWND window, const std::vector<std::string>& path, Delive
     int position = -1;
     for (int p = 0; p < count && position < 0; ++p) {
       const UINT state = GetMenuState(current, static_cast<UINT>(p), MF_BYPOSITION);
-      if ((state & MF_SEPARATOR) != 0) continue;
+      // A popup's high byte is its item count, which may look like MF_SEPARATOR.
+      if ((state & MF_POPUP) == 0 && (state & MF_SEPARATOR) != 0) continue;
       char text[256];
       const int n = GetMenuString(current, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
       if (SameAnyCase(PlainMenuText(std::string(text, static_cast<size_t>(n > 0 ? n : 0))),

@@ -1,0 +1,20 @@
+// Running the host's clipboard tools (xclip, wl-copy): found on PATH and
+// started with an argument vector, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace win16::detail::display {
+
+// The full path of an executable on PATH; empty when there is none.
+std::string FindOnPath(const std::string& name);
+
+// Runs a tool with `inputFd` as its standard input and its output thrown
+// away, and waits for it to end (the clipboard tools put themselves in the
+// background to serve the selection); false when it cannot start, fails or
+// takes longer than the timeout (it is then killed).
+bool RunWithInput(const std::string& path, const std::vector<std::string>& arguments, int inputFd,
+                  int timeoutMilliseconds);
+
+}  // namespace win16::detail::display

@@ -1,0 +1,420 @@
+// The SDL2 presenter: the desktop in one resizable host window, the host's
+// mouse and keyboard as input, the program's cursor, beeps and the host's
+// clipboard.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/host_clipboard.h"
+#include "display/presenter.h"
+#include "gdi/drawing_surface.h"
+#include "user/cursors.h"
+#include "user/desktop_size.h"
+#include "user/icons.h"
+#include "user/window_tree.h"
+#include "win16/input.h"
+
+namespace win16::detail::display {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxZoom = 8;
+constexpr int kWheelLines = 3;  // scroll lines a wheel notch gives
+constexpr auto kPollInterval = std::chrono::milliseconds(15);
+constexpr auto kPresentInterval = std::chrono::milliseconds(40);
+constexpr int kIdleSliceMs = 250;
+
+int ZoomSetting() {
+  const char* value = std::getenv("ORVANTA_ZOOM");
+  if (value == nullptr || *value == '\0') return 1;
+  return std::clamp(std::atoi(value), 1, kMaxZoom);
+}
+
+struct SdlWindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct SdlCursorDeleter {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+struct SdlSurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
+
+SDL_SystemCursor SdlCursorOf(WORD systemId) {
+  switch (systemId) {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32640: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+// A program's cursor from its masks: where the AND mask keeps the screen
+// the pixel is clear (or inverts when the XOR mask is set too).
+CursorPtr ProgramCursor(const CursorResource& resource) {
+  const std::optional<IconMasks> masks = DecodeIconArt(resource.rows);
+  if (!masks) return nullptr;
+  std::array<Uint8, kIconRowBytes * kIconSide> data{};
+  std::array<Uint8, kIconRowBytes * kIconSide> mask{};
+  for (size_t i = 0; i < data.size(); ++i) {
+    const Uint8 andBits = masks->andMask[i];
+    const Uint8 xorBits = masks->xorMask[i];
+    data[i] = static_cast<Uint8>(~(andBits ^ xorBits));
+    mask[i] = static_cast<Uint8>(~andBits);
+  }
+  return CursorPtr(SDL_CreateCursor(data.data(), mask.data(), kIconSide, kIconSide,
+                                    resource.hotspotX, resource.hotspotY));
+}
+
+HWND FirstVisibleTopLevel() {
+  for (HWND w = GetTopWindow(GetDesktopWindow()); w != 0; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w)) return w;
+  return 0;
+}
+
+class SdlPresenter final : public Presenter {
+ public:
+  static std::unique_ptr<Presenter> Open();
+  ~SdlPresenter() override;
+
+  win16::display::PresenterKind Kind() const override { return win16::display::PresenterKind::Sdl; }
+  bool WaitForInput(Deadline deadline) override;
+  void PollInput() override;
+  void Beep(UINT style) override;
+  void ClipboardOpened() override { clipboard_.TakeNewHostText(); }
+  void ClipboardChanged() override { clipboard_.Offer(); }
+
+ private:
+  SdlPresenter(SDL_Window* window, bool wayland, int zoom)
+      : window_(window), clipboard_(wayland), zoom_(zoom) {}
+
+  void Present(bool force);
+  void SyncWindowState();
+  void SyncCursor();
+  void Handle(const SDL_Event& event);
+  POINT DesktopPoint(int x, int y) const;
+  void Wheel(int lines, bool horizontal);
+  void CloseRequested();
+  bool PlayTone(UINT style);
+
+  std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
+  HostClipboard clipboard_;
+  int zoom_;
+  bool shown_ = false;
+  bool dirty_ = true;  // the host window needs drawing whatever the desktop did
+  SDL_Rect target_{0, 0, 0, 0};
+  std::vector<uint8_t> lastFrame_;
+  std::string title_;
+  HCURSOR cursor_ = 0;
+  bool cursorShown_ = true;
+  std::map<HCURSOR, CursorPtr> cursors_;
+  bool captured_ = false;
+  bool grabbed_ = false;
+  Clock::time_point lastPoll_{};
+  Clock::time_point lastPresent_{};
+  bool audioTried_ = false;
+  SDL_AudioDeviceID audio_ = 0;
+};
+
+std::unique_ptr<Presenter> SdlPresenter::Open() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const int zoom = ZoomSetting();
+  const Bitmap* desktop = DesktopSurface();
+  if (desktop == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop->Width() * zoom,
+                       desktop->Height() * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+  std::unique_ptr<SdlPresenter> presenter(new SdlPresenter(window, wayland, zoom));
+  SDL_StartTextInput();
+  // What a program put on the clipboard before it first waited.
+  if (CountClipboardFormats() > 0) presenter->clipboard_.Offer();
+  return presenter;
+}
+
+// SDL itself is left to the end of the process: quitting it unloads the
+// host's display libraries while what they allocated is still held.
+SdlPresenter::~SdlPresenter() {
+  cursors_.clear();
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  window_.reset();
+}
+
+POINT SdlPresenter::DesktopPoint(int x, int y) const {
+  const Bitmap* desktop = DesktopSurface();
+  if (target_.w <= 0 || target_.h <= 0) return POINT{x, y};
+  const int dx = static_cast<int>(static_cast<int64_t>(x - target_.x) * desktop->Width() / target_.w);
+  const int dy = static_cast<int>(static_cast<int64_t>(y - target_.y) * desktop->Height() / target_.h);
+  return POINT{std::clamp(dx, 0, desktop->Width() - 1), std::clamp(dy, 0, desktop->Height() - 1)};
+}
+
+void SdlPresenter::SyncWindowState() {
+  const HWND visible = FirstVisibleTopLevel();
+  if ((visible != 0) != shown_) {
+    shown_ = visible != 0;
+    if (shown_) {
+      SDL_ShowWindow(window_.get());
+      dirty_ = true;
+    } else {
+      SDL_HideWindow(window_.get());
+    }
+  }
+  HWND active = GetActiveWindow();
+  if (active == 0) active = visible;
+  if (active != 0) {
+    char text[256] = {};
+    GetWindowText(active, text, sizeof text);
+    const std::string title = win16::display::Utf8FromWindows1252(text);
+    if (title != title_) {
+      title_ = title;
+      SDL_SetWindowTitle(window_.get(), title_.c_str());
+    }
+  }
+  const bool capture = GetCapture() != 0;
+  if (capture != captured_) {
+    captured_ = capture;
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  }
+  RECT clip{};
+  GetClipCursor(&clip);
+  const bool grab = clip.left > 0 || clip.top > 0 || clip.right < GetSystemMetrics(SM_CXSCREEN) ||
+                    clip.bottom < GetSystemMetrics(SM_CYSCREEN);
+  if (grab != grabbed_) {
+    grabbed_ = grab;
+    SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
+  }
+  SyncCursor();
+}
+
+void SdlPresenter::SyncCursor() {
+  const HCURSOR cursor = GetCursor();
+  if (cursor == 0) {
+    if (cursorShown_) SDL_ShowCursor(SDL_DISABLE);
+    cursorShown_ = false;
+    return;
+  }
+  if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
+  cursorShown_ = true;
+  if (cursor == cursor_) return;
+  CursorPtr& made = cursors_[cursor];
+  if (!made) {
+    if (const CursorResource* resource = CursorResourceOf(cursor)) made = ProgramCursor(*resource);
+    if (!made) made = CursorPtr(SDL_CreateSystemCursor(SdlCursorOf(SystemCursorOf(cursor))));
+  }
+  if (made) SDL_SetCursor(made.get());
+  cursor_ = cursor;
+}
+
+// Draws the desktop when it changed (or the host window needs it), scaled
+// to the window with its proportions kept.
+void SdlPresenter::Present(bool force) {
+  SyncWindowState();
+  lastPresent_ = Clock::now();
+  if (!shown_) return;
+  Bitmap* desktop = DesktopSurface();
+  const size_t bytes = desktop->SizeBytes();
+  const bool changed =
+      lastFrame_.size() != bytes || std::memcmp(lastFrame_.data(), desktop->Pixels(), bytes) != 0;
+  if (!changed && !dirty_ && !force) return;
+  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  if (screen == nullptr) return;
+  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(SDL_CreateRGBSurfaceWithFormatFrom(
+      desktop->Pixels(), desktop->Width(), desktop->Height(), 24, desktop->Stride(),
+      SDL_PIXELFORMAT_BGR24));
+  if (!source) return;
+  const double scale = std::min(static_cast<double>(screen->w) / desktop->Width(),
+                                static_cast<double>(screen->h) / desktop->Height());
+  // Whole multiples of the desktop where they fit, so pixels stay sharp.
+  const double shown = scale >= 1.0 ? std::floor(scale) : scale;
+  target_.w = std::max(1, static_cast<int>(desktop->Width() * shown));
+  target_.h = std::max(1, static_cast<int>(desktop->Height() * shown));
+  target_.x = (screen->w - target_.w) / 2;
+  target_.y = (screen->h - target_.h) / 2;
+  if (dirty_) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  SDL_Rect to = target_;
+  if (target_.w == desktop->Width() && target_.h == desktop->Height()) {
+    SDL_BlitSurface(source.get(), nullptr, screen, &to);
+  } else {
+    SDL_BlitScaled(source.get(), nullptr, screen, &to);
+  }
+  SDL_UpdateWindowSurface(window_.get());
+  lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
+  dirty_ = false;
+}
+
+void SdlPresenter::Wheel(int lines, bool horizontal) {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const LONG style = horizontal ? WS_HSCROLL : WS_VSCROLL;
+  HWND target = WindowFromPoint(cursor);
+  while (target != 0 && (GetWindowLong(target, GWL_STYLE) & style) == 0) target = GetParent(target);
+  if (target == 0) return;
+  const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
+  const WPARAM code = lines < 0 ? SB_LINEUP : SB_LINEDOWN;
+  for (int i = 0; i < std::abs(lines); ++i) PostMessage(target, message, code, 0);
+  PostMessage(target, message, SB_ENDSCROLL, 0);
+}
+
+// As the system menu's Close of the program's main window; while a modal
+// dialog disables it, the dialog is closed instead.
+void SdlPresenter::CloseRequested() {
+  HWND active = GetActiveWindow();
+  if (active == 0) active = FirstVisibleTopLevel();
+  if (active == 0) return;
+  HWND main = active;
+  while (const HWND owner = GetWindow(main, GW_OWNER)) main = owner;
+  const HWND target = IsWindowEnabled(main) ? main : active;
+  PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void SdlPresenter::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      const POINT p = DesktopPoint(event.motion.x, event.motion.y);
+      input::MouseMove(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      input::Button button;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT: button = input::Button::Left; break;
+        case SDL_BUTTON_RIGHT: button = input::Button::Right; break;
+        case SDL_BUTTON_MIDDLE: button = input::Button::Middle; break;
+        default: return;
+      }
+      const POINT p = DesktopPoint(event.button.x, event.button.y);
+      POINT now;
+      GetCursorPos(&now);
+      if (now.x != p.x || now.y != p.y) input::MouseMove(p.x, p.y);
+      input::MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      if (event.wheel.y != 0)
+        Wheel(-event.wheel.y * flip * kWheelLines, shift);
+      if (event.wheel.x != 0) Wheel(event.wheel.x * flip * kWheelLines, true);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: win16::display::DeliverKeyboardEvent(event); break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: CloseRequested(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The desktop takes the window's size; below the smallest
+          // desktop it is shown smaller instead.
+          ResizeDesktop(event.window.data1 / zoom_, event.window.data2 / zoom_);
+          dirty_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool SdlPresenter::WaitForInput(Deadline deadline) {
+  Present(false);
+  // Nothing visible, nothing timed: no one can give this program input.
+  if (!shown_ && !deadline) return false;
+  for (;;) {
+    int timeout = kIdleSliceMs;
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, kIdleSliceMs));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+      Handle(event);
+      while (SDL_PollEvent(&event) != 0) Handle(event);
+      return true;
+    }
+    if (deadline && Clock::now() >= *deadline) return true;
+    if (dirty_) Present(false);
+  }
+}
+
+void SdlPresenter::PollInput() {
+  const auto now = Clock::now();
+  if (now - lastPoll_ < kPollInterval) return;
+  lastPoll_ = now;
+  if (now - lastPresent_ >= kPresentInterval) Present(false);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+// A short tone, pitched by the kind of message; false without sound.
+bool SdlPresenter::PlayTone(UINT style) {
+  if (!audioTried_) {
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = 22050;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+  if (audio_ == 0) return false;
+  const double pitch = (style & MB_ICONHAND) == MB_ICONHAND ? 440.0 : 880.0;
+  constexpr int kRate = 22050;
+  std::vector<Sint16> samples(kRate / 8);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double phase = std::fmod(static_cast<double>(i) * pitch / kRate, 1.0);
+    samples[i] = static_cast<Sint16>(phase < 0.5 ? 6000 : -6000);
+  }
+  return SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
+}
+
+void SdlPresenter::Beep(UINT style) {
+  if (PlayTone(style) || !shown_) return;
+  // No sound: the window flashes white for a moment.
+  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  if (screen == nullptr) return;
+  SDL_FillRect(screen, &target_, SDL_MapRGB(screen->format, 255, 255, 255));
+  SDL_UpdateWindowSurface(window_.get());
+  SDL_Delay(60);
+  Present(true);
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeSdlPresenter() { return SdlPresenter::Open(); }
+
+}  // namespace win16::detail::display
