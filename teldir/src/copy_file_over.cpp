@@ -1,0 +1,69 @@
+// Overwriting a file with another's bytes in place, so that the target
+// keeps its name and directory entry.
+#include "dos_file.h"
+#include "phone_book_file.h"
+
+namespace teldir {
+namespace {
+
+// A whole file's bytes in one global block.
+class FileImage {
+ public:
+  FileImage() = default;
+  FileImage(const FileImage&) = delete;
+  FileImage& operator=(const FileImage&) = delete;
+  ~FileImage() {
+    if (block_ != 0) {
+      GlobalUnlock(block_);
+      GlobalFree(block_);
+    }
+  }
+
+  // Reads all of an open file from its start. False when memory or the read
+  // fails.
+  bool Read(HFILE file) {
+    size_ = _llseek(file, 0, 2);
+    if (size_ < 0 || _llseek(file, 0, 0) != 0) return false;
+    if (size_ == 0) return true;
+    block_ = GlobalAlloc(GHND, static_cast<DWORD>(size_));
+    if (block_ == 0) return false;
+    bytes_ = static_cast<char*>(GlobalLock(block_));
+    return bytes_ != nullptr && _hread(file, bytes_, size_) == size_;
+  }
+
+  // Creates or truncates `path` and writes the bytes. False on any failure.
+  bool WriteTo(LPCSTR path) const {
+    ScopedFile target(_lcreat(path, 0));
+    if (!target.IsOpen()) return false;
+    const bool written = size_ == 0 || _hwrite(target.Get(), bytes_, size_) == size_;
+    return target.Close() == 0 && written;
+  }
+
+ private:
+  HGLOBAL block_ = 0;
+  char* bytes_ = nullptr;
+  LONG size_ = 0;
+};
+
+}  // namespace
+
+int CopyFileOver(LPCSTR source, LPCSTR target) {
+  FileImage image;
+  {
+    ScopedFile in(_lopen(source, READ));
+    if (!in.IsOpen() || !image.Read(in.Get())) return 0;
+  }
+  // Keep what the target holds now, so that a failed write can put it back
+  // instead of leaving the target cut short.
+  FileImage previous;
+  bool previousKept = false;
+  {
+    ScopedFile old(_lopen(target, READ));
+    previousKept = old.IsOpen() && previous.Read(old.Get());
+  }
+  if (image.WriteTo(target)) return 1;
+  if (previousKept) previous.WriteTo(target);
+  return 0;
+}
+
+}  // namespace teldir

@@ -1,0 +1,91 @@
+#include "destination_list.h"
+
+#include <cstring>
+
+#include "dos_file.h"
+#include "library_state.h"
+#include "list_lines.h"
+#include "phone_book_file.h"
+#include "phone_number_rules.h"
+#include "selection_index_array.h"
+
+namespace teldir {
+namespace {
+
+constexpr char kCannotCreate[] =
+    "Unable to create temporary Phone Book File.\nYou disk may be full.";
+
+void ShowCannotCreate(HWND owner) {
+  MessageBox(owner, kCannotCreate, kCaptionTelecomPhoneBook, MB_OK);
+}
+
+// Writes name TAB number CR LF; false when the disk took less.
+bool WriteLine(HFILE file, LPCSTR name, LPCSTR number) {
+  const char tab = '\t';
+  const char lineEnd[2] = {'\r', '\n'};
+  const UINT nameBytes = static_cast<UINT>(lstrlen(name));
+  const UINT numberBytes = static_cast<UINT>(lstrlen(number));
+  return _lwrite(file, name, nameBytes) == nameBytes && _lwrite(file, &tab, 1) == 1 &&
+         _lwrite(file, number, numberBytes) == numberBytes && _lwrite(file, lineEnd, 2) == 2;
+}
+
+HFILE CreateAnew(LPCSTR path) {
+  OFSTRUCT info{};
+  return OpenFile(path, &info, OF_CREATE);  // empties a file that exists
+}
+
+}  // namespace
+
+int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
+  const LRESULT count = SendDlgItemMessage(dialog, listId, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0) return 0;
+  if (!EnsureSelectionCapacity(static_cast<int>(count))) {
+    MessageBox(dialog, "Memory allocation failure", kCaptionTelecomPhoneBookError, MB_OK);
+    return 0;
+  }
+  const SelectedIndices selected(dialog, listId);
+  ScopedFile file(CreateAnew(path));
+  if (!file.IsOpen()) {
+    ShowCannotCreate(dialog);
+    return 0;
+  }
+  bool written = true;
+  for (int i = 0; i < selected.Count() && written; ++i) {
+    char line[kEntryListTextBytes];
+    if (!GetListLine(dialog, listId, selected[i], line, sizeof line)) continue;
+    char* tab = std::strchr(line, '\t');
+    if (tab == nullptr) continue;
+    *tab = '\0';
+    char* number = tab + 1;
+    TrimSpaces(line);
+    TrimSpaces(number);
+    // A number the destination rule refuses is not sent unchecked.
+    if (!CleanDestinationNumber(dialog, number)) continue;
+    written = WriteLine(file.Get(), line, number);
+  }
+  if (file.Close() != 0) written = false;
+  if (!written) {
+    ShowCannotCreate(dialog);
+    return 0;
+  }
+  return 1;
+}
+
+int WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
+  ScopedFile file(CreateAnew(path));
+  if (!file.IsOpen()) {
+    ShowCannotCreate(owner);
+    return 0;
+  }
+  TrimSpaces(name);
+  TrimSpaces(number);
+  if (!CleanDestinationNumber(owner, number)) return 0;  // its message was shown
+  const bool written = WriteLine(file.Get(), name, number) && file.Close() == 0;
+  if (!written) {
+    ShowCannotCreate(owner);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace teldir

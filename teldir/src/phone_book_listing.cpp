@@ -1,0 +1,157 @@
+// Listing a phone book in a list box: one EntryListText line per entry
+// whose number passes the entry rule.
+#include <cstring>
+#include <string>
+
+#include "configuration.h"
+#include "library_state.h"
+#include "phone_book_file.h"
+#include "phone_book_lines.h"
+#include "phone_number_rules.h"
+
+namespace teldir {
+namespace {
+
+constexpr char kOpenFailure[] = "Failure on opening phone book file :\n\"";
+constexpr int kLongestListedText = 200;
+
+// The book to list, opened for reading; result 0, or the load's failure.
+int OpenBookToList(HWND dialog, LPCSTR path, HFILE& file) {
+  OFSTRUCT info{};
+  if (path != nullptr) {
+    if (std::strlen(path) > kPhoneBookPathChars) {
+      SetCurrentPhoneBook(nullptr);
+      // Composed apart from MessageBuffer: such a path has no length bound.
+      const std::string message = std::string(kOpenFailure) + path + "\"";
+      MessageBox(dialog, message.c_str(), kCaptionPhoneBook, MB_OK);
+      return 3;
+    }
+    file = OpenFile(path, &info, OF_READ);
+    if (file == HFILE_ERROR || !SetCurrentPhoneBook(path)) {
+      if (file != HFILE_ERROR) _lclose(file);
+      SetCurrentPhoneBook(nullptr);
+      return 3;
+    }
+    return 0;
+  }
+  if (LPCSTR current = CurrentPhoneBook()) {
+    file = OpenFile(current, &info, OF_READ);
+    if (file == HFILE_ERROR) {
+      SetCurrentPhoneBook(nullptr);
+      return 3;
+    }
+    return 0;
+  }
+  char resolved[kPhoneBookPathChars + 1];
+  if (!ResolvePhoneBook(dialog, resolved)) {
+    SetCurrentPhoneBook(nullptr);
+    return 3;
+  }
+  file = OpenFile(resolved, &info, OF_READ);
+  if (file == HFILE_ERROR) {
+    SetCurrentPhoneBook(nullptr);
+    return 2;
+  }
+  if (!SetCurrentPhoneBook(resolved)) {
+    _lclose(file);
+    return 3;
+  }
+  return 0;
+}
+
+void OfferEntry(HWND dialog, int listId, const LineWindow& window, const LineShape& shape) {
+  const std::string number(window.bytes + shape.tab + 1,
+                           static_cast<size_t>(NumberLength(window, shape)));
+  if (!IsValidEntryNumber(number.c_str())) return;
+  char text[kEntryListTextBytes];
+  std::string entry(window.bytes, static_cast<size_t>(shape.tab));
+  entry += '\t';
+  entry += number;
+  if (entry.size() >= sizeof text) return;  // never within a line of the format
+  std::memcpy(text, entry.c_str(), entry.size() + 1);
+  MakeEntryListText(text);
+  SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// The widths of the screen's system font, measured at the first need.
+const int16_t* CharWidths() {
+  LibraryState& state = State();
+  if (state.charWidthTable == 0) {
+    HGLOBAL table = GlobalAlloc(GHND, 256 * sizeof(int16_t));
+    if (table == 0) return nullptr;
+    auto* widths = static_cast<int16_t*>(GlobalLock(table));
+    int measured[256] = {};
+    bool ok = false;
+    if (widths != nullptr) {
+      if (HDC screen = GetDC(0)) {
+        ok = GetCharWidth(screen, 0, 255, measured) != 0;
+        ReleaseDC(0, screen);
+      }
+      for (int i = 0; ok && i < 256; ++i) widths[i] = static_cast<int16_t>(measured[i]);
+      GlobalUnlock(table);
+    }
+    if (!ok) {
+      GlobalFree(table);
+      return nullptr;
+    }
+    state.charWidthTable = table;
+  }
+  // Kept locked only for the caller's walk; the block never moves here.
+  auto* widths = static_cast<const int16_t*>(GlobalLock(state.charWidthTable));
+  GlobalUnlock(state.charWidthTable);
+  return widths;
+}
+
+}  // namespace
+
+int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
+  HFILE file = HFILE_ERROR;
+  if (const int failure = OpenBookToList(dialog, path, file)) return failure;
+  SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
+  LineWindow window;
+  LONG offset = 0;
+  while (ReadLineWindow(file, offset, window) && window.count >= 3) {
+    const LineShape shape = ShapeOf(window);
+    if (shape.end == LineEnd::TooLong) {
+      bool failed = false;
+      offset = PassLongLine(file, offset, HFILE_ERROR, failed);
+      if (offset < 0) break;
+      continue;
+    }
+    if (shape.tab >= 0) OfferEntry(dialog, listId, window, shape);
+    if (shape.end != LineEnd::CrLf) break;
+    offset += shape.length + 2;
+  }
+  _lclose(file);
+  return 0;
+}
+
+void MakeEntryListText(LPSTR text) {
+  if (text == nullptr || std::strlen(text) > kLongestListedText) return;
+  const int16_t* widths = CharWidths();
+  if (widths == nullptr) {
+    MessageBeep(1);
+    return;
+  }
+  const int spaceWidth = widths[static_cast<unsigned char>(' ')];
+  std::string built;
+  int width = 0;
+  bool tabMet = false;
+  for (LPCSTR p = text; *p != '\0'; ++p) {
+    if (tabMet) {
+      built += *p;
+    } else if (*p == '\t') {
+      tabMet = true;
+      // A font without a space width gets no filling rather than an endless one.
+      for (int x = width; spaceWidth > 0 && x < kListColumnPixels; x += spaceWidth) built += ' ';
+      built += '\t';
+    } else {
+      width += widths[static_cast<unsigned char>(*p)];
+      if (width < kListColumnPixels) built += *p;
+    }
+  }
+  if (built.size() < static_cast<size_t>(kEntryListTextBytes))
+    std::memcpy(text, built.c_str(), built.size() + 1);
+}
+
+}  // namespace teldir

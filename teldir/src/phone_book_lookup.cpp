@@ -1,0 +1,77 @@
+// Finding an entry by the beginning of its name, in file order.
+#include <algorithm>
+#include <cstring>
+
+#include "dos_file.h"
+#include "library_state.h"
+#include "phone_book_file.h"
+#include "phone_book_lines.h"
+
+namespace teldir {
+namespace {
+
+constexpr size_t kLongestTrimmedText = 150;
+
+}  // namespace
+
+void TrimSpaces(LPSTR text) {
+  if (text == nullptr) return;
+  const size_t length = std::strlen(text);
+  if (length == 0 || length > kLongestTrimmedText) return;
+  size_t first = 0;
+  while (first < length && text[first] == ' ') ++first;
+  size_t end = length;
+  while (end > first && text[end - 1] == ' ') --end;
+  std::memmove(text, text + first, end - first);
+  text[end - first] = '\0';
+}
+
+int FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
+  TrimSpaces(name);
+  LPCSTR book = CurrentPhoneBook();
+  if (book == nullptr) return 2;
+  OFSTRUCT info{};
+  ScopedFile file(OpenFile(book, &info, OF_READ));
+  if (!file.IsOpen()) return 2;
+  const size_t searched = name != nullptr ? std::strlen(name) : 0;
+  if (searched == 0) return 4;
+
+  LineWindow window;
+  LONG offset = 0;
+  while (ReadLineWindow(file.Get(), offset, window) && window.count >= 3) {
+    const LineShape shape = ShapeOf(window);
+    if (shape.end == LineEnd::TooLong) {
+      bool failed = false;
+      offset = PassLongLine(file.Get(), offset, HFILE_ERROR, failed);
+      if (offset < 0) break;
+      continue;
+    }
+    if (shape.tab < 0) {
+      if (shape.end != LineEnd::CrLf) break;
+      offset += shape.length + 2;
+      continue;
+    }
+    char entryName[kLineWindowBytes + 1];
+    std::memcpy(entryName, window.bytes, static_cast<size_t>(shape.tab));
+    entryName[shape.tab] = '\0';
+    TrimSpaces(entryName);
+    if (std::strncmp(entryName, name, searched) == 0) {
+      if (fullNameOut != nullptr) {
+        const size_t n = std::min(std::strlen(entryName), static_cast<size_t>(kNameChars));
+        std::memcpy(fullNameOut, entryName, n);
+        fullNameOut[n] = '\0';
+      }
+      if (numberOut != nullptr) {
+        const int n = std::min(NumberLength(window, shape), kFoundNumberChars);
+        std::memcpy(numberOut, window.bytes + shape.tab + 1, static_cast<size_t>(n));
+        numberOut[n] = '\0';
+      }
+      return 0;
+    }
+    if (shape.end != LineEnd::CrLf) break;
+    offset += shape.length + 2;
+  }
+  return 4;
+}
+
+}  // namespace teldir

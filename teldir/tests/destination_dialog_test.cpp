@@ -1,0 +1,307 @@
+// The destination dialog as a user works it: typed numbers, entries picked
+// from the book, the warnings, and what reaches the caller's buffer and the
+// destination list on disk.
+#include <functional>
+
+#include "dialog_ids.h"
+#include "dialog_session.h"
+
+namespace {
+
+using teldir_test::CallerBuffer;
+using teldir_test::DialogSessionTest;
+using namespace teldir;
+
+// Listed sorted: Adams, Brown, Jones, Smith. Adams passes the entry rule but
+// not the destination rule (a comma before any digit).
+constexpr char kBook[] =
+    "Smith\t12 34\r\n"
+    "Jones\t(0) 5-6\r\n"
+    "Adams\t,123\r\n"
+    "Brown\t0,123\r\n";
+constexpr char kList[] = "C:\\DLST0001.TPB";
+constexpr char kEnterANumber[] =
+    "Enter a fax number or select\none or more entries from the Phone Book.";
+constexpr char kDeselectFirst[] =
+    "Deselect Phone Book entries if you wish\nto enter a single destination by hand.";
+
+struct MailerSession {
+  const char* name;
+  std::function<void(DialogSessionTest&)> steps;
+  int result;
+  std::string destination;
+  std::string listFile;  // what C:\DLST0001.TPB holds; empty: no such file
+  std::vector<std::string> messages;
+};
+
+std::string Shows(int id, const std::string& text) { return DialogSessionTest::Expect(id, text); }
+
+const std::vector<MailerSession>& Sessions() {
+  static const std::vector<MailerSession> sessions{
+      {"TypedNumberWithoutName",
+       [](DialogSessionTest& t) { t.Script("type 0 12 34\nclick 1"); },
+       1,
+       "01234",
+       "",
+       {}},
+      {"TypedNumberAndName",
+       [](DialogSessionTest& t) { t.Script("type (0) 12-34\nkey Tab\ntype J. Doe\nclick 1"); },
+       1,
+       kList,
+       "J. Doe\t01234\r\n",
+       {}},
+      {"OneEntry",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Jones");
+         t.Check([] { return Shows(IDC_NAMES, "Jones") + Shows(IDC_NUMBERS, "(0) 5-6"); });
+         t.Script("click 1");
+       },
+       1,
+       kList,
+       "Jones\t056\r\n",
+       {}},
+      {"SeveralEntriesInListOrder",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Brown");
+         t.ClickItem(IDC_BOOK_LIST, "Smith", VK_SHIFT);
+         t.Check([] {
+           return Shows(IDC_NAMES, "<List Selected>") + Shows(IDC_NUMBERS, "<List Selected>");
+         });
+         t.Script("click 1");
+       },
+       1,
+       kList,
+       "Brown\t0,123\r\nJones\t056\r\nSmith\t1234\r\n",
+       {}},
+      {"DoubleClickSendsAtOnce",
+       [](DialogSessionTest& t) { t.ClickItem(IDC_BOOK_LIST, "Smith", 0, 2); },
+       1,
+       kList,
+       "Smith\t1234\r\n",
+       {}},
+      {"EntryTheDestinationRuleRefusesIsLeftOut",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Adams");
+         t.ClickItem(IDC_BOOK_LIST, "Brown", VK_SHIFT);
+         t.Script("click 1\nanswer OK");
+       },
+       1,
+       kList,
+       "Brown\t0,123\r\n",
+       {"Be Sure To Type A Phone Number"}},
+      {"TypingOverOneEntryIsUndone",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Jones");
+         t.ClickComboField(IDC_NUMBERS);
+         t.Script("type 9\nanswer OK");
+         t.Check([] { return Shows(IDC_NUMBERS, "(0) 5-6") + Shows(IDC_NAMES, "Jones"); });
+         t.Script("click 1");
+       },
+       1,
+       kList,
+       "Jones\t056\r\n",
+       {kDeselectFirst}},
+      {"TypingOverSeveralEntriesIsUndone",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Brown");
+         t.ClickItem(IDC_BOOK_LIST, "Jones", VK_SHIFT);
+         t.ClickComboField(IDC_NAMES);
+         t.Script("type x\nanswer OK");
+         t.Check([] { return Shows(IDC_NAMES, "<List Selected>"); });
+         t.Script("click 2");
+       },
+       0,
+       "(old)",
+       "",
+       {kDeselectFirst}},
+      {"DeselectAllLetsTheUserType",
+       [](DialogSessionTest& t) {
+         t.ClickItem(IDC_BOOK_LIST, "Jones");
+         t.Script("click 306\ntype 555\nclick 1");
+       },
+       1,
+       "555",
+       "",
+       {}},
+      {"NothingTypedNorSelected",
+       [](DialogSessionTest& t) { t.Script("click 1\nanswer OK\nclick 2"); },
+       0,
+       "(old)",
+       "",
+       {kEnterANumber}},
+      {"TypedNumberWithoutDigits",
+       [](DialogSessionTest& t) { t.Script("type (-)\nclick 1\nanswer OK\nclick 2"); },
+       0,
+       "(old)",
+       "",
+       {"Be Sure To Type A Phone Number\n There are no digits!"}},
+      {"AbortRightAfterOpening",
+       [](DialogSessionTest& t) { t.Script("click 2"); },
+       0,
+       "(old)",
+       "",
+       {}},
+      {"CloseFromTheSystemMenu",
+       [](DialogSessionTest& t) { t.Script("close"); },
+       0,
+       "(old)",
+       "",
+       {}},
+  };
+  return sessions;
+}
+
+void PrintTo(const MailerSession& session, std::ostream* out) { *out << session.name; }
+
+class MailerSessionTest : public DialogSessionTest,
+                          public ::testing::WithParamInterface<MailerSession> {};
+
+TEST_P(MailerSessionTest, BufferAndFilesAfterTheSession) {
+  const MailerSession& session = GetParam();
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  session.steps(*this);
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), session.result);
+  EXPECT_EQ(buffer.Destination(), session.destination);
+  EXPECT_EQ(buffer.SendTime(), "URGENT");
+  EXPECT_TRUE(buffer.OutsideFieldsIntact());
+  if (session.listFile.empty())
+    EXPECT_FALSE(Exists(kList));
+  else
+    EXPECT_EQ(ReadFile(kList).value_or("<none>"), session.listFile);
+  EXPECT_EQ(MessageTexts(), session.messages);
+  EXPECT_EQ(ReadFile("C:\\TELDIR.PHB").value_or(""), kBook);  // the book is only read
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, MailerSessionTest, ::testing::ValuesIn(Sessions()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class MailerTest : public DialogSessionTest {};
+
+TEST_F(MailerTest, SelectAllOverMoreEntriesThanTheArrayHolds) {
+  std::string book;
+  std::string expected;
+  for (int i = 120; i >= 1; --i) {  // written in reverse, listed sorted
+    char line[40];
+    wsprintf(line, "Name%03d\t%d 00\r\n", i, i);
+    book += line;
+  }
+  for (int i = 1; i <= 120; ++i) {
+    char line[40];
+    wsprintf(line, "Name%03d\t%d00\r\n", i, i);
+    expected += line;
+  }
+  WriteFile("C:\\TELDIR.PHB", book);
+  Script("click 303");
+  Check([] {
+    return Expect(IDC_NAMES, "<All Entries Selected>") +
+           Expect(IDC_NUMBERS, "<All Entries Selected>");
+  });
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), kList);
+  EXPECT_EQ(ReadFile(kList).value_or(""), expected);
+  EXPECT_GE(State().selectionCapacity, 120);
+}
+
+TEST_F(MailerTest, SelectAllOnAnEmptyBookOnlyBeeps) {
+  WriteFile("C:\\TELDIR.PHB", "");
+  Script("click 303\nclick 2");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 0);
+  EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(MailerTest, NullBufferIsRefusedWithoutADialog) {
+  EXPECT_EQ(RunTransmissionParams(nullptr), 0);
+  EXPECT_EQ(OnlyMessage(),
+            "Information buffer not passed to Phone Book.\nUnable to initialise correctly. | "
+            "Zelta Telecom Phone Book | 0");
+}
+
+TEST_F(MailerTest, MissingBookIsCreatedAndShown) {
+  Check([] { return Expect(IDC_BOOK_STATUS, "C:\\TELDIR.PHB"); });
+  Script("click 2");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 0);
+  EXPECT_EQ(ReadFile("C:\\TELDIR.PHB").value_or("<none>"), "");
+  EXPECT_EQ(Setting("PHONE BOOK", "FILENAME"), "C:\\TELDIR.PHB");
+}
+
+TEST_F(MailerTest, DestinationListsAreNumberedInDefaultDir) {
+  WriteComAppIni("[PARAMETERS]\r\nDEFAULTDIR=C:\\FAX\r\n");
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  WriteFile("C:\\FAX\\DLST0001.TPB", "kept\t1\r\n");
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), "C:\\FAX\\DLST0002.TPB");
+  EXPECT_EQ(ReadFile("C:\\FAX\\DLST0002.TPB").value_or(""), "Smith\t1234\r\n");
+  EXPECT_EQ(ReadFile("C:\\FAX\\DLST0001.TPB").value_or(""), "kept\t1\r\n");
+}
+
+TEST_F(MailerTest, GrowingTheArrayFailsWithItsMessage) {
+  std::string book;
+  for (int i = 1; i <= 60; ++i) {
+    char line[40];
+    wsprintf(line, "Name%03d\t%d\r\n", i, i);
+    book += line;
+  }
+  WriteFile("C:\\TELDIR.PHB", book);
+  Script("click 303");
+  Do([] {
+    win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc, 0, 10);
+    return std::string();
+  });
+  Script("click 1\nanswer OK");
+  Do([] {
+    win16::testing::ClearFaults();
+    return std::string();
+  });
+  Script("click 2");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 0);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Memory allocation failure"});
+  EXPECT_EQ(win16::testing::MessageBoxes()[0].caption, "Zelta Telecom Phone Book Error");
+}
+
+// Without a place for a destination list a typed number is sent directly;
+// selected entries cannot be, and the dialog stays.
+TEST_F(MailerTest, DestinationListThatCannotBeMade) {
+  WriteComAppIni("[PARAMETERS]\r\nDEFAULTDIR=X\r\n");
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  const char* const refused =
+      "Incorrect parameters in COMAPP.INI\r\nUnable to create temporary Phone Book File.";
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Script("click 1\nanswer OK\nclick 306\ntype 0 12\nkey Tab\ntype J. Doe\nclick 1\nanswer OK");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), "012");
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{refused, refused}));
+}
+
+TEST_F(MailerTest, ListThatCannotBeWrittenIsNotHandedOver) {
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Do([] {
+    win16::testing::InjectFault(win16::testing::Fault::FileWrite, 0, 100);
+    return std::string();
+  });
+  Script("click 1\nanswer OK");
+  Do([] {
+    win16::testing::ClearFaults();
+    return std::string();
+  });
+  Script("click 2");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 0);
+  EXPECT_EQ(buffer.Destination(), "(old)");
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{
+                "Unable to create temporary Phone Book File.\nYou disk may be full."});
+}
+
+}  // namespace
