@@ -1,5 +1,6 @@
 #include "viewer/decode/page_loading.h"
 
+#include <cstring>
 #include <vector>
 
 #include "viewer/decode/t4_decoder.h"
@@ -28,6 +29,27 @@ void WriteScanLine(LONG scanLine, const BYTE* bits) {
   const PageLoadContext& load = g_PageLoadContext;
   if (load.info == nullptr || scanLine < 0 || scanLine >= load.info->bmiHeader.biHeight) return;
   SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(scanLine), 1, bits, load.info,
+            DIB_RGB_COLORS);
+}
+
+// Writes one line into two scan lines, `first` and the one above it, with
+// one transfer where both lie in the bitmap.
+void WriteScanLineTwice(LONG first, const BYTE* bits) {
+  const PageLoadContext& load = g_PageLoadContext;
+  if (load.info == nullptr) return;
+  const BITMAPINFOHEADER& header = load.info->bmiHeader;
+  const auto stride =
+      static_cast<size_t>((int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4);
+  if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 ||
+      stride > BITBUF_BYTES) {
+    WriteScanLine(first, bits);
+    WriteScanLine(first + 1, bits);
+    return;
+  }
+  std::array<BYTE, 2 * BITBUF_BYTES> rows;
+  std::memcpy(rows.data(), bits, stride);
+  std::memcpy(rows.data() + stride, bits, stride);
+  SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(first), 2, rows.data(), load.info,
             DIB_RGB_COLORS);
 }
 
@@ -60,9 +82,9 @@ bool PageFitsLineBuffer(LONG width, LONG height) {
 int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
   const int16_t kind = g_FaxDocument.fileKind;
   if (kind == FILEKIND_TIFF) return LoadTiffPage(path, owner, displayDC, 1);
-  // Raw files load with the raw file parameters as last stated.
+  // A raw file's dimensions are asked for first.
   if (kind >= FILEKIND_RAW_FIRST && kind <= FILEKIND_RAW_LAST)
-    return DecodeRawT4Page(path, kind, displayDC) != 0 ? 1 : 0;
+    return LoadRawT4File(path, kind) != 0 ? 1 : 0;
   return 0;
 }
 
@@ -163,8 +185,7 @@ int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
   if (g_FaxDocument.highResolution != 0) {
     WriteScanLine(height - lineNumber, bits);
   } else {
-    WriteScanLine(height - 2 * lineNumber, bits);
-    WriteScanLine(height - 2 * lineNumber + 1, bits);
+    WriteScanLineTwice(height - 2 * lineNumber, bits);
   }
   return 0;
 }

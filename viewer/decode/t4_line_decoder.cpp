@@ -1,6 +1,7 @@
 #include "viewer/decode/t4_line_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "viewer/decode/run_store.h"
@@ -13,6 +14,21 @@ uint64_t LoadBigEndian(const BYTE* bytes) {
   std::memcpy(&word, bytes, sizeof word);
   return __builtin_bswap64(word);
 }
+
+// The tables of one colour's code words, and those of the other colour.
+struct ColourCodes {
+  const uint16_t* pairs;  // a terminating code word of this colour, then one of the other
+  const uint16_t* codes;  // one code word of this colour
+  uint32_t codeShift;     // a 64-bit window shifted right by it indexes `codes`
+  const ColourCodes* other;
+  bool white;
+};
+
+extern const ColourCodes kBlackCodes;
+constexpr ColourCodes kWhiteCodes{t4::kPairTables.whiteThenBlack, t4::kWindowTables.white,
+                                  64 - t4::WHITE_WINDOW_BITS, &kBlackCodes, true};
+constexpr ColourCodes kBlackCodes{t4::kPairTables.blackThenWhite, t4::kWindowTables.black,
+                                  64 - t4::BLACK_WINDOW_BITS, &kWhiteCodes, false};
 
 // The coded stream as bits, most significant first: bytes of fill order 1
 // are used as they are, others bit-reversed once as they are read.
@@ -77,64 +93,99 @@ class CodedBits {
   bool ended_ = false;
 };
 
+// kTailFrom[p]: the bits of a word from pixel p to its end.
+constexpr std::array<uint64_t, 64> kTailFrom = [] {
+  std::array<uint64_t, 64> tails{};
+  for (uint32_t p = 0; p < 64; ++p) tails[p] = ~uint64_t{0} >> p;
+  return tails;
+}();
+
 // Collects pixels most significant bit first and stores them 8 bytes at a
-// time; a last partial byte is stored when the line is finished.
+// time. Runs alternate in colour, white first, so a run is kept as the
+// place where the colour changes: from the end of each run to the end of
+// the word the bits are flipped, and the word's tail always holds the
+// colour of the next run.
 class LineWriter {
  public:
   explicit LineWriter(BYTE* line) : out_(line), end_(line + BITBUF_BYTES) {}
 
-  void Emit(uint32_t count, bool black) {
-    const uint64_t colour = uint64_t{0} - static_cast<uint64_t>(black);  // all 0 or all 1
-    if (count < 64 - pending_) {  // within the pending word
-      bits_ |= (~(~uint64_t{0} >> count) >> pending_) & colour;
-      pending_ += count;
+  // The word being filled: a small value, so that a decoding loop can keep
+  // it in registers and hand it back.
+  struct Pending {
+    uint64_t bits = 0;
+    uint32_t pos = 0;  // pixels of the word so far
+
+    // Two runs, the first of the colour of the next run, if they end within
+    // the word; false (and nothing emitted) otherwise.
+    bool EmitPairInWord(uint32_t first, uint32_t second) {
+      const uint32_t firstEnd = pos + first;
+      const uint32_t secondEnd = firstEnd + second;
+      if (secondEnd >= 64) return false;
+      bits ^= kTailFrom[firstEnd] ^ kTailFrom[secondEnd];
+      pos = secondEnd;
+      return true;
+    }
+  };
+
+  Pending Take() const { return pending_; }
+  void Put(Pending pending) { pending_ = pending; }
+
+  // The next run.
+  void Emit(uint32_t count) {
+    pending_.pos += count;
+    if (pending_.pos < 64) [[likely]] {
+      pending_.bits ^= kTailFrom[pending_.pos];
       return;
     }
-    // Complete the pending word, then whole words, then start a new one.
-    bits_ |= colour >> pending_;
-    Store();
-    count -= 64 - pending_;
-    // Whole words of one colour (the same bytes in either order), those
-    // past the line's end dropped.
-    const size_t words = count / 64;
-    const size_t room = out_ < end_ ? static_cast<size_t>(end_ - out_) / 8 : 0;
-    const size_t stored = words < room ? words : room;
-    for (size_t w = 0; w < stored; ++w) std::memcpy(out_ + 8 * w, &colour, sizeof colour);
-    out_ += 8 * words;
-    count -= static_cast<uint32_t>(64 * words);
-    bits_ = count == 0 ? 0 : colour << (64 - count);
-    pending_ = count;
+    // The run reached the word's end: the word is stored, then the whole
+    // words of the run's colour after it, and the run ends in a new word.
+    const uint64_t colour = uint64_t{0} - (pending_.bits & 1);  // the tail: the run's colour
+    Store(pending_.bits);
+    if (pending_.pos >= 128) out_ = FillWords(out_, end_, colour, pending_.pos / 64 - 1);
+    pending_.pos %= 64;
+    pending_.bits = colour ^ kTailFrom[pending_.pos];
   }
 
-  // Stores the bytes still pending and sets every byte after them to 0xFF,
+  // Pixels emitted, while they fit the line.
+  uint32_t Pixels() const { return BITBUF_BYTES * 8 - Room(); }
+  // Pixels the line still has room for.
+  uint32_t Room() const { return static_cast<uint32_t>(end_ - out_) * 8 - pending_.pos; }
+  bool Full() const { return out_ == end_; }
+
+  // Stores the pixels still pending and sets every byte after them to 0xFF,
   // as if the line had been filled with 0xFF before it was packed: the
   // words before were all stored by this line, so the whole line is new
   // whatever the last sink did with it. The pixels of a last partial byte
   // belong to the page, so that byte is stored too (if the line has room
   // for it), its bits after the last run left 1.
   void Finish() {
-    uint32_t k = 0;
-    for (; k + 8 <= pending_ && out_ < end_; k += 8, ++out_)
-      *out_ = static_cast<BYTE>(bits_ >> (56 - k));
-    if (k < pending_ && out_ < end_)
-      *out_++ = static_cast<BYTE>((bits_ >> (56 - k)) | (0xFFu >> (pending_ - k)));
-    if (out_ < end_) std::memset(out_, 0xFF, static_cast<size_t>(end_ - out_));
+    if (out_ < end_) {
+      Store(pending_.bits | (~uint64_t{0} >> pending_.pos));
+      if (out_ < end_) std::memset(out_, 0xFF, static_cast<size_t>(end_ - out_));
+    }
   }
 
  private:
   // A full word of pixels; words past the line's end are dropped.
-  void Store() {
-    if (out_ + 8 <= end_) {
-      const uint64_t big = __builtin_bswap64(bits_);
+  void Store(uint64_t word) {
+    if (out_ < end_) {
+      const uint64_t big = __builtin_bswap64(word);
       std::memcpy(out_, &big, sizeof big);
+      out_ += 8;
     }
-    out_ += 8;
+  }
+
+  // `count` words of `colour` (the same byte throughout) from `out` on;
+  // words past the line's end are dropped. Where the next word goes.
+  [[gnu::noinline]] static BYTE* FillWords(BYTE* out, BYTE* end, uint64_t colour, size_t count) {
+    const size_t bytes = std::min(8 * count, static_cast<size_t>(end - out));
+    std::memset(out, static_cast<int>(colour & 0xFF), bytes);
+    return out + bytes;
   }
 
   BYTE* out_;
   BYTE* end_;
-  uint64_t bits_ = 0;
-  uint32_t pending_ = 0;
+  Pending pending_;
 };
 
 // The line being decoded: its run list and its scan line, packed as each
@@ -164,10 +215,12 @@ class LineInProgress {
   // list has room and no check can fail; an EOL at the start of a run ends
   // the line there as Add and PackLine would. It stops before any other
   // code word (an invalid one, a run a check might reject, an EOL sum) and
-  // leaves that to Add. true: line `lineCount - 1` has been delivered.
-  bool FastRuns(CodedBits& bits, bool& white, uint32_t& number, uint32_t lineCount) {
+  // leaves that to Add; so does a line whose open entry holds make-up codes
+  // that Add has read. true: line `lineCount - 1` has been delivered.
+  [[gnu::noinline]] bool FastRuns(CodedBits& bits, bool& white, uint32_t& number,
+                                  uint32_t lineCount) {
     using namespace t4;
-    if (error_ != 0) return false;
+    if (error_ != 0 || pixel_ >= BITBUF_BYTES * 8 || runs_[entry_] != 0) return false;
     const BYTE* const data = bits.Data();
     const size_t start = bits.Position();
     if (static_cast<size_t>(bits.DataEnd() - data) < (start >> 3) + 16) return false;
@@ -187,44 +240,71 @@ class LineInProgress {
       next += (63 - buffered) >> 3;
       buffered |= 56;
     };
-    int16_t* const runs = runs_;
-    int entry = entry_;
-    int open = runs[entry];  // what make-up codes have added to the open entry
-    uint32_t pixel = pixel_;
-    LineWriter writer = writer_;
-    bool inWhite = white;
+    int16_t* slot = runs_ + entry_;  // the open entry
+    int16_t* const lastSlot = runs_ + RUNBUFF_ENTRIES - 3;
+    LineWriter& writer = writer_;
+    LineWriter::Pending pending = writer.Take();  // written back before the writer is used
+    const ColourCodes* colour = white ? &kWhiteCodes : &kBlackCodes;  // of the next code word
     // Both loads of a code word stay within the data read.
     const BYTE* const lastNext = bits.DataEnd() - 8;
-    while (next <= lastNext && entry + 3 < RUNBUFF_ENTRIES) {
-      const uint16_t pair = inWhite ? kPairTables.whiteThenBlack[window >> (64 - PAIR_WINDOW_BITS)]
-                                    : kPairTables.blackThenWhite[window >> (64 - PAIR_WINDOW_BITS)];
-      if ((pair & PAIR_LENGTH_MASK) != 0) {
-        const int run = open + static_cast<int>((pair >> PAIR_FIRST_SHIFT) & PAIR_RUN_MASK);
-        const int second = static_cast<int>((pair >> PAIR_SECOND_SHIFT) & PAIR_RUN_MASK);
-        if (run < 0 || pixel + static_cast<uint32_t>(run + second) > BITBUF_BYTES * 8) break;
+    while (next <= lastNext && slot < lastSlot) {
+      const uint32_t pair = colour->pairs[window >> (64 - PAIR_WINDOW_BITS)];
+      if ((pair & PAIR_LENGTH_MASK) != 0) [[likely]] {
+        const uint32_t first = (pair >> PAIR_FIRST_SHIFT) & PAIR_RUN_MASK;
+        const uint32_t second = pair >> PAIR_SECOND_SHIFT;
+        // Within the pending word the line has room for the pair.
+        const bool inWord = pending.EmitPairInWord(first, second);
+        if (!inWord) {
+          writer.Put(pending);
+          if (first + second > writer.Room()) break;
+        }
         consume(pair & PAIR_LENGTH_MASK);
-        runs[entry] = static_cast<int16_t>(run);
-        runs[entry + 1] = static_cast<int16_t>(second);
-        runs[entry + 2] = 0;
-        open = 0;
-        const bool firstBlack = (entry & 1) != 0;
-        writer.Emit(static_cast<uint32_t>(run), firstBlack);
-        writer.Emit(static_cast<uint32_t>(second), !firstBlack);
-        pixel += static_cast<uint32_t>(run + second);
-        entry += 2;
+        slot[0] = static_cast<int16_t>(first);
+        slot[1] = static_cast<int16_t>(second);
+        slot[2] = 0;
+        slot += 2;
+        if (inWord) [[likely]] continue;
+        writer.Emit(first);
+        writer.Emit(second);
+        pending = writer.Take();
+        if (writer.Full()) break;
         continue;
       }
-      const uint16_t code = inWhite ? kWindowTables.white[window >> (64 - WHITE_WINDOW_BITS)]
-                                    : kWindowTables.black[window >> (64 - BLACK_WINDOW_BITS)];
-      const uint16_t meaning = code & WINDOW_CODE_MASK;
-      if (meaning >= 64) {
-        if (meaning == WINDOW_EOL && open == 0) {
+      // One code word at a time: after a make-up code the entry stays open
+      // and the code words that follow are read here until one closes it.
+      bool stop = false;
+      int open = 0;
+      for (;;) {
+        const uint16_t code = colour->codes[window >> colour->codeShift];
+        const uint32_t meaning = code & WINDOW_CODE_MASK;
+        const uint32_t length = code >> WINDOW_LENGTH_SHIFT;
+        if (meaning < 64) {
+          const int run = open + static_cast<int>(meaning);
+          writer.Put(pending);
+          stop = run < 0 || static_cast<uint32_t>(run) > writer.Room();
+          if (stop) break;
+          consume(length);
+          slot[0] = static_cast<int16_t>(run);
+          slot[1] = 0;
+          ++slot;
+          writer.Emit(static_cast<uint32_t>(run));
+          pending = writer.Take();
+          colour = colour->other;
+          stop = writer.Full();
+          break;
+        }
+        // Fill bits before an EOL: more zeros than the table sees, then
+        // the 1 that ends the EOL, if it lies within the bits at hand.
+        const uint32_t fillLength = meaning == WINDOW_FILL
+                                        ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1
+                                        : 0;
+        if (open == 0 && (meaning == WINDOW_EOL || (fillLength != 0 && fillLength <= 56))) {
           // The line's mark: deliver it, then start the next line white.
-          consume(code >> WINDOW_LENGTH_SHIFT);
-          runs[entry] = EOL_VALUE;
-          entry_ = entry;
-          pixel_ = pixel;
-          writer_ = writer;
+          consume(meaning == WINDOW_EOL ? length : fillLength);
+          slot[0] = EOL_VALUE;
+          entry_ = static_cast<int>(slot - runs_);
+          writer.Put(pending);
+          pixel_ = writer.Pixels();
           PackLine(static_cast<WORD>(number), false);
           if (++number >= lineCount) {
             bits.SetPosition(position());
@@ -232,36 +312,27 @@ class LineInProgress {
             return true;
           }
           Start();
-          entry = 0;
-          open = 0;
-          pixel = 0;
-          writer = writer_;
-          inWhite = true;
-          continue;
+          slot = runs_;
+          pending = writer.Take();
+          colour = &kWhiteCodes;
+          break;
         }
-        if (meaning >= WINDOW_HUNT) break;
-        const auto sum = static_cast<int16_t>(open + meaning);
-        if (sum == EOL_VALUE) break;
-        runs[entry] = sum;
+        const auto sum = static_cast<int16_t>(open + static_cast<int>(meaning));
+        stop = meaning >= WINDOW_HUNT || sum == EOL_VALUE;
+        if (stop) break;
+        consume(length);
+        slot[0] = sum;
         open = sum;
-      } else {
-        const int run = open + meaning;
-        if (run < 0 || pixel + static_cast<uint32_t>(run) > BITBUF_BYTES * 8) break;
-        runs[entry] = static_cast<int16_t>(run);
-        runs[entry + 1] = 0;
-        open = 0;
-        writer.Emit(static_cast<uint32_t>(run), (entry & 1) != 0);
-        pixel += static_cast<uint32_t>(run);
-        ++entry;
-        inWhite = !inWhite;
+        stop = next > lastNext;
+        if (stop) break;
       }
-      consume(code >> WINDOW_LENGTH_SHIFT);
+      if (stop) break;
     }
     bits.SetPosition(position());
-    entry_ = entry;
-    pixel_ = pixel;
-    writer_ = writer;
-    white = inWhite;
+    entry_ = static_cast<int>(slot - runs_);
+    writer.Put(pending);
+    pixel_ = writer.Pixels();
+    white = colour->white;
     return false;
   }
 
@@ -316,7 +387,7 @@ class LineInProgress {
     } else if (run < 0) {
       error_ = T4_ERROR_NEGATIVE_RUN;
     } else {
-      writer_.Emit(static_cast<uint32_t>(run), (entry_ & 1) != 0);
+      writer_.Emit(static_cast<uint32_t>(run));
       pixel_ += static_cast<uint32_t>(run);
     }
   }

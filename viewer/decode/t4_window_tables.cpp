@@ -5,6 +5,8 @@
 namespace t4 {
 namespace {
 
+static_assert(WINDOW_FILL == WINDOW_HUNT + HUNTING_NODES - 1);
+
 // Walks the tree from a colour's first-level nodes over the window's bits
 // until something happens: a leaf, the hunting part, or (only for a window
 // of zeros) the fill node, which behaves as the hunting part's 11th node.

@@ -21,6 +21,7 @@ constexpr int WINDOW_LENGTH_SHIFT = 12;
 // 11 after a window of fill zeros).
 constexpr uint16_t WINDOW_EOL = 0x0FFF;
 constexpr uint16_t WINDOW_HUNT = 0x0FF0;
+constexpr uint16_t WINDOW_FILL = WINDOW_HUNT + 11;  // a window of zeros: fill bits of an EOL
 
 struct WindowTables {
   uint16_t white[1u << WHITE_WINDOW_BITS];

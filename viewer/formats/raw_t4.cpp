@@ -4,6 +4,7 @@
 
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/t4_decoder.h"
+#include "viewer/formats/ask_dims_dialog.h"
 #include "viewer/resources/string_table.h"
 #include "viewer/viewer_messages.h"
 
@@ -103,4 +104,18 @@ HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensio
                       HDC displayDC) {
   StoreRawT4Dimensions(dimensions);
   return DecodeRawT4Page(path, kind, displayDC);
+}
+
+HBITMAP LoadRawT4File(LPCSTR path, int16_t kind) {
+  if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
+  const HWND active = GetActiveWindow();
+  const FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&ASKDIMSDLG), g_hInstance);
+  const int answer = DialogBox(g_hInstance, "AskDimsDlg", active,
+                               reinterpret_cast<DLGPROC>(procedure));
+  FreeProcInstance(procedure);
+  if (answer != 1) return 0;
+  const HDC displayDC = GetDC(active);
+  const HBITMAP bitmap = DecodeRawT4Page(path, kind, displayDC);
+  if (displayDC != 0) ReleaseDC(active, displayDC);
+  return bitmap;
 }

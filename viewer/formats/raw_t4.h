@@ -42,3 +42,8 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC);
 // StoreRawT4Dimensions, then DecodeRawT4Page.
 HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions,
                       HDC displayDC);
+
+// Asks for the dimensions of the raw file `path` in the dialog ASKDIMSDLG
+// (owned by the active window) and decodes it as DecodeRawT4Page does. The
+// new page bitmap, or 0 after Cancel or a failure's message.
+HBITMAP LoadRawT4File(LPCSTR path, int16_t kind);

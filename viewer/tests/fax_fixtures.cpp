@@ -64,7 +64,8 @@ Image TestPattern(int width, int height, unsigned seed) {
         for (int x = width / 3; x < width; ++x) image.SetPixel(x, y);
         break;
       case 2:  // starts black
-        for (int x = 0; x < 1 + static_cast<int>(next() % 200); ++x) image.SetPixel(x, y);
+        for (int x = 0; x < 1 + static_cast<int>(next() % 200) && x < width; ++x)
+          image.SetPixel(x, y);
         break;
       default: {  // random runs, some of a pixel, some of hundreds
         int x = 0;
@@ -305,6 +306,31 @@ std::string EncodeT4(const std::string& dir, const Image& image) {
   WritePbm(pbm, image);
   if (RunShell("pbmtog3 -nofixedwidth " + Quote(pbm) + " > " + Quote(g3) + " 2>/dev/null") != 0) return {};
   return ReadFile(g3);
+}
+
+Image LibtiffPicture(const std::string& dir, const std::string& tiff, int directory) {
+  const std::string one = dir + "/libtiff-one.tif";
+  const std::string pbm = dir + "/libtiff-out.pbm";
+  if (RunShell("tiffcp " + Quote(tiff + "," + std::to_string(directory)) + " " + Quote(one) +
+               " 2>/dev/null && tifftopnm " + Quote(one) + " > " + Quote(pbm) + " 2>/dev/null") != 0)
+    return {};
+  return ReadPbm(pbm).value_or(Image{});
+}
+
+Image ThroughNetpbm(const std::string& dir, const Image& image, const std::string& filter) {
+  const std::string in = dir + "/netpbm-in.pbm";
+  const std::string out = dir + "/netpbm-out.pbm";
+  WritePbm(in, image);
+  if (RunShell(filter + " " + Quote(in) + " > " + Quote(out) + " 2>/dev/null") != 0) return {};
+  return ReadPbm(out).value_or(Image{});
+}
+
+Image TifftopnmPage(const std::string& dir, const std::string& tiff, int directory) {
+  const std::string one = dir + "/tifftopnm-page.tif";
+  const std::string pbm = dir + "/tifftopnm-page.pbm";
+  RunShell("tiffcp " + Quote(tiff + "," + std::to_string(directory)) + " " + Quote(one) +
+           " 2>/dev/null && tifftopnm " + Quote(one) + " > " + Quote(pbm) + " 2>/dev/null");
+  return ReadPbm(pbm).value_or(Image{});
 }
 
 }  // namespace fax_fixtures

@@ -104,6 +104,15 @@ std::vector<TiffField> FaxPageFields(uint32_t width, uint32_t length, uint32_t s
 // Outside tools: an image encoded by pbmtog3 at its own width (raw T.4,
 // an EOL before each line, RTC at the end).
 std::string EncodeT4(const std::string& dir, const Image& image);
+// libtiff's picture of one directory (0-based) of a TIFF file, 1 = black
+// as tifftopnm shows it; empty when it cannot be read.
+Image LibtiffPicture(const std::string& dir, const std::string& tiff, int directory);
+// The image passed through a netpbm filter ("pamflip -cw", "pamcut ...")
+// that reads a PBM file named last on its command line.
+Image ThroughNetpbm(const std::string& dir, const Image& image, const std::string& filter);
+// libtiff's picture of one directory (page) of a TIFF file, 1 = black, made
+// with tiffcp and tifftopnm in `dir`; empty when they fail.
+Image TifftopnmPage(const std::string& dir, const std::string& tiff, int directory);
 
 }  // namespace fax_fixtures
 

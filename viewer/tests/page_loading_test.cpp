@@ -4,6 +4,8 @@
 
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
+#include "viewer/tests/idle_steps.h"
+#include "viewer/viewer_messages.h"
 #include "win16/testing.h"
 
 namespace {
@@ -78,6 +80,7 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
       {"three strips out of file order", 1728, 400, 400, false, 3, false, false},
       {"fill order 2", 1728, 300, 300, true, 1, true, false},
       {"odd width", 1001, 120, 120, true, 2, false, false},
+      {"standard page of odd width", 1001, 120, 120, false, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,11 +249,15 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
   EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), 0);
   EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
 
+  RegisterViewerModule();
   for (int16_t kind = FILEKIND_RAW_FIRST; kind <= FILEKIND_RAW_LAST; ++kind) {
     ReleaseDocument();
     g_FaxDocument.fileKind = kind;
-    StoreRawT4Dimensions({200, 30, 0, 1, false});
+    // A raw file's dimensions are asked for first.
+    idle_steps::Start({idle_steps::Script("type 200"), idle_steps::Script("click 101"),
+                       idle_steps::Script("type 30"), idle_steps::Script("click 1")});
     EXPECT_NE(LoadFirstPage(Write("raw.t4", t4).c_str(), 0, 0), 0) << kind;
+    EXPECT_TRUE(idle_steps::Finish());
     const Image page = BitmapImage(g_FaxDocument.displayedBitmap);
     EXPECT_EQ(page.width, 200);
     EXPECT_EQ(page.height, 30);

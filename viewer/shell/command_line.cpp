@@ -1,0 +1,59 @@
+// Reading a command line into the request that File/Open then carries out.
+#include "viewer/shell/command_line.h"
+
+#include <cstring>
+
+#include "viewer/decode/fax_document.h"
+#include "viewer/shell/main_window.h"
+
+CommandLineRequest g_CommandLineRequest;
+
+namespace {
+
+bool SameLetters(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadCommandLine(HWND mainWindow, LPSTR text) {
+  CommandLineRequest& request = g_CommandLineRequest;
+  request.hasFile = false;
+  if (text == nullptr) return;
+  AnsiUpper(text);
+
+  const char* slash = std::strstr(text, "/P");
+  const char* dash = std::strstr(text, "-P");
+  const char* name = text;
+  if (slash != nullptr || dash != nullptr) {
+    request.printMode = true;
+    request.exitAfterPrint = true;
+    const char* mark = slash != nullptr ? slash : dash;
+    name = mark + 2;
+    while (*name == ' ') ++name;
+  } else {
+    request.printMode = false;
+  }
+
+  // A name that does not fit is refused rather than cut, which could name
+  // another file.
+  if (std::strlen(name) >= sizeof request.requestedFile) return;
+  lstrcpy(request.requestedFile, name);
+
+  const char* dot = std::strrchr(request.requestedFile, '.');
+  if (dot == nullptr) return;
+  if (std::strlen(dot) >= 4 && SameLetters(dot, ".TIF", 4))
+    request.requestedKind = FILEKIND_TIFF;
+  else if (std::strlen(dot + 1) == 2 && SameLetters(dot + 1, "T4", 2))
+    request.requestedKind = FILEKIND_RAW_FIRST;
+  else
+    return;
+  request.hasFile = true;
+  PostMessage(mainWindow, WM_COMMAND, IDM_OPEN, 0);
+}

@@ -1,0 +1,22 @@
+// The command line of the viewer, and of the requests other programs send
+// it: a fax file to show, or "/P" (or "-P") and a fax file to print.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/win16.h"
+
+constexpr int REQUESTED_FILE_SIZE = 160;  // at most 159 characters
+
+struct CommandLineRequest {
+  bool hasFile = false;  // RequestedFile present
+  char requestedFile[REQUESTED_FILE_SIZE] = {};
+  bool printMode = false;
+  bool exitAfterPrint = false;
+  int16_t requestedKind = 0;  // FileKind from the extension: 2 or 7
+};
+extern CommandLineRequest g_CommandLineRequest;
+
+// Fills the request from `text` (upper-cased in place; may be null) and,
+// when it names a file of a known kind, posts File/Open to the main window.
+void ReadCommandLine(HWND mainWindow, LPSTR text);

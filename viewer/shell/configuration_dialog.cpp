@@ -1,0 +1,120 @@
+// CONFIGDLGPROC: the margins of the FitWidth view, kept in ZELTA_VW.INI.
+#include <cstdint>
+
+#include "viewer/decode/fax_document.h"
+#include "viewer/resources/dialog_templates.h"
+#include "viewer/resources/pictures.h"
+#include "viewer/shell/decimal_text.h"
+#include "viewer/shell/shell_dialogs.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr int kMessageLeftMargin = 402;
+constexpr int kMessageRightMargin = 403;
+constexpr int kMessageMaximumMargin = 404;
+
+void ShowMargin(HWND dialog, int id, LPCSTR key) {
+  const UINT tenths = GetPrivateProfileInt(SETTINGS_SECTION, key, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE);
+  char text[16];
+  wsprintf(text, "%d.%d", tenths / 10, tenths % 10);
+  SetDlgItemText(dialog, id, text);
+}
+
+void Refuse(HWND dialog, int id, int messageId) {
+  MessageBeep(0);
+  ShowViewerMessage(messageId, dialog);
+  SetFocus(GetDlgItem(dialog, id));
+  SendDlgItemMessage(dialog, id, EM_SETSEL, 0, MAKELONG(0, 10));
+}
+
+// The field's margin in tenths of a centimetre, or false after its message.
+bool ReadMargin(HWND dialog, int id, int badCharacterMessage, int& tenths) {
+  char text[6];  // at most 5 characters are read
+  GetDlgItemText(dialog, id, text, sizeof text);
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (!(*c >= '0' && *c <= '9') && *c != ' ' && *c != '.') {
+      Refuse(dialog, id, badCharacterMessage);
+      return false;
+    }
+  }
+  RemoveSpaces(text);
+  int tenthsDigit = 0;
+  char* dot = text;
+  while (*dot != '\0' && *dot != '.') ++dot;
+  if (*dot == '.') {
+    *dot = '\0';
+    const char after = dot[1];
+    // A '.' at the end counts as .0; one followed by anything but a digit
+    // is not a number of tenths.
+    if (after >= '0' && after <= '9')
+      tenthsDigit = after - '0';
+    else if (after != '\0') {
+      Refuse(dialog, id, badCharacterMessage);
+      return false;
+    }
+  }
+  const uint32_t centimetres = ReadDecimal(text);
+  if (centimetres > 9) {
+    Refuse(dialog, id, kMessageMaximumMargin);
+    return false;
+  }
+  tenths = static_cast<int>(centimetres) * 10 + tenthsDigit;
+  return true;
+}
+
+void WriteMargin(LPCSTR key, int tenths) {
+  char text[8];
+  wsprintf(text, "%d", tenths);
+  WritePrivateProfileString(SETTINGS_SECTION, key, text, SETTINGS_FILE);
+}
+
+void PaintMarginsPicture(HWND dialog) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(dialog, &ps);
+  const HBITMAP picture = LoadBitmap(g_hInstance, MAKEINTRESOURCE(IDB_MARGINS));
+  const HDC memory = picture != 0 ? CreateCompatibleDC(dc) : 0;
+  if (memory != 0) {
+    const HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(dc, 150, 100, 45, 60, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  if (picture != 0) DeleteObject(picture);
+  EndPaint(dialog, &ps);
+}
+
+}  // namespace
+
+int16_t MarginPixels(UINT tenths) { return static_cast<int16_t>(static_cast<int>(tenths * 8.5)); }
+
+BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      ShowMargin(dialog, IDC_LEFT_MARGIN, LEFT_MARGIN_KEY);
+      ShowMargin(dialog, IDC_RIGHT_MARGIN, RIGHT_MARGIN_KEY);
+      return TRUE;
+    case WM_PAINT:
+      PaintMarginsPicture(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        int left = 0, right = 0;
+        if (!ReadMargin(dialog, IDC_LEFT_MARGIN, kMessageLeftMargin, left)) return TRUE;
+        if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, kMessageRightMargin, right)) return TRUE;
+        WriteMargin(LEFT_MARGIN_KEY, left);
+        WriteMargin(RIGHT_MARGIN_KEY, right);
+        g_FaxDocument.leftMargin = MarginPixels(static_cast<UINT>(left));
+        g_FaxDocument.rightMargin = MarginPixels(static_cast<UINT>(right));
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

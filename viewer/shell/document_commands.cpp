@@ -1,0 +1,213 @@
+// Opening files (from the dialog, the command line or another program),
+// closing them, and moving between their pages.
+#include "viewer/shell/document_commands.h"
+
+#include <cstring>
+
+#include "viewer/decode/page_loading.h"
+#include "viewer/imaging/rotation.h"
+#include "viewer/print/print_job.h"
+#include "viewer/shell/button_bar.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/main_window.h"
+#include "viewer/shell/shell_dialogs.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr int kMessageOpenFirst = 400;
+constexpr int kMessageUnsupportedFormat = 414;
+constexpr UINT kAlertBeep = 100;
+
+constexpr char kOpenFilter[] = "TIFF Files(*.TIF)|*.tif|T4 Files(*.T4)|*.t4|";
+
+WORD ViewModeItem(int16_t mode) {
+  switch (mode) {
+    case OneBitPerPixel: return IDM_ONE_BIT_PER_PIXEL;
+    case ZoomView: return IDM_ZOOM_MODE;
+    case WholePage: return IDM_WHOLE_PAGE;
+    default: return IDM_FIT_WIDTH;
+  }
+}
+
+// A zoom rectangle is not carried to another file or page.
+void LeaveZoomView() {
+  if (g_FaxDocument.viewMode == ZoomView) SendBarNotice(BAR_NOTICE_VIEW_MODE, FitWidth);
+}
+
+// After the page has been loaded: the page as loaded is the unrotated one,
+// and the view for the rotation state is shown.
+void SelectViewOfLoadedPage(HWND window) {
+  FaxDocument& doc = g_FaxDocument;
+  doc.unrotatedBitmap = doc.displayedBitmap;
+  // Without a page there is nothing to turn (and no second message).
+  if (doc.displayedBitmap == 0) return;
+  if (!SelectRotatedView(window)) SendBarNotice(BAR_NOTICE_ROTATION, ROTATION_NONE);
+}
+
+bool CommonLoad(HWND window, LPCSTR name) {
+  FaxDocument& doc = g_FaxDocument;
+  LeaveZoomView();
+  doc.currentPage = 1;
+  doc.pageCount = 1;
+  doc.highResolution = 0;
+  doc.photometric = 0;
+  doc.displayedBitmap = 0;
+  const HDC dc = GetDC(doc.imageWindow);
+  if (dc == 0) return true;
+  if (LoadFirstPage(name, window, dc)) lstrcpyn(doc.filePath, name, sizeof doc.filePath);
+  ReleaseDC(doc.imageWindow, dc);
+  return true;
+}
+
+// The extension after the last '.', compared without regard to case.
+int16_t KindOfExtension(LPCSTR path) {
+  const char* dot = std::strrchr(path, '.');
+  if (dot == nullptr) return 0;
+  if (lstrcmpi(dot + 1, "TIF") == 0) return FILEKIND_TIFF;
+  if (lstrcmpi(dot + 1, "T4") == 0) return FILEKIND_RAW_FIRST;
+  return 0;
+}
+
+}  // namespace
+
+bool OpenFromName(HWND window, LPCSTR name, int16_t kind) {
+  ReleasePage(ReleaseChoice::ForgetFile);
+  g_FaxDocument.fileKind = kind;
+  return CommonLoad(window, name);
+}
+
+bool OpenWithDialog(HWND window) {
+  char filter[sizeof kOpenFilter];
+  std::memcpy(filter, kOpenFilter, sizeof filter);
+  for (char& c : filter)
+    if (c == '|') c = '\0';
+  char file[256] = "";
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window;
+  ofn.lpstrFilter = filter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  if (!GetOpenFileName(&ofn)) return false;
+  const int16_t kind = KindOfExtension(file);
+  if (kind == 0) {
+    ShowViewerMessage(kMessageUnsupportedFormat, window);
+    return false;
+  }
+  ReleasePage(ReleaseChoice::ForgetFile);
+  g_FaxDocument.fileKind = kind;
+  return CommonLoad(window, file);
+}
+
+void OpenCommand(HWND window) {
+  FaxDocument& doc = g_FaxDocument;
+  CommandLineRequest& request = g_CommandLineRequest;
+  if (request.hasFile) {
+    request.hasFile = false;
+    char name[REQUESTED_FILE_SIZE];
+    lstrcpyn(name, request.requestedFile, sizeof name);
+    if (request.printMode) {
+      PrintFileFromCommandLine(window, name);
+      if (request.exitAfterPrint) {
+        PostMessage(window, WM_COMMAND, IDM_EXIT, 0);
+        request.exitAfterPrint = false;
+      }
+      return;
+    }
+    if (!OpenFromName(window, name, request.requestedKind)) return;
+  } else if (!OpenWithDialog(window)) {
+    return;
+  }
+  EnableDocumentCommands(true);
+  SelectViewOfLoadedPage(window);
+  RecomputeView();
+  SendBarNotice(BAR_NOTICE_INVERTED, doc.inverted != 0 ? 1 : 0);
+  SendBarNotice(BAR_NOTICE_ROTATION, static_cast<WORD>(doc.rotationState));
+  CheckViewModeItem(ViewModeItem(doc.viewMode));
+}
+
+void CloseCommand() {
+  ReleasePage(ReleaseChoice::ForgetFile);
+  UpdateTitle();
+  EnableDocumentCommands(false);
+  RecomputeView();
+}
+
+bool SwitchToPage(HWND window, int n) {
+  FaxDocument& doc = g_FaxDocument;
+  if (n == doc.currentPage) return true;
+  if (n < 1 || n > doc.pageCount) {
+    MessageBeep(0);
+    return false;
+  }
+  ReleasePage(ReleaseChoice::KeepFile);
+  LeaveZoomView();
+  doc.displayedBitmap = 0;
+  const HDC dc = GetDC(doc.imageWindow);
+  if (dc == 0) return true;
+  const int loaded = LoadTiffPage(doc.filePath, window, dc, n);
+  ReleaseDC(doc.imageWindow, dc);
+  return loaded != 0;
+}
+
+void PageCommand(HWND window, WORD id) {
+  FaxDocument& doc = g_FaxDocument;
+  if (doc.filePath[0] == '\0') {
+    ShowViewerMessage(kMessageOpenFirst, window);
+    return;
+  }
+  if (doc.displayedBitmap == 0) return;
+  int target = doc.currentPage;
+  switch (id) {
+    case IDM_FIRST_PAGE:
+      if (doc.currentPage == 1) {
+        MessageBeep(kAlertBeep);
+        return;
+      }
+      target = 1;
+      break;
+    case IDM_LAST_PAGE:
+      if (doc.currentPage == doc.pageCount) {
+        MessageBeep(0);
+        return;
+      }
+      target = doc.pageCount;
+      break;
+    case IDM_NEXT_PAGE:
+      target = doc.currentPage + 1;
+      break;
+    case IDM_PREVIOUS_PAGE:
+      target = doc.currentPage - 1;
+      break;
+    case IDM_GOTO_PAGE: {
+      if (doc.pageCount == 1) {
+        MessageBeep(0);
+        return;
+      }
+      int16_t chosen = doc.currentPage;
+      DialogBoxParam(g_hInstance, "GOTOPAGE", window, GOTOPAGEDLG, reinterpret_cast<LPARAM>(&chosen));
+      // Cancel leaves the number as it was.
+      if (chosen == doc.currentPage) return;
+      target = chosen;
+      break;
+    }
+    default:
+      return;
+  }
+  if (!SwitchToPage(window, target)) return;
+  doc.currentPage = static_cast<int16_t>(target);
+  SelectViewOfLoadedPage(window);
+  UpdateTitle();
+  RecomputeView();
+}
+
+void RequestCommand(HWND window, LPSTR text) {
+  if (text == nullptr) return;
+  ReadCommandLine(window, text);
+  // A viewer asked to print by another program stays open.
+  g_CommandLineRequest.exitAfterPrint = false;
+}

@@ -1,0 +1,21 @@
+// Opening, closing and paging through the fax file.
+#pragma once
+
+#include "viewer/decode/fax_document.h"
+
+// File/Open (command 100): the pending command-line request, or the open
+// dialog; then the page is shown with the current rotation and view.
+void OpenCommand(HWND window);
+// Closes the file: the window becomes empty.
+void CloseCommand();
+// The page commands 600, 605, 610, 615, 620.
+void PageCommand(HWND window, WORD id);
+// Request 9999 from another program: `text` is a command line.
+void RequestCommand(HWND window, LPSTR text);
+
+// Opens `name` as a file of `kind` and loads its page 1; false only when
+// nothing was tried.
+bool OpenFromName(HWND window, LPCSTR name, int16_t kind);
+bool OpenWithDialog(HWND window);
+// Shows page n of the open file; false after a beep or a failed load.
+bool SwitchToPage(HWND window, int n);

@@ -1,0 +1,63 @@
+// GOTOPAGEDLG: asks for the number of the page to show.
+#include <cstdint>
+
+#include "viewer/resources/dialog_templates.h"
+#include "viewer/shell/decimal_text.h"
+#include "viewer/shell/shell_dialogs.h"
+#include "viewer/viewer_messages.h"
+#include "viewer/decode/fax_document.h"
+
+namespace {
+
+constexpr int kMessageEnterPage = 401;
+
+// Digits and spaces only, and a page of the file.
+bool AcceptedPage(char* text, uint32_t& page) {
+  for (const char* c = text; *c != '\0'; ++c)
+    if (!(*c >= '0' && *c <= '9') && *c != ' ') return false;
+  RemoveSpaces(text);
+  page = ReadDecimal(text);
+  return page >= 1 && page <= static_cast<uint32_t>(g_FaxDocument.pageCount < 0 ? 0 : g_FaxDocument.pageCount);
+}
+
+}  // namespace
+
+BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The page number lives with the caller for the dialog's lifetime.
+  static int16_t* page = nullptr;
+  switch (message) {
+    case WM_INITDIALOG: {
+      page = reinterpret_cast<int16_t*>(lParam);
+      char text[8];
+      wsprintf(text, "%d", page != nullptr ? *page : 0);
+      SetDlgItemText(dialog, IDC_GOTO_PAGE_NUMBER, text);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        char text[6];  // at most 5 characters are read
+        GetDlgItemText(dialog, IDC_GOTO_PAGE_NUMBER, text, sizeof text);
+        uint32_t chosen = 0;
+        if (AcceptedPage(text, chosen)) {
+          if (page != nullptr) *page = static_cast<int16_t>(chosen);
+          EndDialog(dialog, 1);
+          return TRUE;
+        }
+        char format[MESSAGE_BUFFER_SIZE];
+        char shown[MESSAGE_BUFFER_SIZE + 8];
+        if (LoadString(g_hInstance, kMessageEnterPage, format, sizeof format) == 0) format[0] = '\0';
+        wsprintf(shown, format, g_FaxDocument.pageCount);
+        MessageBox(dialog, shown, AppTitle, MB_OK);
+        SetFocus(GetDlgItem(dialog, IDC_GOTO_PAGE_NUMBER));
+        SendDlgItemMessage(dialog, IDC_GOTO_PAGE_NUMBER, EM_SETSEL, 0, MAKELONG(0, 10));
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

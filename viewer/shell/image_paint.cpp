@@ -1,0 +1,227 @@
+// The three ways the image window paints: the view of the page, the whole
+// page in a frame, or a copy of the screen snapshot (inverted in place after
+// Invert), so that scaling the page is done as seldom as possible.
+#include "viewer/shell/image_paint.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "viewer/shell/image_view.h"
+
+namespace {
+
+constexpr COLORREF kLightGrey = RGB(192, 192, 192);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+bool PageDisplayed() { return ReadPageRect(); }
+
+// Fills a rectangle with the light-grey brush in the DC's current units.
+void FillGrey(HDC dc, const RECT& r) {
+  const HBRUSH brush = CreateSolidBrush(kLightGrey);
+  const HGDIOBJ old = SelectObject(dc, brush);
+  PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+}
+
+void WhiteTopLine(HDC dc, int right) {
+  const HPEN pen = CreatePen(PS_SOLID, 0, kWhite);
+  const HGDIOBJ old = SelectObject(dc, pen);
+  MoveTo(dc, 0, 0);
+  LineTo(dc, right, 0);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void PaintEmpty(HDC dc, const RECT& p) {
+  FillGrey(dc, RECT{p.left, p.top, p.right + 1, p.bottom + 1});
+  WhiteTopLine(dc, p.right);
+}
+
+// A set bit of the page is shown black unless the picture is shown inverted.
+void SetPageColours(HDC dc) {
+  const bool inverted = ShownInverted(g_FaxDocument);
+  SetTextColor(dc, inverted ? kBlack : kWhite);
+  SetBkColor(dc, inverted ? kWhite : kBlack);
+}
+
+// Copies page rectangle r (page coordinates) to the same logical place.
+void BlitPage(HDC dc, const RECT& r) {
+  const HDC memory = CreateCompatibleDC(dc);
+  if (memory == 0) return;
+  const HGDIOBJ old = SelectObject(memory, g_FaxDocument.displayedBitmap);
+  SetPageColours(dc);
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+// The view rectangle in window pixels, corners ordered.
+RECT ViewInWindowPixels(HDC mappedDC) {
+  RECT v = g_FaxDocument.viewRect;
+  RectToDevice(mappedDC, v);
+  if (v.left > v.right) std::swap(v.left, v.right);
+  if (v.top > v.bottom) std::swap(v.top, v.bottom);
+  return v;
+}
+
+void PaintView(HWND window) {
+  FaxDocument& doc = g_FaxDocument;
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  RECT p = ps.rcPaint;
+  if (PageDisplayed()) {
+    ApplyMapping(dc);
+    const RECT v = ViewInWindowPixels(dc);
+    RECT i;
+    const bool overlap = IntersectRect(&i, &v, &p) != FALSE;
+    g_ImageWindow.lastPaintCoveredView =
+        std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
+        std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
+    if (overlap) {
+      RectToLogical(dc, i);
+      // No gap is left by rounding.
+      if (i.right < doc.pageRect.right) ++i.right;
+      if (i.bottom < doc.pageRect.bottom) ++i.bottom;
+      BlitPage(dc, i);
+      ExcludeClipRect(dc, i.left, i.top, i.right, i.bottom);
+    }
+    RectToLogical(dc, p);
+    FillGrey(dc, RECT{p.left, p.top, p.right + 1, p.bottom + 1});
+  } else {
+    PaintEmpty(dc, p);
+  }
+  EndPaint(window, &ps);
+}
+
+void PaintWholePage(HWND window) {
+  const FaxDocument& doc = g_FaxDocument;
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  PaintEmpty(dc, ps.rcPaint);
+  if (PageDisplayed()) {
+    const int w = doc.pageRect.right;
+    const int h = doc.pageRect.bottom;
+    ApplyMapping(dc);
+    // A frame lit from the top left.
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, -30, -30, w + 30, h + 30);
+    const HPEN white = CreatePen(PS_SOLID, 0, kWhite);
+    SelectObject(dc, white);
+    MoveTo(dc, -30, -30);
+    LineTo(dc, w + 30, -30);
+    MoveTo(dc, -30, -30);
+    LineTo(dc, -30, h + 30);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(white);
+    BlitPage(dc, RECT{0, 0, w, h});
+    g_ImageWindow.lastPaintCoveredView = true;
+  }
+  EndPaint(window, &ps);
+}
+
+void PaintFromSnapshot(HWND window) {
+  const FaxDocument& doc = g_FaxDocument;
+  ImageWindowState& state = g_ImageWindow;
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  const RECT p = ps.rcPaint;
+  if (PageDisplayed()) {
+    if (state.invertPending) {
+      // Only the page's pixels are inverted, not the grey around it.
+      RECT page;
+      if (doc.viewMode == WholePage) {
+        const ViewMapping& m = doc.mapping;
+        const double vx = m.viewportExt.x, vy = m.viewportExt.y;
+        const double wx = m.windowExt.x, wy = m.windowExt.y;
+        int width = 0, height = 0;
+        if (vy / vx >= wy / wx) {
+          width = m.viewportExt.x;
+          height = static_cast<int>(doc.pageRect.bottom * vx / wx);
+        } else {
+          width = static_cast<int>(doc.pageRect.right * vy / wy);
+          height = m.viewportExt.y;
+        }
+        page = RECT{m.viewportOrg.x, m.viewportOrg.y, m.viewportOrg.x + width,
+                    m.viewportOrg.y + height};
+      } else {
+        ApplyMapping(dc);
+        page = ViewInWindowPixels(dc);
+      }
+      SetMapMode(dc, MM_TEXT);
+      SetWindowOrg(dc, 0, 0);
+      SetViewportOrg(dc, 0, 0);
+      RECT r = page;
+      const RECT painted{0, 0, p.right, p.bottom};
+      if (doc.viewMode != WholePage) IntersectRect(&r, &page, &painted);
+      PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
+      EndPaint(window, &ps);
+      state.restoredFromIcon = false;
+      state.invertPending = false;
+      TakeSnapshot();
+      return;
+    }
+    SetMapMode(dc, MM_TEXT);
+    const HDC memory = CreateCompatibleDC(dc);
+    if (memory != 0) {
+      const HGDIOBJ old = SelectObject(memory, state.snapshot);
+      BitBlt(dc, 0, 0, p.right, p.bottom, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+    }
+  } else {
+    PaintEmpty(dc, p);
+  }
+  EndPaint(window, &ps);
+  state.restoredFromIcon = false;
+}
+
+}  // namespace
+
+void PaintImage(HWND window) {
+  ImageWindowState& state = g_ImageWindow;
+  if ((state.snapshotUsable || state.restoredFromIcon) && state.snapshot != 0) {
+    PaintFromSnapshot(window);
+  } else {
+    // The page drawn anew already shows the current colours.
+    state.invertPending = false;
+    state.lastPaintCoveredView = false;
+    if (g_FaxDocument.viewMode == WholePage)
+      PaintWholePage(window);
+    else
+      PaintView(window);
+    // Taken after every page paint, partial ones too, so that a later copy
+    // never shows the picture from before a scroll.
+    if (ReadPageRect()) TakeSnapshot();
+  }
+  state.snapshotUsable = true;
+}
+
+void TakeSnapshot() {
+  ImageWindowState& state = g_ImageWindow;
+  const HWND window = g_FaxDocument.imageWindow;
+  DeleteSnapshot();
+  RECT client;
+  GetClientRect(window, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  const HDC dc = GetDC(window);
+  if (dc == 0) return;
+  state.snapshot = CreateCompatibleBitmap(dc, client.right, client.bottom);
+  const HDC memory = state.snapshot != 0 ? CreateCompatibleDC(dc) : 0;
+  if (memory != 0) {
+    const HGDIOBJ old = SelectObject(memory, state.snapshot);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  ReleaseDC(window, dc);
+}
+
+void DeleteSnapshot() {
+  ImageWindowState& state = g_ImageWindow;
+  if (state.snapshot != 0) DeleteObject(state.snapshot);
+  state.snapshot = 0;
+}

@@ -1,0 +1,84 @@
+// Scrolling the view by the scroll bars and the keys, and keeping it valid
+// when the window changes size.
+#include "viewer/shell/image_scrolling.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "viewer/shell/image_view.h"
+
+namespace {
+
+// Showing or hiding a scroll bar resizes the window from inside a resize;
+// that inner resize is done again once the outer one has finished.
+int g_resizeDepth = 0;
+bool g_resizedAgain = false;
+
+void ResizeOnce() {
+  FaxDocument& doc = g_FaxDocument;
+  ++g_ImageWindow.resizeCount;
+  g_ImageWindow.snapshotUsable = false;
+  if (!ReadPageRect()) return;
+  RECT client;
+  GetClientRect(doc.imageWindow, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  if (doc.viewMode == WholePage) {
+    ComputeMapping();
+    return;
+  }
+  const RECT inPage = ClientInPageUnits();
+  doc.viewRect.right = doc.viewRect.left + std::abs(inPage.right - inPage.left);
+  doc.viewRect.bottom = doc.viewRect.top + std::abs(inPage.bottom - inPage.top);
+  if (ClampViewRect()) {
+    if (doc.viewMode == FitWidth)
+      RecomputeView();
+    else
+      InvalidateRect(doc.imageWindow, nullptr, FALSE);
+  }
+  UpdateScrollBars();
+}
+
+}  // namespace
+
+void ScrollImage(bool vertical, UINT code, int thumbPosition) {
+  FaxDocument& doc = g_FaxDocument;
+  if (doc.viewMode == WholePage || !ReadPageRect()) return;
+  g_ImageWindow.snapshotUsable = false;
+  const RECT client = ClientInPageUnits();
+  const int a = vertical ? std::abs(client.bottom - client.top) : std::abs(client.right - client.left);
+  const int lineStep = vertical ? a / 16 + 1 : a / 10 + 1;
+  const int pageStep = vertical ? a / 8 + 1 : a / 5 + 1;
+  const RECT& v = doc.viewRect;
+  const int low = vertical ? v.top : v.left;
+  const int high = vertical ? v.bottom : v.right;
+  const int extent = vertical ? doc.pageRect.bottom : doc.pageRect.right;
+  int d = 0;
+  switch (code) {
+    case SB_LINEUP: d = -std::min(lineStep, low); break;
+    case SB_LINEDOWN: d = std::min(lineStep, extent - high); break;
+    case SB_PAGEUP: d = -std::min(pageStep, low); break;
+    case SB_PAGEDOWN: d = std::min(pageStep, extent - high); break;
+    case SB_THUMBPOSITION: d = thumbPosition - low; break;
+    case SB_TOP: d = -low; break;
+    case SB_BOTTOM: d = extent - high; break;
+    default: break;  // SB_THUMBTRACK and the rest: the picture waits for the release
+  }
+  const bool moved = vertical ? ScrollViewBy(0, d) : ScrollViewBy(d, 0);
+  if (moved) UpdateWindow(doc.imageWindow);
+  g_ImageWindow.snapshotUsable = true;
+}
+
+void ResizeImage() {
+  if (g_resizeDepth > 0) {
+    g_resizedAgain = true;
+    return;
+  }
+  ++g_resizeDepth;
+  // Bars appear and vanish at most once each way; a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    g_resizedAgain = false;
+    ResizeOnce();
+    if (!g_resizedAgain) break;
+  }
+  --g_resizeDepth;
+}

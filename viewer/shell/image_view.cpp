@@ -1,0 +1,266 @@
+// Geometry of the image window: the view rectangle, the mapping from page
+// pixels to window pixels, the scroll bars and scrolling.
+#include "viewer/shell/image_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "viewer/shell/main_window.h"
+
+ImageWindowState g_ImageWindow;
+
+namespace {
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// The FitWidth span of the page; the whole width when the margins leave
+// nothing of it.
+void FitWidthSpan(int pageWidth, int& left, int& right) {
+  left = g_FaxDocument.leftMargin;
+  right = pageWidth - g_FaxDocument.rightMargin;
+  if (right - left < 1) {
+    left = 0;
+    right = pageWidth;
+  }
+}
+
+}  // namespace
+
+void RectToDevice(HDC dc, RECT& rect) {
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void RectToLogical(HDC dc, RECT& rect) {
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  DPtoLP(dc, corners, 2);
+  rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+RECT ClientInPageUnits() {
+  FaxDocument& doc = g_FaxDocument;
+  RECT client;
+  GetClientRect(doc.imageWindow, &client);
+  const HDC dc = GetDC(doc.imageWindow);
+  if (dc != 0) {
+    ApplyMapping(dc);
+    RectToLogical(dc, client);
+    ReleaseDC(doc.imageWindow, dc);
+  }
+  return client;
+}
+
+bool ReadPageRect() {
+  FaxDocument& doc = g_FaxDocument;
+  BITMAP bm{};
+  if (doc.displayedBitmap == 0 || GetObject(doc.displayedBitmap, sizeof bm, &bm) == 0) return false;
+  doc.pageRect = RECT{0, 0, bm.bmWidth, bm.bmHeight};
+  return true;
+}
+
+void RecomputeView() {
+  FaxDocument& doc = g_FaxDocument;
+  g_ImageWindow.snapshotUsable = false;
+  if (ReadPageRect()) {
+    RECT client;
+    GetClientRect(doc.imageWindow, &client);
+    const int cx = Width(client);
+    const int cy = Height(client);
+    const int w = doc.pageRect.right;
+    const int h = doc.pageRect.bottom;
+    // Without a client area (minimised) the previous view is kept.
+    if (cx > 0 && cy > 0) {
+      if (doc.viewMode == FitWidth) {
+        int left = 0, right = 0;
+        FitWidthSpan(w, left, right);
+        const int bottom = static_cast<int>(static_cast<double>(cy) * (right - left) / cx);
+        doc.viewRect = RECT{left, 0, right, std::min(h, bottom)};
+      } else {
+        doc.viewRect = RECT{0, 0, std::min(w, cx), std::min(h, cy)};
+      }
+    }
+  }
+  UpdateTitle();
+  ComputeMapping();
+  InvalidateRect(doc.imageWindow, nullptr, TRUE);
+  UpdateWindow(doc.imageWindow);
+}
+
+void ComputeMapping() {
+  FaxDocument& doc = g_FaxDocument;
+  ViewMapping& m = doc.mapping;
+  RECT client;
+  GetClientRect(doc.imageWindow, &client);
+  const int cx = Width(client);
+  const int cy = Height(client);
+  if (cx > 0 && cy > 0) {
+    m.viewportOrg = POINT{0, 0};
+    switch (doc.viewMode) {
+      case OneBitPerPixel:
+        m.mapMode = MM_TEXT;
+        m.windowExt = POINT{cx, cy};
+        m.viewportExt = POINT{cx, cy};
+        break;
+      case WholePage: {
+        m.mapMode = MM_ISOTROPIC;
+        const int wx = std::max(1, doc.pageRect.right);
+        const int wy = std::max(1, doc.pageRect.bottom);
+        const int vx = std::min(cx, wx);
+        const int vy = std::min(cy, wy);
+        m.windowExt = POINT{wx, wy};
+        if (static_cast<double>(vy) / vx < static_cast<double>(wy) / wx)
+          m.viewportOrg.x = cx / 2 - static_cast<int>(wx * (static_cast<double>(vy) / wy) / 2);
+        else
+          m.viewportOrg.y = cy / 2 - static_cast<int>(wy * (static_cast<double>(vx) / wx) / 2);
+        // A border of about 20 pixels around the page.
+        m.viewportExt = POINT{std::max(1, vx - 40), std::max(1, vy - 40)};
+        m.viewportOrg.x += 20;
+        m.viewportOrg.y += 20;
+        break;
+      }
+      default:  // ZoomView, FitWidth
+        m.mapMode = MM_ISOTROPIC;
+        m.windowExt = POINT{std::max(1, Width(doc.viewRect)), std::max(1, Height(doc.viewRect))};
+        m.viewportExt = POINT{cx, cy};
+        break;
+    }
+  }
+  UpdateScrollBars();
+}
+
+void ApplyMapping(HDC dc) {
+  const FaxDocument& doc = g_FaxDocument;
+  const ViewMapping& m = doc.mapping;
+  SetMapMode(dc, m.mapMode);
+  SetWindowExt(dc, m.windowExt.x, m.windowExt.y);
+  if (doc.viewMode == WholePage)
+    SetWindowOrg(dc, 0, 0);
+  else
+    SetWindowOrg(dc, doc.viewRect.left, doc.viewRect.top);
+  SetViewportOrg(dc, m.viewportOrg.x, m.viewportOrg.y);
+  SetViewportExt(dc, m.viewportExt.x, m.viewportExt.y);
+  SetStretchBltMode(dc, doc.enhancement);
+}
+
+void UpdateScrollBars() {
+  FaxDocument& doc = g_FaxDocument;
+  const HWND window = doc.imageWindow;
+  if (!ReadPageRect() || doc.viewMode == WholePage) {
+    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
+    SetScrollPos(window, SB_VERT, 0, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
+    SetScrollPos(window, SB_HORZ, 0, TRUE);
+    return;
+  }
+  const RECT client = ClientInPageUnits();
+  const int cw = std::abs(Width(client));
+  const int ch = std::abs(Height(client));
+  const int w = doc.pageRect.right;
+  const int h = doc.pageRect.bottom;
+  // Showing the vertical bar may resize the window, whose resize then sets
+  // both bars itself.
+  const unsigned resizes = g_ImageWindow.resizeCount;
+  if (h < ch) {
+    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
+    SetScrollPos(window, SB_VERT, 0, TRUE);
+  } else {
+    SetScrollRange(window, SB_VERT, 0, h - Height(doc.viewRect), TRUE);
+    SetScrollPos(window, SB_VERT, doc.viewRect.top, TRUE);
+  }
+  if (g_ImageWindow.resizeCount != resizes) return;
+  if (w < cw) {
+    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
+    SetScrollPos(window, SB_HORZ, 0, TRUE);
+  } else {
+    SetScrollRange(window, SB_HORZ, 0, w - Width(doc.viewRect), TRUE);
+    SetScrollPos(window, SB_HORZ, doc.viewRect.left, TRUE);
+  }
+}
+
+bool ClampViewRect() {
+  FaxDocument& doc = g_FaxDocument;
+  RECT& v = doc.viewRect;
+  const int w = doc.pageRect.right;
+  const int h = doc.pageRect.bottom;
+  const int vw = std::min(Width(v), w);
+  const int vh = std::min(Height(v), h);
+  bool changed = false;
+  if (doc.viewMode == FitWidth) {
+    int left = 0, right = 0;
+    FitWidthSpan(w, left, right);
+    if (v.right != right) {
+      v.left = left;
+      v.right = right;
+      changed = true;
+    }
+  } else {
+    if (v.right > w) {
+      v.right = w;
+      v.left = w - vw;
+      changed = true;
+    }
+    if (v.left < 0) {
+      v.left = 0;
+      v.right = vw;
+      changed = true;
+    }
+  }
+  if (v.bottom > h) {
+    v.bottom = h;
+    v.top = h - vh;
+    changed = true;
+  }
+  if (v.top < 0) {
+    v.top = 0;
+    v.bottom = vh;
+    changed = true;
+  }
+  return changed;
+}
+
+bool ScrollViewBy(int dx, int dy) {
+  FaxDocument& doc = g_FaxDocument;
+  RECT& v = doc.viewRect;
+  const int w = doc.pageRect.right;
+  const int h = doc.pageRect.bottom;
+  if (dx == 0 && dy == 0) return false;
+  if (v.right + dx > w || v.left + dx < 0) dx = dx > 0 ? w - v.right : -v.left;
+  if (v.bottom + dy > h || v.top + dy < 0) dy = dy > 0 ? h - v.bottom : -v.top;
+
+  const HWND window = doc.imageWindow;
+  POINT moved{v.left + dx, v.top + dy};
+  const HDC dc = GetDC(window);
+  if (dc != 0) {
+    ApplyMapping(dc);
+    LPtoDP(dc, &moved, 1);
+    ReleaseDC(window, dc);
+  }
+  const int ex = moved.x;
+  const int ey = moved.y;
+  ScrollWindow(window, -ex, -ey, nullptr, nullptr);
+
+  // The uncovered strip, and 10 pixels of the seam beside it.
+  RECT client;
+  GetClientRect(window, &client);
+  if (ex > 0) {
+    RECT strip{client.right - ex - 10, client.top, client.right, client.bottom};
+    InvalidateRect(window, &strip, FALSE);
+  } else if (ex < 0) {
+    RECT strip{client.left, client.top, -ex + 10, client.bottom};
+    InvalidateRect(window, &strip, FALSE);
+  }
+  if (ey > 0) {
+    RECT strip{client.left, client.bottom - ey - 10, client.right, client.bottom};
+    InvalidateRect(window, &strip, FALSE);
+  } else if (ey < 0) {
+    RECT strip{client.left, client.top, client.right, -ey + 10};
+    InvalidateRect(window, &strip, FALSE);
+  }
+
+  OffsetRect(&v, dx, dy);
+  SetScrollPos(window, SB_VERT, v.top, TRUE);
+  SetScrollPos(window, SB_HORZ, v.left, TRUE);
+  return true;
+}

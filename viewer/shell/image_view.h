@@ -1,0 +1,49 @@
+// The image window (class IMAGE_ZT): shows the displayed page bitmap in the
+// document's view mode, with scroll bars, and keeps a snapshot of the screen
+// so that most repaints and every Invert avoid drawing the page again.
+#pragma once
+
+#include "viewer/decode/fax_document.h"
+
+// The image window's own state.
+struct ImageWindowState {
+  HBITMAP snapshot = 0;             // what the window last showed, screen-compatible
+  bool snapshotUsable = false;      // the next paint may copy the snapshot
+  bool restoredFromIcon = false;    // set when the main window is minimised with a page
+  bool invertPending = false;       // the next paint inverts the picture in place
+  bool lastPaintCoveredView = false;
+  // Counts resizes, so that work begun before a scroll bar resized the
+  // window can tell that it has been redone.
+  unsigned resizeCount = 0;
+};
+extern ImageWindowState g_ImageWindow;
+
+LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sets the view rectangle for the view mode, recomputes the mapping and the
+// scroll bars, updates the title and repaints the whole window.
+void RecomputeView();
+// Sets the mapping fields for the view mode and the client size, then the
+// scroll bars.
+void ComputeMapping();
+// Puts the mapping and the enhancement into a display context.
+void ApplyMapping(HDC dc);
+void UpdateScrollBars();
+// Keeps the view inside the page; whether it changed.
+bool ClampViewRect();
+// Moves the view by (dx, dy) page pixels, scrolling the window's pixels;
+// whether a move was asked for.
+bool ScrollViewBy(int dx, int dy);
+// Copies the client area as the screen shows it into the snapshot.
+void TakeSnapshot();
+// Deletes the snapshot (when the main window is destroyed).
+void DeleteSnapshot();
+
+// Page size of the displayed bitmap into the document's page rectangle;
+// false with no page displayed.
+bool ReadPageRect();
+// The image window's client rectangle in page units through the mapping.
+RECT ClientInPageUnits();
+// A rectangle's two corners through a context's mapping, either way.
+void RectToDevice(HDC dc, RECT& rect);
+void RectToLogical(HDC dc, RECT& rect);

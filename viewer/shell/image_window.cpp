@@ -1,0 +1,57 @@
+// IMAGEWNDPROC: the image window's messages.
+#include "viewer/resources/string_table.h"
+#include "viewer/shell/image_paint.h"
+#include "viewer/shell/image_scrolling.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/main_window.h"
+#include "viewer/shell/selection.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+void StartTool(HWND window, LPARAM lParam) {
+  const POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                    static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+  const bool select = MenuItemChecked(IDM_SELECT_FOR_COPY);
+  if (!select && !MenuItemChecked(IDM_ZOOM_MODE)) return;
+  g_ImageWindow.snapshotUsable = false;
+  SetClassWord(window, GCW_HCURSOR, LoadCursor(g_hInstance, select ? "SELECT" : "ZOOM"));
+  if (select)
+    SelectDrag(point);
+  else
+    ZoomDrag(point);
+}
+
+}  // namespace
+
+LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      ShowScrollBar(window, SB_BOTH, FALSE);
+      g_FaxDocument.imageWindow = window;
+      return 0;
+    case WM_SIZE:
+      ResizeImage();
+      return 0;
+    case WM_PAINT:
+      PaintImage(window);
+      return 0;
+    case WM_ERASEBKGND:
+      if (ReadPageRect()) return 0;
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollImage(message == WM_VSCROLL, static_cast<UINT>(wParam),
+                  static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      StartTool(window, lParam);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}

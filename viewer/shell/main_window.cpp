@@ -1,0 +1,116 @@
+// MAINWNDPROC: creation of the frame and its children, layout, menus and
+// the end of the program.
+#include "viewer/shell/main_window.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "viewer/decode/run_store.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/shell_dialogs.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+HWND g_buttonBarWindow = 0;
+
+constexpr int kAppTitleId = 280;
+
+void Create(HWND window) {
+  FaxDocument& doc = g_FaxDocument;
+  RECT client;
+  GetClientRect(window, &client);
+  g_buttonBarWindow =
+      CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
+                   client.right, BUTTON_BAR_HEIGHT, window, 0, g_hInstance, nullptr);
+  ShowWindow(g_buttonBarWindow, SW_SHOW);
+  const HWND image = CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                                  0, BUTTON_BAR_HEIGHT, client.right,
+                                  std::max(0, client.bottom - BUTTON_BAR_HEIGHT), window, 0,
+                                  g_hInstance, nullptr);
+  ShowWindow(image, SW_SHOW);
+
+  doc.mainWindow = window;
+  g_hMainWnd = window;
+  doc.enhancement = ENHANCE_NORMAL;
+  doc.viewMode = FitWidth;
+  doc.leftMargin = MarginPixels(
+      GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
+  doc.rightMargin = MarginPixels(
+      GetPrivateProfileInt(SETTINGS_SECTION, RIGHT_MARGIN_KEY, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
+  EnableDocumentCommands(false);
+  if (LoadString(g_hInstance, kAppTitleId, AppTitle, 40) == 0) lstrcpy(AppTitle, "ZELTA View");
+  UpdateTitle();
+  SetFocus(window);
+}
+
+void Layout(int width, int height) {
+  MoveWindow(g_FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
+             std::max(0, height - BUTTON_BAR_HEIGHT), TRUE);
+  MoveWindow(g_buttonBarWindow, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
+}
+
+}  // namespace
+
+void ReleasePage(ReleaseChoice choice) {
+  FaxDocument& doc = g_FaxDocument;
+  // The displayed bitmap is one of the others, or a page not yet taken as
+  // the unrotated one; each bitmap is deleted once.
+  HBITMAP bitmaps[] = {doc.unrotatedBitmap, doc.rotatedViews[0], doc.rotatedViews[1],
+                       doc.rotatedViews[2], doc.displayedBitmap};
+  for (size_t i = 0; i < std::size(bitmaps); ++i) {
+    if (bitmaps[i] == 0) continue;
+    if (std::find(bitmaps, bitmaps + i, bitmaps[i]) != bitmaps + i) continue;
+    DeleteObject(bitmaps[i]);
+  }
+  doc.unrotatedBitmap = 0;
+  doc.displayedBitmap = 0;
+  for (HBITMAP& view : doc.rotatedViews) view = 0;
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = 0;
+  FreeRunStore(doc.runStore);
+  if (choice == ReleaseChoice::ForgetFile) doc.filePath[0] = '\0';
+}
+
+LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      Create(window);
+      return 0;
+    case WM_SIZE:
+      Layout(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+      return 0;
+    case WM_COMMAND:
+      DispatchCommand(window, static_cast<WORD>(wParam), lParam);
+      return 0;
+    case WM_INITMENU:
+      EnableDocumentCommands(g_FaxDocument.displayedBitmap != 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        if (g_FaxDocument.displayedBitmap != 0) {
+          g_ImageWindow.restoredFromIcon = true;
+        } else {
+          g_ImageWindow.snapshotUsable = false;
+          g_ImageWindow.restoredFromIcon = false;
+        }
+      }
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      ReleasePage(ReleaseChoice::ForgetFile);
+      DeleteSnapshot();
+      PostQuitMessage(0);
+      return 0;
+    case WM_REFRESH_TITLE_AND_MENUS:
+      UpdateTitle();
+      EnableDocumentCommands(true);
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}

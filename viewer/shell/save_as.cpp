@@ -1,0 +1,186 @@
+#include "viewer/shell/save_as.h"
+
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr int IDS_CANNOT_OPEN_SOURCE = 600;
+constexpr int IDS_CANNOT_CREATE_TARGET = 601;
+constexpr int IDS_SOURCE_SIZE = 602;
+constexpr int IDS_NO_COPY_MEMORY = 603;
+
+constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+constexpr int FILE_NAME_SIZE = 256;
+
+// Description and pattern, each ended by a NUL, and the empty text that
+// ends the list.
+const char kTiffFilter[] = "TIFF files (*.tif)\0*.TIF\0";
+const char kT4Filter[] = "T4 files (*.t4)\0*.T4\0";
+
+int Fail(int message) {
+  ShowViewerMessage(message);
+  return 0;
+}
+
+// Whether two names lead to the same file, judged by their full DOS paths.
+bool SameFile(LPCSTR a, LPCSTR b) {
+  if (lstrcmpi(a, b) == 0) return true;
+  OFSTRUCT first{};
+  OFSTRUCT second{};
+  OpenFile(a, &first, OF_PARSE);
+  OpenFile(b, &second, OF_PARSE);
+  // A path cut to fit the record says nothing about what followed.
+  const int longest = OFS_MAXPATHNAME - 1;
+  if (first.szPathName[0] == '\0' || lstrlen(first.szPathName) >= longest ||
+      lstrlen(second.szPathName) >= longest)
+    return false;
+  return lstrcmpi(first.szPathName, second.szPathName) == 0;
+}
+
+// The length of an open file, leaving its position where it was; -1 when
+// it cannot be had.
+LONG FileLength(HFILE file) {
+  const LONG position = _llseek(file, 0, 1);
+  if (position < 0) return -1;
+  const LONG length = _llseek(file, 0, 2);
+  if (_llseek(file, position, 0) < 0) return -1;
+  return length;
+}
+
+// The whole file through one block; the source is closed before the
+// target is made.
+int CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
+  void* bytes = GlobalLock(block);
+  if (bytes == nullptr) {
+    _lclose(source);
+    GlobalFree(block);
+    return Fail(IDS_NO_COPY_MEMORY);
+  }
+  const long read = _hread(source, bytes, length);
+  _lclose(source);
+  if (read != length) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return Fail(IDS_SOURCE_SIZE);
+  }
+  const HFILE output = _lcreat(target, 0);
+  if (output == HFILE_ERROR) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return Fail(IDS_CANNOT_CREATE_TARGET);
+  }
+  const long written = _hwrite(output, bytes, length);
+  const bool closed = _lclose(output) == 0;
+  GlobalUnlock(block);
+  GlobalFree(block);
+  // A full disk must not pass for a copy.
+  if (written != length || !closed) return Fail(IDS_CANNOT_CREATE_TARGET);
+  return 1;
+}
+
+// The largest block of the chunked copy that can be had, and its size.
+HGLOBAL ChunkBlock(DWORD& size) {
+  for (size = COPY_BUFFER_LARGEST; size >= COPY_BUFFER_SMALLEST; size -= COPY_BUFFER_STEP) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (block != 0) return block;
+  }
+  return 0;
+}
+
+int CopyInChunks(HFILE source, LPCSTR target) {
+  DWORD blockSize = 0;
+  const HGLOBAL block = ChunkBlock(blockSize);
+  if (block == 0) {
+    _lclose(source);
+    return Fail(IDS_NO_COPY_MEMORY);
+  }
+  const HFILE output = _lcreat(target, 0);
+  if (output == HFILE_ERROR) {
+    GlobalFree(block);
+    _lclose(source);
+    return Fail(IDS_CANNOT_CREATE_TARGET);
+  }
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  const UINT chunk = static_cast<UINT>(blockSize - COPY_BUFFER_STEP);
+  int result = bytes != nullptr ? 1 : 0;
+  int message = IDS_NO_COPY_MEMORY;
+  while (bytes != nullptr) {
+    const UINT read = _lread(source, bytes, chunk);
+    if (read == static_cast<UINT>(HFILE_ERROR)) {
+      result = 0;
+      message = IDS_CANNOT_OPEN_SOURCE;
+      break;
+    }
+    if (read > 0 && _lwrite(output, bytes, read) != read) {
+      result = 0;
+      message = IDS_CANNOT_CREATE_TARGET;
+      break;
+    }
+    if (read < chunk) break;
+  }
+  if (bytes != nullptr) GlobalUnlock(block);
+  GlobalFree(block);
+  _lclose(source);
+  if (_lclose(output) != 0 && result != 0) {
+    result = 0;
+    message = IDS_CANNOT_CREATE_TARGET;
+  }
+  // What was written before a failure stays on disk.
+  return result != 0 ? 1 : Fail(message);
+}
+
+}  // namespace
+
+int CopyFaxFile(LPCSTR source, LPCSTR target) {
+  const HFILE input = _lopen(source, READ);
+  if (input == HFILE_ERROR) return Fail(IDS_CANNOT_OPEN_SOURCE);
+  const LONG length = FileLength(input);
+  if (length < 0) {
+    _lclose(input);
+    return Fail(IDS_SOURCE_SIZE);
+  }
+  // Making the target would empty the source before it is read; the file
+  // already is where it is asked to be.
+  if (SameFile(source, target)) {
+    _lclose(input);
+    return 1;
+  }
+  if (length == 0) {
+    // Nothing to read: no block is needed, only the empty target.
+    _lclose(input);
+    const HFILE output = _lcreat(target, 0);
+    if (output == HFILE_ERROR || _lclose(output) != 0) return Fail(IDS_CANNOT_CREATE_TARGET);
+    return 1;
+  }
+  const HGLOBAL whole = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length));
+  if (whole != 0) return CopyWhole(input, whole, length, target);
+  return CopyInChunks(input, target);
+}
+
+int SaveAs(HWND mainWindow, FaxDocument& document) {
+  const char* filter = nullptr;
+  if (document.fileKind == FILEKIND_TIFF)
+    filter = kTiffFilter;
+  else if (document.fileKind == FILEKIND_RAW_FIRST)
+    filter = kT4Filter;
+  else
+    return 0;
+
+  char fileName[FILE_NAME_SIZE] = "";
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = mainWindow;
+  ofn.lpstrFilter = filter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = fileName;
+  ofn.nMaxFile = sizeof fileName;
+  ofn.Flags = SAVE_FLAGS;
+  if (!GetSaveFileName(&ofn)) return 1;
+
+  const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+  const int copied = CopyFaxFile(document.filePath, fileName);
+  SetCursor(previous);
+  if (!copied) return 0;
+  lstrcpyn(document.filePath, fileName, sizeof document.filePath);
+  return 1;
+}

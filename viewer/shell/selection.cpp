@@ -1,0 +1,228 @@
+#include "viewer/shell/selection.h"
+
+#include <utility>
+
+#include "viewer/resources/string_table.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr int IDS_CANT_OPEN_CLIPBOARD = 450;
+
+// A dragged rectangle must be larger than this on both axes, in page pixels.
+constexpr int ZOOM_SMALLEST = 10;
+constexpr int SELECT_SMALLEST = 2;
+
+POINT ToPage(HDC dc, POINT windowPoint) {
+  DPtoLP(dc, &windowPoint, 1);
+  return windowPoint;
+}
+
+RECT ToWindowPixels(HDC dc, const RECT& page) {
+  POINT corners[2] = {{page.left, page.top}, {page.right, page.bottom}};
+  LPtoDP(dc, corners, 2);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+void DrawBand(HDC dc, POINT fixed, POINT moving) {
+  Rectangle(dc, fixed.x, fixed.y, moving.x, moving.y);
+}
+
+RECT Ordered(POINT a, POINT b) {
+  RECT r{a.x, a.y, b.x, b.y};
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+// The rubber band, on a context with the image window's mapping, from the
+// pressed point (window pixels) until the left button is released. `bound`
+// is in page coordinates. False, after a beep, when the press lies outside
+// the bound; otherwise the dragged rectangle, corners ordered.
+bool RubberBand(HWND window, HDC dc, const RECT& bound, POINT pressed, RECT& dragged) {
+  FaxDocument& doc = g_FaxDocument;
+  const RECT limit = ToWindowPixels(dc, bound);
+  if (!PtInRect(&limit, pressed)) {
+    MessageBeep(0);
+    return false;
+  }
+  POINT topLeft{limit.left, limit.top};
+  POINT bottomRight{limit.right, limit.bottom};
+  ClientToScreen(window, &topLeft);
+  ClientToScreen(window, &bottomRight);
+  const RECT confine{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  ClipCursor(&confine);
+  SetCapture(window);
+
+  doc.dragFixedCorner = doc.dragMovingCorner = ToPage(dc, pressed);
+  const int previousRop = SetROP2(dc, R2_NOTXORPEN);
+  // Other messages stay queued until the drag is over.
+  MSG msg{};
+  do {
+    WaitMessage();
+    if (!PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+      // A session that is ending, or a capture taken away, sends no more
+      // mouse messages here: the drag ends where it is.
+      MSG quit;
+      if (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) || GetCapture() != window) break;
+      continue;
+    }
+    const POINT at = ToPage(dc, POINT{static_cast<int16_t>(LOWORD(msg.lParam)),
+                                      static_cast<int16_t>(HIWORD(msg.lParam))});
+    if (!SamePoint(at, doc.dragMovingCorner)) {
+      DrawBand(dc, doc.dragFixedCorner, doc.dragMovingCorner);
+      doc.dragMovingCorner = at;
+      DrawBand(dc, doc.dragFixedCorner, doc.dragMovingCorner);
+    }
+  } while (msg.message != WM_LBUTTONUP);
+
+  DrawBand(dc, doc.dragFixedCorner, doc.dragMovingCorner);
+  SetROP2(dc, previousRop);
+  ReleaseCapture();
+  ClipCursor(nullptr);
+  dragged = Ordered(doc.dragFixedCorner, doc.dragMovingCorner);
+  return true;
+}
+
+bool LargerThan(const RECT& r, int smallest) {
+  return r.right - r.left > smallest && r.bottom - r.top > smallest;
+}
+
+void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
+  FaxDocument& doc = g_FaxDocument;
+  doc.viewRect = dragged;
+  doc.viewMode = ZoomView;
+  doc.previousViewMode = ZoomView;
+  ComputeMapping();
+  ApplyMapping(dc);
+  // The client area in page units: the dragged rectangle grown to the
+  // window's aspect ratio from its top-left corner.
+  RECT client;
+  GetClientRect(window, &client);
+  POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+  DPtoLP(dc, corners, 2);
+  doc.viewRect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  ClampViewRect();
+}
+
+}  // namespace
+
+void DrawSelectionFrame(HDC dc) {
+  const FaxDocument& doc = g_FaxDocument;
+  if (doc.selectionMarked == 0) return;
+  const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  const HGDIOBJ previousPen = SelectObject(dc, dotted);
+  const int previousRop = SetROP2(dc, R2_NOTXORPEN);
+  const RECT& r = doc.selectionRect;
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SetROP2(dc, previousRop);
+  SelectObject(dc, previousPen);
+  DeleteObject(dotted);
+}
+
+void ZoomDrag(POINT point) {
+  FaxDocument& doc = g_FaxDocument;
+  const HWND window = doc.imageWindow;
+  if (!ReadPageRect()) return;
+  const HDC dc = GetDC(window);
+  if (dc == 0) return;
+  ApplyMapping(dc);
+  // Switched on over the whole page, the tool lets the whole page be dragged.
+  const RECT& bound = doc.previousViewMode == WholePage ? doc.pageRect : doc.viewRect;
+  RECT dragged{};
+  if (RubberBand(window, dc, bound, point, dragged) && LargerThan(dragged, ZOOM_SMALLEST)) {
+    ShowZoomed(window, dc, dragged);
+    ReleaseDC(window, dc);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    return;
+  }
+  ReleaseDC(window, dc);
+}
+
+void SelectDrag(POINT point) {
+  FaxDocument& doc = g_FaxDocument;
+  const HWND window = doc.imageWindow;
+  if (!ReadPageRect()) return;
+  const HDC dc = GetDC(window);
+  if (dc == 0) return;
+  ApplyMapping(dc);
+  if (doc.selectionMarked != 0) {
+    DrawSelectionFrame(dc);
+    doc.selectionMarked = 0;
+  }
+  const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
+  RECT dragged{};
+  if (RubberBand(window, dc, bound, point, dragged) && LargerThan(dragged, SELECT_SMALLEST)) {
+    doc.selectionRect = dragged;
+    doc.selectionMarked = 1;
+    DrawSelectionFrame(dc);
+  }
+  ReleaseDC(window, dc);
+}
+
+HBITMAP MakeClipboardBitmap() {
+  FaxDocument& doc = g_FaxDocument;
+  const HWND window = doc.imageWindow;
+  const HDC dc = GetDC(window);
+  if (dc == 0) return 0;
+  const HDC source = CreateCompatibleDC(dc);
+  const HDC target = source != 0 ? CreateCompatibleDC(dc) : 0;
+  if (target == 0) {
+    if (source != 0) DeleteDC(source);
+    ReleaseDC(window, dc);
+    return 0;
+  }
+  ReadPageRect();
+  // A selection kept from another page or view may reach past this page:
+  // only the part on the page is copied.
+  if (doc.selectionMarked == 0) doc.selectionRect = doc.pageRect;
+  RECT copied = doc.pageRect;
+  if (doc.selectionMarked != 0) {
+    const RECT& s = doc.selectionRect;
+    copied = RECT{s.left > copied.left ? s.left : copied.left,
+                  s.top > copied.top ? s.top : copied.top,
+                  s.right < copied.right ? s.right : copied.right,
+                  s.bottom < copied.bottom ? s.bottom : copied.bottom};
+  }
+  const int width = copied.right - copied.left;
+  const int height = copied.bottom - copied.top;
+  // Compatible with a memory context: monochrome.
+  const HBITMAP bitmap = width > 0 && height > 0 ? CreateCompatibleBitmap(target, width, height) : 0;
+  if (bitmap != 0) {
+    const HGDIOBJ previousSource = SelectObject(source, doc.displayedBitmap);
+    const HGDIOBJ previousTarget = SelectObject(target, bitmap);
+    // A clear bit is a pixel the window shows black.
+    BitBlt(target, 0, 0, width, height, source, copied.left, copied.top,
+           ShownInverted(doc) ? SRCCOPY : NOTSRCCOPY);
+    SelectObject(target, previousTarget);
+    SelectObject(source, previousSource);
+  }
+  DeleteDC(target);
+  DeleteDC(source);
+  if (bitmap != 0 && doc.selectionMarked != 0) {
+    ApplyMapping(dc);
+    DrawSelectionFrame(dc);
+    doc.selectionMarked = 0;
+  }
+  ReleaseDC(window, dc);
+  return bitmap;
+}
+
+int CopyToClipboard() {
+  FaxDocument& doc = g_FaxDocument;
+  if (doc.displayedBitmap == 0) return 0;
+  const HBITMAP bitmap = MakeClipboardBitmap();
+  if (bitmap != 0 && OpenClipboard(doc.imageWindow)) {
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, bitmap);
+    CloseClipboard();
+    return 1;
+  }
+  ShowViewerMessage(bitmap != 0 ? IDS_CANT_OPEN_CLIPBOARD : IDS_CREATE_BITMAP, doc.mainWindow);
+  if (bitmap != 0) DeleteObject(bitmap);
+  return 0;
+}

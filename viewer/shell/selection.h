@@ -1,0 +1,28 @@
+// The mouse tools of the image window: the zoom rectangle and the selection
+// for copying, both dragged as an inverting rubber band, and the copy of the
+// selection (or the whole page) to the clipboard.
+#pragma once
+
+#include "viewer/decode/fax_document.h"
+
+// Run for WM_LBUTTONDOWN and WM_RBUTTONDOWN with the pressed point in the
+// image window's pixels. A press outside the shown page beeps.
+void ZoomDrag(POINT point);
+void SelectDrag(POINT point);
+
+// The marked selection, or the whole page when none is marked, as a
+// monochrome bitmap at full page resolution in which a clear bit is a pixel
+// the window shows black. Drops the selection and removes its frame. 0 when
+// the bitmap cannot be made.
+HBITMAP MakeClipboardBitmap();
+
+// Puts MakeClipboardBitmap's bitmap on the clipboard as CF_BITMAP. 1, or 0
+// with no page displayed or after a failure (which showed its message).
+int CopyToClipboard();
+
+// Draws the marked selection's dotted frame once more on a context with the
+// image window's mapping (inverting, so a second drawing removes it). After
+// a paint has drawn the page anew, drawing it clipped to the painted area
+// puts the frame back there; clear the mark before a repaint that is to
+// remove the frame. Nothing when no selection is marked.
+void DrawSelectionFrame(HDC dc);

@@ -1,0 +1,81 @@
+// WinMain of the viewer: classes, main window, accelerators, command line and
+// the message loop.
+#include <initializer_list>
+
+#include "viewer/shell/startup.h"
+
+#include "viewer/shell/button_bar.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/main_window.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
+
+bool RegisterOne(HINSTANCE instance, LPCSTR name, WNDPROC procedure, HICON icon, LPCSTR menu) {
+  WNDCLASS wc{};
+  wc.style = kClassStyle;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hIcon = icon;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  // The class owns its brush until it is unregistered.
+  wc.hbrBackground = CreateSolidBrush(RGB(192, 192, 192));
+  wc.lpszMenuName = menu;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
+
+}  // namespace
+
+bool RegisterViewerClasses(HINSTANCE instance) {
+  return RegisterOne(instance, MAIN_CLASS, MAINWNDPROC, LoadIcon(instance, "ZELTA"), "TDemoMenu") &&
+         RegisterOne(instance, IMAGE_CLASS, IMAGEWNDPROC, 0, nullptr) &&
+         RegisterOne(instance, BUTTON_BAR_CLASS, TOOLBARWNDPROC, 0, nullptr);
+}
+
+void UnregisterViewerClasses(HINSTANCE instance) {
+  for (LPCSTR name : {MAIN_CLASS, IMAGE_CLASS, BUTTON_BAR_CLASS}) {
+    WNDCLASS wc{};
+    const bool known = GetClassInfo(instance, name, &wc) != 0;
+    if (UnregisterClass(name, instance) && known && wc.hbrBackground != 0)
+      DeleteObject(wc.hbrBackground);
+  }
+}
+
+int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int) {
+  if (previousInstance == 0 && !RegisterViewerClasses(instance)) return 0;
+  g_hInstance = instance;
+
+  const HWND window =
+      CreateWindow(MAIN_CLASS, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                   GetSystemMetrics(SM_CXSCREEN),
+                   GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON), 0, 0, instance,
+                   nullptr);
+  const HACCEL accelerators = LoadAccelerators(instance, "tdemo");
+  if (window == 0 || accelerators == 0) {
+    if (window != 0) DestroyWindow(window);
+    UnregisterViewerClasses(instance);
+    return 0;
+  }
+
+  ReadCommandLine(window, commandLine);
+  const CommandLineRequest& request = g_CommandLineRequest;
+  const int show = request.printMode ? SW_SHOWMINIMIZED
+                   : request.hasFile ? SW_SHOWNORMAL
+                                     : SW_SHOWMAXIMIZED;
+  ShowWindow(window, show);
+  UpdateWindow(window);
+
+  MSG msg{};
+  while (GetMessage(&msg, 0, 0, 0)) {
+    if (TranslateAccelerator(window, accelerators, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  if (IsWindow(window)) DestroyWindow(window);
+  UnregisterViewerClasses(instance);
+  return static_cast<int>(msg.wParam);
+}

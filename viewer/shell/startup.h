@@ -1,0 +1,17 @@
+// Start-up of the viewer: its window classes, the main window, the command
+// line and the message loop.
+#pragma once
+
+#include "win16/win16.h"
+
+constexpr char MAIN_CLASS[] = "ZELTA_T";
+constexpr char IMAGE_CLASS[] = "IMAGE_ZT";
+constexpr char BUTTON_BAR_CLASS[] = "TOOLBAR_ZT";
+
+// Registers the three classes in order; false at the earliest failure.
+bool RegisterViewerClasses(HINSTANCE instance);
+void UnregisterViewerClasses(HINSTANCE instance);
+
+// The program: returns its exit code. The show command is not used; the
+// command line decides how the window first shows.
+int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

@@ -1,0 +1,54 @@
+// The main window's title: the application name, and with a file open its
+// name, the page, the resolution and the inversion.
+#include "viewer/shell/main_window.h"
+#include "viewer/viewer_messages.h"
+
+namespace {
+
+constexpr int kTitleStringSize = 20;
+
+struct TitleStrings {
+  bool loaded = false;
+  char appName[kTitleStringSize] = {};
+  char highResolution[kTitleStringSize] = {};
+  char lowResolution[kTitleStringSize] = {};
+  char inverted[kTitleStringSize] = {};
+};
+TitleStrings g_titleStrings;
+
+void LoadTitleString(UINT id, char* buffer, LPCSTR fallback) {
+  if (LoadString(g_hInstance, id, buffer, kTitleStringSize) == 0) lstrcpyn(buffer, fallback, kTitleStringSize);
+}
+
+}  // namespace
+
+void UpdateTitle() {
+  TitleStrings& s = g_titleStrings;
+  if (!s.loaded) {
+    LoadTitleString(250, s.appName, "ZELTA View");
+    LoadTitleString(300, s.highResolution, "High Resolution");
+    LoadTitleString(301, s.lowResolution, "Low Resolution");
+    LoadTitleString(302, s.inverted, "(Inverted)");
+    s.loaded = true;
+  }
+  const FaxDocument& doc = g_FaxDocument;
+  if (doc.filePath[0] == '\0') {
+    SetWindowText(doc.mainWindow, s.appName);
+    return;
+  }
+  const char* name = doc.filePath;
+  for (const char* c = doc.filePath; *c != '\0'; ++c)
+    if (*c == '\\' || *c == '/') name = c + 1;  // a host path may use '/'
+  // wsprintf has no length limit: the name is cut to what the buffer leaves
+  // beside the other parts (at most 19 + 3 + 7 + 13 + 2 + 19 + 1 + 19).
+  char title[200];
+  char shortName[100];
+  lstrcpyn(shortName, name, sizeof shortName);
+  wsprintf(title, "%s - %s  Page %d/%d  %s", s.appName, shortName, doc.currentPage, doc.pageCount,
+           doc.highResolution ? s.highResolution : s.lowResolution);
+  if (doc.inverted) {
+    lstrcat(title, " ");
+    lstrcat(title, s.inverted);
+  }
+  SetWindowText(doc.mainWindow, title);
+}

@@ -1,0 +1,277 @@
+#include "viewer/imaging/rotation.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "viewer/decode/page_loading.h"
+#include "viewer/decode/run_store.h"
+#include "viewer/formats/raw_t4.h"
+#include "viewer/tests/fax_fixtures.h"
+#include "win16/testing.h"
+
+namespace {
+
+using namespace fax_fixtures;
+using win16::testing::Fault;
+
+class RotationTest : public FaxTest {
+ protected:
+  // A one-page, one-strip TIFF of `t4` (made by pbmtog3).
+  std::string PageFile(const std::string& name, const std::string& t4, int width, int length,
+                       bool fine, bool minIsBlack = false) const {
+    TiffBuilder builder;
+    const uint32_t offset = builder.AddData(t4);
+    std::vector<TiffField> fields = FaxPageFields(static_cast<uint32_t>(width),
+                                                  static_cast<uint32_t>(length), offset,
+                                                  static_cast<uint32_t>(t4.size()), fine ? 196 : 98);
+    if (minIsBlack)
+      for (TiffField& f : fields)
+        if (f.tag == 262) f = Short(262, {1});
+    builder.AddDirectory(fields);
+    return Write(name, builder.Build().bytes);
+  }
+
+  // netpbm's turn of an image: "-cw", "-r180" or "-ccw".
+  Image Pamflip(const Image& image, const std::string& turn) const {
+    return ThroughNetpbm(dir_, image, "pamflip " + turn);
+  }
+
+  // Loads page `page` of a TIFF file as the main window does.
+  static void Show(const std::string& path, int page = 1) {
+    ReleaseDocument();
+    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, page), 1);
+    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+  }
+
+  static int Rotate(int16_t state) {
+    g_FaxDocument.rotationState = state;
+    return SelectRotatedView(0);
+  }
+
+  static void ExpectSameImage(const Image& got, const Image& want) {
+    ASSERT_GT(want.width, 0);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    EXPECT_EQ(FirstDifferentRow(got, want), -1);
+  }
+
+  // The three turns of the page on display against netpbm's turns of
+  // `page`.
+  void ExpectTurnsOf(const Image& page) const {
+    const struct {
+      int16_t state;
+      const char* turn;
+    } turns[] = {{ROTATION_QUARTER, "-cw"}, {ROTATION_HALF, "-r180"},
+                 {ROTATION_THREE_QUARTER, "-ccw"}};
+    for (const auto& t : turns) {
+      SCOPED_TRACE(t.turn);
+      ASSERT_EQ(Rotate(t.state), 1);
+      ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap), Pamflip(page, t.turn));
+    }
+    ASSERT_EQ(Rotate(ROTATION_NONE), 1);
+    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
+    EXPECT_TRUE(MessageTexts().empty());
+  }
+};
+
+TEST_F(RotationTest, SamplePagesTurnAsNetpbmTurnsThem) {
+  const std::string letter = std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif";
+  const struct {
+    int page;
+    bool fine;
+  } pages[] = {{1, true}, {2, false}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    Show(letter, p.page);
+    const Image decoded = LibtiffPicture(dir_, letter, p.page - 1);
+    // The page as loading leaves it: the last line received is blanked.
+    const Image page = ViewerPage(decoded, p.fine, decoded.height - 1);
+    ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), page);
+    ExpectTurnsOf(page);
+  }
+}
+
+TEST_F(RotationTest, OddSizesShortDataAndMinIsBlackTurnExactly) {
+  struct Case {
+    const char* name;
+    int width;
+    int lines;       // ImageLength
+    int codedLines;  // fewer: the data ends early
+    bool fine;
+    bool minIsBlack;
+  };
+  const Case cases[] = {
+      {"odd width and height", 1001, 121, 121, true, false},
+      {"height not a multiple of 8", 203, 77, 77, true, false},
+      {"standard, narrow", 17, 45, 45, false, false},
+      {"data ends early", 1728, 300, 200, true, false},
+      {"standard, data ends early", 333, 90, 61, false, false},
+      {"min-is-black", 99, 40, 40, false, true},
+      {"min-is-black, data ends early", 130, 50, 31, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image pattern = TestPattern(c.width, c.codedLines, static_cast<unsigned>(c.width));
+    std::string t4 = Encode(pattern);
+    ASSERT_FALSE(t4.empty());
+    if (c.codedLines < c.lines) t4 = WithoutRtc(t4);
+    // libtiff decodes the min-is-white twin of the page: same data.
+    const std::string twin = PageFile("twin.tif", t4, c.width, c.codedLines, c.fine);
+    const Image decoded = LibtiffPicture(dir_, twin, 0);
+    ASSERT_EQ(decoded.height, c.codedLines);
+    Image full(c.width, c.lines);
+    std::copy(decoded.bits.begin(), decoded.bits.end(), full.bits.begin());
+    const int lastLine = c.codedLines < c.lines ? c.codedLines : c.lines - 1;
+    const Image page = ViewerPage(full, c.fine, lastLine, c.minIsBlack);
+
+    Show(PageFile("page.tif", t4, c.width, c.lines, c.fine, c.minIsBlack));
+    ASSERT_EQ(g_FaxDocument.photometric, c.minIsBlack ? 1 : 0);
+    ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), page);
+    ExpectTurnsOf(page);
+  }
+}
+
+TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
+  const Image pattern = TestPattern(301, 70, 5);
+  const std::string path = Write("page.t4", WithoutRtc(Encode(pattern)));
+  // g3topbm's decode of the same file, below it the rows no line reached.
+  RunShell("g3topbm " + Quote(path) + " > " + Quote(Path("g3.pbm")) + " 2>/dev/null");
+  const std::optional<Image> decoded = ReadPbm(Path("g3.pbm"));
+  ASSERT_TRUE(decoded.has_value());
+  ASSERT_EQ(decoded->height, 70);
+  Image lines(301, 100);
+  std::copy(decoded->bits.begin(), decoded->bits.end(), lines.bits.begin());
+
+  ReleaseDocument();
+  g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+  RawT4Dimensions dimensions;
+  dimensions.width = 301;
+  dimensions.height = 100;
+  ASSERT_NE(LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), HBITMAP{0});
+  g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+  for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
+                                    {ROTATION_THREE_QUARTER, "-ccw"}}) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(Rotate(state), 1);
+    ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap), Pamflip(lines, turn));
+  }
+}
+
+class RotationViewsTest : public RotationTest {
+ protected:
+  void SetUp() override {
+    RotationTest::SetUp();
+    path_ = PageFile("page.tif", Encode(TestPattern(120, 50, 9)), 120, 50, true);
+    Show(path_);
+  }
+  static HBITMAP View(int index) { return g_FaxDocument.rotatedViews[index]; }
+  std::string path_;
+};
+
+TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
+  // 90, 270, 180: building the half turn deletes the quarter turn and keeps
+  // the three-quarter turn on display.
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
+  ASSERT_EQ(Rotate(ROTATION_THREE_QUARTER), 1);
+  const HBITMAP threeQuarter = View(VIEW_THREE_QUARTER);
+  EXPECT_NE(View(VIEW_QUARTER), 0);
+  ASSERT_EQ(Rotate(ROTATION_HALF), 1);
+  EXPECT_EQ(View(VIEW_QUARTER), 0);
+  EXPECT_EQ(View(VIEW_THREE_QUARTER), threeQuarter);
+  EXPECT_EQ(g_FaxDocument.displayedBitmap, View(VIEW_HALF));
+  // The unrotated page is never deleted.
+  EXPECT_EQ(GetObjectType(g_FaxDocument.unrotatedBitmap), OBJ_BITMAP);
+}
+
+TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
+  // 90, 180, 90: the quarter turn was on display when the half turn was
+  // built, so it was kept.
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
+  const HBITMAP quarter = View(VIEW_QUARTER);
+  ASSERT_EQ(Rotate(ROTATION_HALF), 1);
+  const int objects = win16::testing::LiveGdiObjects();
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
+  EXPECT_EQ(g_FaxDocument.displayedBitmap, quarter);
+  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_NE(View(VIEW_HALF), 0);
+}
+
+TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
+  FreeRunStore(g_FaxDocument.runStore);
+  const int blocks = win16::testing::LiveGlobalBlocks();
+  const int objects = win16::testing::LiveGdiObjects();
+  for (const int16_t state : {ROTATION_QUARTER, ROTATION_THREE_QUARTER}) {
+    EXPECT_EQ(Rotate(state), 0);
+    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
+  }
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  // The half turn reads the page bitmap itself.
+  EXPECT_EQ(Rotate(ROTATION_HALF), 1);
+}
+
+TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
+  const std::string lockInfo = "Failure locking bitmap information.\nUnable to rotate image.";
+  const std::string lockMemory = "Failure on locking memory block.\nUnable to rotate image.";
+  const std::string createDC =
+      "Failure on creating memory context.\nProbably not enough memory.\nUnable to rotate image.";
+  const std::string createBitmap =
+      "Failure on creating destination bitmap.\nProbably not enough memory.\nUnable to rotate "
+      "image.";
+  const std::string noMemory =
+      "Failure allocating memory.\nProbably not enough memory to rotate image.";
+  struct Case {
+    const char* name;
+    int16_t state;
+    Fault fault;
+    int skip;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"quarter: page information", ROTATION_QUARTER, Fault::GlobalLock, 0, lockInfo},
+      {"quarter: bit buffer", ROTATION_QUARTER, Fault::GlobalAlloc, 0, noMemory},
+      {"quarter: bit buffer lock", ROTATION_QUARTER, Fault::GlobalLock, 1, lockMemory},
+      {"quarter: view", ROTATION_QUARTER, Fault::CreateBitmap, 0, createBitmap},
+      {"quarter: turned information", ROTATION_QUARTER, Fault::GlobalAlloc, 1, noMemory},
+      {"quarter: turned information lock", ROTATION_QUARTER, Fault::GlobalLock, 3, lockMemory},
+      {"three-quarter: memory context", ROTATION_THREE_QUARTER, Fault::CreateDC, 0, createDC},
+      {"half: page information", ROTATION_HALF, Fault::GlobalLock, 0, lockInfo},
+      {"half: view", ROTATION_HALF, Fault::CreateBitmap, 0, createBitmap},
+      {"half: row buffers", ROTATION_HALF, Fault::GlobalAlloc, 1, noMemory},
+      {"half: memory context", ROTATION_HALF, Fault::CreateDC, 0, createDC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win16::testing::ClearRecords();
+    const int blocks = win16::testing::LiveGlobalBlocks();
+    const int objects = win16::testing::LiveGdiObjects();
+    win16::testing::InjectFault(c.fault, c.skip);
+    EXPECT_EQ(Rotate(c.state), 0);
+    win16::testing::ClearFaults();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
+    for (const HBITMAP view : g_FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
+    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+    ASSERT_EQ(Rotate(ROTATION_NONE), 1);
+  }
+}
+
+TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
+  win16::testing::SetGlobalMemoryLimit(1);
+  for (const int16_t state : {ROTATION_QUARTER, ROTATION_HALF}) {
+    win16::testing::ClearRecords();
+    EXPECT_EQ(Rotate(state), 0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  "Failure allocating memory.\nProbably not enough memory to "
+                                  "rotate image."});
+  }
+  win16::testing::SetGlobalMemoryLimit(0);
+  EXPECT_EQ(Rotate(ROTATION_QUARTER), 1);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "viewer/tests/viewer_session.h"
+
+#include "viewer/shell/button_bar.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/startup.h"
+#include "viewer/viewer_messages.h"
+#include "win16/host.h"
+#include "win16/script.h"
+#include "win16/testing.h"
+
+namespace viewer_session {
+
+using namespace fax_fixtures;
+
+void ViewerSession::SetUp() {
+  FaxTest::SetUp();
+  RegisterViewerModule();
+  g_CommandLineRequest = CommandLineRequest{};
+  g_ImageWindow = ImageWindowState{};
+  g_ButtonBar = ButtonBarState{};
+}
+
+void ViewerSession::TearDown() {
+  win16::testing::SetIdleHook(nullptr);
+  win16::testing::SetNoInputHandler(nullptr);
+  win16::testing::ResetWindowing();
+  FaxTest::TearDown();
+}
+
+int ViewerSession::Run(std::string commandLine, std::vector<Step> steps) {
+  // A run before this one may have left its windows' quit messages.
+  win16::testing::ResetWindowing();
+  g_ImageWindow = ImageWindowState{};
+  g_ButtonBar = ButtonBarState{};
+  size_t next = 0;
+  win16::testing::SetIdleHook([&]() -> bool {
+    if (next >= steps.size()) return false;
+    const Step& step = steps[next++];
+    if (const auto* text = std::get_if<std::string>(&step)) {
+      const std::string failure = win16::script::RunStep(*text);
+      EXPECT_EQ(failure, "") << "step " << next << ": " << *text;
+    } else {
+      std::get<std::function<void()>>(step)();
+    }
+    return true;
+  });
+  // Once the steps are used up the viewer is told to end, quietly.
+  win16::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+  const int status = ViewerWinMain(g_hInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+  EXPECT_EQ(next, steps.size()) << "the viewer ended before every step had run";
+  win16::testing::SetIdleHook(nullptr);
+  return status;
+}
+
+Step ViewerSession::Post(WORD command) {
+  return std::function<void()>([command] { PostMessage(MainWindow(), WM_COMMAND, command, 0); });
+}
+
+Step ViewerSession::Send(WORD command) {
+  return std::function<void()>([command] { SendMessage(MainWindow(), WM_COMMAND, command, 0); });
+}
+
+HWND ViewerSession::MainWindow() { return g_FaxDocument.mainWindow; }
+
+std::string ViewerSession::Title() {
+  char text[256];
+  const int n = GetWindowText(MainWindow(), text, sizeof text);
+  return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+UINT ViewerSession::MenuState(WORD id) {
+  return GetMenuState(GetMenu(MainWindow()), id, MF_BYCOMMAND);
+}
+
+Image ViewerSession::ShownPixels() {
+  const HWND window = g_FaxDocument.imageWindow;
+  RECT client;
+  GetClientRect(window, &client);
+  const HDC dc = GetDC(window);
+  const HDC memory = CreateCompatibleDC(dc);
+  const HBITMAP copy = CreateCompatibleBitmap(dc, client.right, client.bottom);
+  const HGDIOBJ old = SelectObject(memory, copy);
+  BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const size_t stride = (static_cast<size_t>(client.right) * 3 + 3) / 4 * 4;
+  std::vector<BYTE> bits(stride * static_cast<size_t>(client.bottom));
+  GetDIBits(memory, copy, 0, static_cast<UINT>(client.bottom), bits.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(copy);
+  DeleteDC(memory);
+  ReleaseDC(window, dc);
+  Image image(client.right, client.bottom);
+  for (int y = 0; y < client.bottom; ++y) {
+    const BYTE* row = bits.data() + stride * static_cast<size_t>(client.bottom - 1 - y);
+    for (int x = 0; x < client.right; ++x)
+      if (row[x * 3] < 128 && row[x * 3 + 1] < 128 && row[x * 3 + 2] < 128) image.SetPixel(x, y);
+  }
+  return image;
+}
+
+std::string ViewerSession::DosName(const std::string& hostPath) {
+  return win16::DosPathOf(hostPath);
+}
+
+std::string ViewerSession::Sample() { return std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif"; }
+
+}  // namespace viewer_session
