@@ -8,6 +8,7 @@
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
+#include "viewer/shell/request_listener.h"
 #include "viewer/viewer_messages.h"
 
 namespace {
@@ -68,6 +69,9 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
                                      : SW_SHOWMAXIMIZED;
   ShowWindow(window, show);
   UpdateWindow(window);
+  // A viewer that prints its file and ends leaves requests to another.
+  const bool endsAfterPrint = request.printMode && request.hasFile;
+  if (!endsAfterPrint) StartRequestListener(window);
 
   MSG msg{};
   while (GetMessage(&msg, 0, 0, 0)) {
@@ -75,6 +79,7 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  StopRequestListener();
   if (IsWindow(window)) DestroyWindow(window);
   UnregisterViewerClasses(instance);
   return static_cast<int>(msg.wParam);

@@ -10,6 +10,7 @@
 
 #include "display/presenter.h"
 #include "user/capture.h"
+#include "user/descriptor_watch.h"
 #include "user/idle_hook.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
@@ -115,9 +116,19 @@ bool TakeMessage(MSG& out, HWND window, UINT first, UINT last, bool remove) {
   return found;
 }
 
+// Rounded up, so that the wait does not end just before the time.
+int MillisecondsUntil(Clock::time_point when) {
+  const auto left = when - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<int64_t>(ms, 1 << 30));
+}
+
 // Nothing to deliver: the idle hook may give something; timers come with
 // time; otherwise nothing will ever come (false).
 bool WaitForSomething() {
+  // Other host processes are heard at every wait, before a script's next step.
+  if (HasWatchedDescriptors() && RunReadyDescriptors(0)) return true;
   if (RunIdleHook()) return true;
   Queue& queue = TheQueue();
   display::Deadline nextTimer;
@@ -125,9 +136,20 @@ bool WaitForSomething() {
   // A presenter with a real window waits for the person (or the next timer).
   if (display::WaitForHostInput(nextTimer)) return true;
   if (nextTimer) {
-    std::this_thread::sleep_until(*nextTimer);
+    if (HasWatchedDescriptors()) {
+      RunReadyDescriptors(MillisecondsUntil(*nextTimer));
+    } else {
+      std::this_thread::sleep_until(*nextTimer);
+    }
     return true;
   }
+  // Something under way with another process is waited for.
+  if (HasKeepAliveDescriptors()) {
+    RunReadyDescriptors(-1);
+    return true;
+  }
+  // A connection that came while the idle hook ran is still served.
+  if (HasWatchedDescriptors() && RunReadyDescriptors(0)) return true;
   const size_t before = queue.posted.size() + queue.input.size();
   RunNoInputHandler();
   // A handler that gave nothing still must not leave GetMessage hanging.
@@ -167,7 +189,10 @@ void ForgetWindowMessages(HWND window) {
                timers.end());
 }
 
-void ResetQueue() { TheQueue() = Queue{}; }
+void ResetQueue() {
+  TheQueue() = Queue{};
+  ForgetDescriptorWatches();
+}
 
 }  // namespace win16::detail
 
@@ -177,8 +202,10 @@ BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   if (msg == nullptr) return FALSE;
   TheQueue().arrivalsSeen = TheQueue().arrivals;
   if (TakeMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
-  // A program polling in a long task still sees the person's input.
+  // A program polling in a long task still sees the person's input, and
+  // hears from other processes.
   display::PollHostInput();
+  if (HasWatchedDescriptors()) RunReadyDescriptors(0);
   TheQueue().arrivalsSeen = TheQueue().arrivals;
   return TakeMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }

@@ -17,7 +17,7 @@ DWORD InputTime();
 // Forgets every message of a window (it is destroyed) and its timers.
 void ForgetWindowMessages(HWND window);
 
-// Empties the queue and stops every timer.
+// Empties the queue, stops every timer and drops the descriptor watches.
 void ResetQueue();
 
 }  // namespace win16::detail

@@ -151,6 +151,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void EndDialog(HWND dialog, int result) {
   DialogState* state = FindDialogState(dialog);
   if (state == nullptr) return;
+  const bool wasEnded = state->ended;
   state->ended = true;
   state->result = result;
+  // The modal loop looks at the flag after each message; one called from
+  // outside any message (a host descriptor's callback) must still wake it.
+  if (!wasEnded) PostMessage(dialog, WM_NULL, 0, 0);
 }

@@ -1,0 +1,23 @@
+// The queue's side of the descriptor watches (win16/descriptor_watch.h).
+#pragma once
+
+#include "win16/descriptor_watch.h"
+
+namespace win16::detail {
+
+bool HasWatchedDescriptors();
+// A watch made with keepsSessionAlive whose callback is not running.
+bool HasKeepAliveDescriptors();
+
+// Waits up to timeoutMs (0: only looks; negative: until one is ready) for
+// a watched descriptor and runs the callbacks of those that are ready;
+// true when the wait ended early or a callback ran.
+bool RunReadyDescriptors(int timeoutMs);
+// Whether one is ready now; runs nothing (for a presenter between slices
+// of its own wait).
+bool DescriptorsReady();
+
+// Drops every watch (a fresh windowing session).
+void ForgetDescriptorWatches();
+
+}  // namespace win16::detail
