@@ -20,6 +20,18 @@ bool SameLetters(const char* a, const char* b, size_t n) {
   return true;
 }
 
+// The first `mark` that stands as a switch of its own: at the start of the
+// text or after a space, and followed by a space or the end. Inside a path
+// ("C:\FAX-PAGES\A.TIF", "/PUB/A.TIF" once upper-cased) it is part of the name.
+const char* FindSwitch(const char* text, const char* mark) {
+  for (const char* at = std::strstr(text, mark); at != nullptr; at = std::strstr(at + 1, mark)) {
+    const bool starts = at == text || at[-1] == ' ';
+    const bool ends = at[2] == '\0' || at[2] == ' ';
+    if (starts && ends) return at;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ReadCommandLine(HWND mainWindow, LPSTR text) {
@@ -28,8 +40,8 @@ void ReadCommandLine(HWND mainWindow, LPSTR text) {
   if (text == nullptr) return;
   AnsiUpper(text);
 
-  const char* slash = std::strstr(text, "/P");
-  const char* dash = std::strstr(text, "-P");
+  const char* slash = FindSwitch(text, "/P");
+  const char* dash = FindSwitch(text, "-P");
   const char* name = text;
   if (slash != nullptr || dash != nullptr) {
     request.printMode = true;

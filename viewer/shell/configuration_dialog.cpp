@@ -30,7 +30,9 @@ void Refuse(HWND dialog, int id, int messageId) {
 
 // The field's margin in tenths of a centimetre, or false after its message.
 bool ReadMargin(HWND dialog, int id, int badCharacterMessage, int& tenths) {
-  char text[6];  // at most 5 characters are read
+  // The whole field is read: cut to 5 characters, spaces around a number
+  // would cut off its digits (" 1 . 5 " would be stored as 1.0).
+  char text[64];
   GetDlgItemText(dialog, id, text, sizeof text);
   for (const char* c = text; *c != '\0'; ++c) {
     if (!(*c >= '0' && *c <= '9') && *c != ' ' && *c != '.') {
@@ -45,14 +47,8 @@ bool ReadMargin(HWND dialog, int id, int badCharacterMessage, int& tenths) {
   if (*dot == '.') {
     *dot = '\0';
     const char after = dot[1];
-    // A '.' at the end counts as .0; one followed by anything but a digit
-    // is not a number of tenths.
-    if (after >= '0' && after <= '9')
-      tenthsDigit = after - '0';
-    else if (after != '\0') {
-      Refuse(dialog, id, badCharacterMessage);
-      return false;
-    }
+    // A '.' with no digit after it ("2." or "2..") counts the tenths as 0.
+    if (after >= '0' && after <= '9') tenthsDigit = after - '0';
   }
   const uint32_t centimetres = ReadDecimal(text);
   if (centimetres > 9) {

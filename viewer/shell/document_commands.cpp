@@ -198,7 +198,11 @@ void PageCommand(HWND window, WORD id) {
     default:
       return;
   }
-  if (!SwitchToPage(window, target)) return;
+  if (!SwitchToPage(window, target)) {
+    // The page before is gone: its picture and scroll bars go with it.
+    if (doc.displayedBitmap == 0) RecomputeView();
+    return;
+  }
   doc.currentPage = static_cast<int16_t>(target);
   SelectViewOfLoadedPage(window);
   UpdateTitle();

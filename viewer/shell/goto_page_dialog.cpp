@@ -35,7 +35,9 @@ BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_COMMAND:
       if (wParam == IDOK) {
-        char text[6];  // at most 5 characters are read
+        // The whole field is read: cut to 5 characters, "1    2" would go
+        // to page 1.
+        char text[64];
         GetDlgItemText(dialog, IDC_GOTO_PAGE_NUMBER, text, sizeof text);
         uint32_t chosen = 0;
         if (AcceptedPage(text, chosen)) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "viewer/shell/image_view.h"
+#include "viewer/shell/selection.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ void PaintView(HWND window) {
       if (i.right < doc.pageRect.right) ++i.right;
       if (i.bottom < doc.pageRect.bottom) ++i.bottom;
       BlitPage(dc, i);
+      // The page drawn anew has lost the frame of a marked selection there.
+      DrawSelectionFrame(dc);
       ExcludeClipRect(dc, i.left, i.top, i.right, i.bottom);
     }
     RectToLogical(dc, p);
@@ -118,6 +121,7 @@ void PaintWholePage(HWND window) {
     SelectObject(dc, oldBrush);
     DeleteObject(white);
     BlitPage(dc, RECT{0, 0, w, h});
+    DrawSelectionFrame(dc);
     g_ImageWindow.lastPaintCoveredView = true;
   }
   EndPaint(window, &ps);
@@ -134,19 +138,11 @@ void PaintFromSnapshot(HWND window) {
       // Only the page's pixels are inverted, not the grey around it.
       RECT page;
       if (doc.viewMode == WholePage) {
-        const ViewMapping& m = doc.mapping;
-        const double vx = m.viewportExt.x, vy = m.viewportExt.y;
-        const double wx = m.windowExt.x, wy = m.windowExt.y;
-        int width = 0, height = 0;
-        if (vy / vx >= wy / wx) {
-          width = m.viewportExt.x;
-          height = static_cast<int>(doc.pageRect.bottom * vx / wx);
-        } else {
-          width = static_cast<int>(doc.pageRect.right * vy / wy);
-          height = m.viewportExt.y;
-        }
-        page = RECT{m.viewportOrg.x, m.viewportOrg.y, m.viewportOrg.x + width,
-                    m.viewportOrg.y + height};
+        // The page's box as the mapping drew it: extents truncated by hand
+        // can miss its last column or row.
+        ApplyMapping(dc);
+        page = doc.pageRect;
+        RectToDevice(dc, page);
       } else {
         ApplyMapping(dc);
         page = ViewInWindowPixels(dc);
@@ -179,6 +175,29 @@ void PaintFromSnapshot(HWND window) {
   state.restoredFromIcon = false;
 }
 
+// Whether another window lies over part of the client area: a copy of the
+// screen there would hold that window's pixels, not the picture.
+bool ClientObscured(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+  ClientToScreen(window, &corners[0]);
+  ClientToScreen(window, &corners[1]);
+  const RECT onScreen{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  for (HWND level = window; level != 0;) {
+    for (HWND above = GetWindow(level, GW_HWNDPREV); above != 0;
+         above = GetWindow(above, GW_HWNDPREV)) {
+      if (!IsWindowVisible(above)) continue;
+      RECT r;
+      RECT overlap;
+      GetWindowRect(above, &r);
+      if (IntersectRect(&overlap, &r, &onScreen)) return true;
+    }
+    level = (GetWindowLong(level, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(level) : 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PaintImage(HWND window) {
@@ -207,6 +226,8 @@ void TakeSnapshot() {
   RECT client;
   GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
+  // Without a true copy there is none: the next paint draws anew.
+  if (ClientObscured(window)) return;
   const HDC dc = GetDC(window);
   if (dc == 0) return;
   state.snapshot = CreateCompatibleBitmap(dc, client.right, client.bottom);

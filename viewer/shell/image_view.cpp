@@ -27,6 +27,16 @@ void FitWidthSpan(int pageWidth, int& left, int& right) {
 
 }  // namespace
 
+bool HasClientArea() {
+  const HWND window = g_FaxDocument.imageWindow;
+  RECT client;
+  GetClientRect(window, &client);
+  // A minimised main window leaves its children an icon's worth of pixels
+  // at most, which is no view either.
+  const HWND frame = GetParent(window);
+  return Width(client) > 0 && Height(client) > 0 && !(frame != 0 && IsIconic(frame));
+}
+
 void RectToDevice(HDC dc, RECT& rect) {
   POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
   LPtoDP(dc, corners, 2);
@@ -62,7 +72,11 @@ bool ReadPageRect() {
 
 void RecomputeView() {
   FaxDocument& doc = g_FaxDocument;
+  // The snapshot shows the view from before: not even the window restored
+  // from its icon may use it.
   g_ImageWindow.snapshotUsable = false;
+  g_ImageWindow.restoredFromIcon = false;
+  g_ImageWindow.viewDeferred = false;
   if (ReadPageRect()) {
     RECT client;
     GetClientRect(doc.imageWindow, &client);
@@ -70,8 +84,10 @@ void RecomputeView() {
     const int cy = Height(client);
     const int w = doc.pageRect.right;
     const int h = doc.pageRect.bottom;
-    // Without a client area (minimised) the previous view is kept.
-    if (cx > 0 && cy > 0) {
+    // Without a client area (minimised) the previous view is kept until
+    // the window has one again.
+    g_ImageWindow.viewDeferred = !HasClientArea();
+    if (!g_ImageWindow.viewDeferred) {
       if (doc.viewMode == FitWidth) {
         int left = 0, right = 0;
         FitWidthSpan(w, left, right);
@@ -95,7 +111,7 @@ void ComputeMapping() {
   GetClientRect(doc.imageWindow, &client);
   const int cx = Width(client);
   const int cy = Height(client);
-  if (cx > 0 && cy > 0) {
+  if (HasClientArea()) {
     m.viewportOrg = POINT{0, 0};
     switch (doc.viewMode) {
       case OneBitPerPixel:
@@ -111,9 +127,9 @@ void ComputeMapping() {
         const int vy = std::min(cy, wy);
         m.windowExt = POINT{wx, wy};
         if (static_cast<double>(vy) / vx < static_cast<double>(wy) / wx)
-          m.viewportOrg.x = cx / 2 - static_cast<int>(wx * (static_cast<double>(vy) / wy) / 2);
+          m.viewportOrg.x = static_cast<int>(cx / 2 - wx * (static_cast<double>(vy) / wy) / 2);
         else
-          m.viewportOrg.y = cy / 2 - static_cast<int>(wy * (static_cast<double>(vx) / wx) / 2);
+          m.viewportOrg.y = static_cast<int>(cy / 2 - wy * (static_cast<double>(vx) / wx) / 2);
         // A border of about 20 pixels around the page.
         m.viewportExt = POINT{std::max(1, vx - 40), std::max(1, vy - 40)};
         m.viewportOrg.x += 20;

@@ -12,6 +12,9 @@ struct ImageWindowState {
   bool restoredFromIcon = false;    // set when the main window is minimised with a page
   bool invertPending = false;       // the next paint inverts the picture in place
   bool lastPaintCoveredView = false;
+  // The view was to be recomputed while the window had no client area (a
+  // minimised main window); it is done when the window has one again.
+  bool viewDeferred = false;
   // Counts resizes, so that work begun before a scroll bar resized the
   // window can tell that it has been redone.
   unsigned resizeCount = 0;
@@ -39,6 +42,9 @@ void TakeSnapshot();
 // Deletes the snapshot (when the main window is destroyed).
 void DeleteSnapshot();
 
+// Whether the window has a client area to show a view in: not while it
+// is empty or the main window is minimised.
+bool HasClientArea();
 // Page size of the displayed bitmap into the document's page rectangle;
 // false with no page displayed.
 bool ReadPageRect();

@@ -31,6 +31,13 @@ LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM l
       g_FaxDocument.imageWindow = window;
       return 0;
     case WM_SIZE:
+      // Minimised or sized to nothing, the window keeps its view; one asked
+      // for meanwhile is computed once there is a client area again.
+      if (!HasClientArea()) return 0;
+      if (g_ImageWindow.viewDeferred) {
+        RecomputeView();
+        return 0;
+      }
       ResizeImage();
       return 0;
     case WM_PAINT:

@@ -1,6 +1,12 @@
 #include "viewer/shell/save_as.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
 #include "viewer/viewer_messages.h"
+#include "win16/host.h"
 
 namespace {
 
@@ -22,8 +28,22 @@ int Fail(int message) {
   return 0;
 }
 
-// Whether two names lead to the same file, judged by their full DOS paths.
+// Whether two spellings of a path name the same file. Names differ in many
+// ways (drive letters, Z: for the host's root, case, POSIX paths, links), so
+// the files themselves are compared where the host can tell; only a name
+// the host cannot resolve falls back to its full DOS path.
 bool SameFile(LPCSTR a, LPCSTR b) {
+  const std::optional<std::string> hostA = win16::HostPathOf(a);
+  const std::optional<std::string> hostB = win16::HostPathOf(b);
+  if (hostA && hostB) {
+    struct stat first {};
+    struct stat second {};
+    const bool aExists = stat(hostA->c_str(), &first) == 0;
+    const bool bExists = stat(hostB->c_str(), &second) == 0;
+    if (aExists && bExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // A file that is not there yet is not the one being read.
+    if (aExists != bExists) return false;
+  }
   if (lstrcmpi(a, b) == 0) return true;
   OFSTRUCT first{};
   OFSTRUCT second{};

@@ -62,12 +62,14 @@ bool RubberBand(HWND window, HDC dc, const RECT& bound, POINT pressed, RECT& dra
   // Other messages stay queued until the drag is over.
   MSG msg{};
   do {
-    WaitMessage();
     if (!PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
       // A session that is ending, or a capture taken away, sends no more
       // mouse messages here: the drag ends where it is.
       MSG quit;
       if (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) || GetCapture() != window) break;
+      // Waiting only with nothing queued: a release queued behind the last
+      // move would otherwise wait for the next input to end the drag.
+      WaitMessage();
       continue;
     }
     const POINT at = ToPage(dc, POINT{static_cast<int16_t>(LOWORD(msg.lParam)),
@@ -108,6 +110,21 @@ void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
   ClampViewRect();
 }
 
+// Draws the frame on the window and on its snapshot alike, so that a
+// repaint from the snapshot shows the frame exactly while it is marked.
+void ToggleFrame(HDC windowDC) {
+  DrawSelectionFrame(windowDC);
+  const HBITMAP snapshot = g_ImageWindow.snapshot;
+  if (snapshot == 0) return;
+  const HDC memory = CreateCompatibleDC(windowDC);
+  if (memory == 0) return;
+  const HGDIOBJ previous = SelectObject(memory, snapshot);
+  ApplyMapping(memory);
+  DrawSelectionFrame(memory);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+}
+
 }  // namespace
 
 void DrawSelectionFrame(HDC dc) {
@@ -116,8 +133,12 @@ void DrawSelectionFrame(HDC dc) {
   const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
   const HGDIOBJ previousPen = SelectObject(dc, dotted);
   const int previousRop = SetROP2(dc, R2_NOTXORPEN);
+  // The gaps of the dots are drawn in the background colour: white leaves
+  // them as they are, whatever colours a paint has set for the page.
+  const COLORREF previousBackground = SetBkColor(dc, RGB(255, 255, 255));
   const RECT& r = doc.selectionRect;
   Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SetBkColor(dc, previousBackground);
   SetROP2(dc, previousRop);
   SelectObject(dc, previousPen);
   DeleteObject(dotted);
@@ -151,7 +172,7 @@ void SelectDrag(POINT point) {
   if (dc == 0) return;
   ApplyMapping(dc);
   if (doc.selectionMarked != 0) {
-    DrawSelectionFrame(dc);
+    ToggleFrame(dc);
     doc.selectionMarked = 0;
   }
   const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
@@ -159,7 +180,7 @@ void SelectDrag(POINT point) {
   if (RubberBand(window, dc, bound, point, dragged) && LargerThan(dragged, SELECT_SMALLEST)) {
     doc.selectionRect = dragged;
     doc.selectionMarked = 1;
-    DrawSelectionFrame(dc);
+    ToggleFrame(dc);
   }
   ReleaseDC(window, dc);
 }
@@ -205,7 +226,7 @@ HBITMAP MakeClipboardBitmap() {
   DeleteDC(source);
   if (bitmap != 0 && doc.selectionMarked != 0) {
     ApplyMapping(dc);
-    DrawSelectionFrame(dc);
+    ToggleFrame(dc);
     doc.selectionMarked = 0;
   }
   ReleaseDC(window, dc);
@@ -224,5 +245,16 @@ int CopyToClipboard() {
   }
   ShowViewerMessage(bitmap != 0 ? IDS_CANT_OPEN_CLIPBOARD : IDS_CREATE_BITMAP, doc.mainWindow);
   if (bitmap != 0) DeleteObject(bitmap);
+  // A selection the failed copy left marked is dropped with its frame. A
+  // repaint of its area would not do: painting keeps a marked frame, and
+  // the snapshot holds it too.
+  if (doc.selectionMarked != 0) {
+    if (const HDC dc = GetDC(doc.imageWindow); dc != 0) {
+      ApplyMapping(dc);
+      ToggleFrame(dc);
+      ReleaseDC(doc.imageWindow, dc);
+      doc.selectionMarked = 0;
+    }
+  }
   return 0;
 }

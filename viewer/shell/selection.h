@@ -17,12 +17,13 @@ void SelectDrag(POINT point);
 HBITMAP MakeClipboardBitmap();
 
 // Puts MakeClipboardBitmap's bitmap on the clipboard as CF_BITMAP. 1, or 0
-// with no page displayed or after a failure (which showed its message).
+// with no page displayed or after a failure (which showed its message); a
+// selection is dropped with its frame either way.
 int CopyToClipboard();
 
 // Draws the marked selection's dotted frame once more on a context with the
-// image window's mapping (inverting, so a second drawing removes it). After
-// a paint has drawn the page anew, drawing it clipped to the painted area
-// puts the frame back there; clear the mark before a repaint that is to
-// remove the frame. Nothing when no selection is marked.
+// image window's mapping (inverting, so a second drawing removes it). Every
+// paint that draws the page anew draws it, clipped to the painted area, so
+// the frame is on the screen (and in the snapshot) exactly while the
+// selection is marked. Nothing when no selection is marked.
 void DrawSelectionFrame(HDC dc);

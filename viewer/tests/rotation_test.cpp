@@ -137,13 +137,15 @@ TEST_F(RotationTest, OddSizesShortDataAndMinIsBlackTurnExactly) {
 TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   const Image pattern = TestPattern(301, 70, 5);
   const std::string path = Write("page.t4", WithoutRtc(Encode(pattern)));
-  // g3topbm's decode of the same file, below it the rows no line reached.
+  // The page as shown: line 0 (the empty line of the first EOL, black) on
+  // top, below it g3topbm's decode of the file, then the rows no line reached.
   RunShell("g3topbm " + Quote(path) + " > " + Quote(Path("g3.pbm")) + " 2>/dev/null");
   const std::optional<Image> decoded = ReadPbm(Path("g3.pbm"));
   ASSERT_TRUE(decoded.has_value());
   ASSERT_EQ(decoded->height, 70);
   Image lines(301, 100);
-  std::copy(decoded->bits.begin(), decoded->bits.end(), lines.bits.begin());
+  lines.FillRow(0, true);
+  std::copy(decoded->bits.begin(), decoded->bits.end(), lines.Row(1));
 
   ReleaseDocument();
   g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
@@ -152,6 +154,7 @@ TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   dimensions.height = 100;
   ASSERT_NE(LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), HBITMAP{0});
   g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+  ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), lines);
   for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
                                     {ROTATION_THREE_QUARTER, "-ccw"}}) {
     SCOPED_TRACE(turn);

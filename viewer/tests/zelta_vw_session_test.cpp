@@ -501,35 +501,56 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
   const std::string five = FivePages();
   const std::string refused =
       "Enter a number between 1 and 5\nOnly numerical characters are permitted";
+  struct Case {
+    const char* text;
+    int page;  // 0: refused, the dialog stays open
+  };
+  const Case cases[] = {
+      {"0", 0},      {"6", 0},        {"3a", 0},     {"", 0},       {"65537", 0},
+      {"-1", 0},     {"+3", 0},       {"3.0", 0},    {"1 2", 0},    {"1    2", 0},
+      {" 3 ", 3},    {"0004", 4},     {"  2", 2},    {"5", 5},      {"   1   ", 1},
+      {"00000003", 3},
+  };
   std::vector<Step> steps;
   steps.push_back(Check([] { ASSERT_EQ(g_FaxDocument.pageCount, 5); }));
-  for (const char* text : {"0", "6", "3a", "", "65537"}) {
+  int page = 1;
+  for (const Case& c : cases) {
     steps.push_back(Post(IDM_GOTO_PAGE));
-    steps.push_back(Check([text] {
-      SetDlgItemText(GetActiveWindow(), 102, text);
-      win16::testing::QueueMessageBoxAnswer(IDOK);
+    // The dialog starts with the page shown.
+    steps.push_back("expect-text 102 " + std::to_string(page));
+    steps.push_back(Check([c] {
+      SetDlgItemText(GetActiveWindow(), 102, c.text);
+      win16::testing::ClearRecords();
+      if (c.page == 0) win16::testing::QueueMessageBoxAnswer(IDOK);
     }));
     steps.push_back("click 1");
-    steps.push_back(Check([text, refused] {
-      EXPECT_EQ(MessageTexts(), std::vector<std::string>{refused}) << '"' << text << '"';
-      EXPECT_NE(GetActiveWindow(), MainWindow()) << "the dialog stays open";
-      win16::testing::ClearRecords();
+    steps.push_back(Check([c, refused] {
+      SCOPED_TRACE('"' + std::string(c.text) + '"');
+      if (c.page == 0) {
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{refused});
+        const HWND dialog = GetActiveWindow();
+        ASSERT_NE(dialog, MainWindow()) << "the dialog stays open";
+        // The field gets the focus, its text selected for typing over.
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 102));
+        const DWORD selection = static_cast<DWORD>(SendDlgItemMessage(dialog, 102, EM_GETSEL, 0, 0));
+        EXPECT_EQ(LOWORD(selection), 0);
+        EXPECT_EQ(HIWORD(selection), std::strlen(c.text));
+      } else {
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(GetActiveWindow(), MainWindow());
+        EXPECT_EQ(g_FaxDocument.currentPage, c.page);
+        EXPECT_EQ(Title(), "Zelta View - FIVE.TIF  Page " + std::to_string(c.page) + "/5  " +
+                               (c.page % 2 == 1 ? "High" : "Low") + " Resolution");
+      }
     }));
-    steps.push_back("click 2");
+    if (c.page == 0) steps.push_back("click 2");
+    if (c.page != 0) page = c.page;
   }
-  steps.push_back(Post(IDM_GOTO_PAGE));
-  steps.push_back("expect-text 102 1");
-  steps.push_back(Check([] { SetDlgItemText(GetActiveWindow(), 102, " 3 "); }));
-  steps.push_back("click 1");
-  steps.push_back(Check([] {
-    EXPECT_EQ(g_FaxDocument.currentPage, 3);
-    EXPECT_EQ(Title(), "Zelta View - FIVE.TIF  Page 3/5  High Resolution");
-  }));
   // Cancelled: no change.
   steps.push_back(Post(IDM_GOTO_PAGE));
   steps.push_back(Check([] { SetDlgItemText(GetActiveWindow(), 102, "5"); }));
   steps.push_back("click 2");
-  steps.push_back(Check([] { EXPECT_EQ(g_FaxDocument.currentPage, 3); }));
+  steps.push_back(Check([page] { EXPECT_EQ(g_FaxDocument.currentPage, page); }));
   Run(DosName(five), steps);
 }
 
@@ -557,6 +578,14 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
       {"2.5", "9.9", 25, 99, nullptr},
       {"2", "0", 20, 0, nullptr},
       {"1 . 5", " 1.0", 15, 10, nullptr},
+      // Digits after the tenths are not read; spaces around count for nothing.
+      {"9.95", ".5", 99, 5, nullptr},
+      {" 1 . 5 ", "0.0", 15, 0, nullptr},
+      {"99", "1", -1, -1, "Maximum margin size = 9.9 cm"},
+      {"1", "12.5", -1, -1, "Maximum margin size = 9.9 cm"},
+      {"-1", "1", -1, -1,
+       "Enter a number between 0 and 9.9 for the left margin\nOnly numeric characters and '.' "
+       "are permitted"},
       {"10", "1", -1, -1, "Maximum margin size = 9.9 cm"},
       {"2,5", "1", -1, -1,
        "Enter a number between 0 and 9.9 for the left margin\nOnly numeric characters and '.' "
@@ -612,7 +641,7 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
   const std::string text = ReadFile(ini);
   EXPECT_NE(text.find("Kept=yes"), std::string::npos);
   EXPECT_NE(text.find("LeftMargin=15"), std::string::npos);
-  EXPECT_NE(text.find("RightMargin=10"), std::string::npos) << text;
+  EXPECT_NE(text.find("RightMargin=0"), std::string::npos) << text;
 }
 
 TEST_F(ViewerTest, AboutShowsFreeMemoryAndFreeDiskOfTheCurrentDrive) {
