@@ -3,6 +3,7 @@
 // as netpbm writes them.
 #pragma once
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,10 @@ namespace xvfb_test {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Environment = std::map<std::string, std::string>;
+
+// How long to wait for what should come: generous, since a loaded machine
+// is slow, and only a failing run waits it out.
+constexpr std::chrono::seconds kPatience{30};
 
 inline std::string FindTool(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -122,7 +128,7 @@ class Process {
 // or overran the time.
 inline std::optional<std::string> Capture(const std::vector<std::string>& argv, const Environment& env,
                                    const std::string& stdinPath = {},
-                                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                                   std::chrono::milliseconds timeout = kPatience) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
   Process process(argv, env, stdinPath, pipeFds[1], {});
@@ -142,7 +148,7 @@ inline std::optional<std::string> Capture(const std::vector<std::string>& argv, 
   }
   close(pipeFds[0]);
   if (!ended) return std::nullopt;
-  const std::optional<int> status = process.Wait(std::chrono::seconds(5));
+  const std::optional<int> status = process.Wait(kPatience);
   if (!status || *status != 0) return std::nullopt;
   return out;
 }
@@ -222,16 +228,87 @@ inline std::optional<Image> ReadPng(const fs::path& png) {
   return pnm ? ParsePnm(*pnm) : std::nullopt;
 }
 
+// A fresh folder for one run of a test, of this process alone: the same
+// test may run at once from another build on the machine.
+inline fs::path RunFolder(const std::string& name) {
+  static int runs = 0;  // a repeated test keeps a failed run's folder
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       (name + "-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Puts letters beyond ASCII (lower and upper case keysyms) on spare keys of
+// the X server for good. Without them xdotool maps a spare key for each
+// such letter while it types and puts the map back after, and a program
+// that reads the key after that sees another key. Xlib is opened at run
+// time so that the tests need not link it. False when it cannot be done.
+inline bool MapLetters(const std::string& display,
+                       const std::vector<std::pair<unsigned long, unsigned long>>& letters) {
+  using OpenDisplay = void* (*)(const char*);
+  using DisplayKeycodes = int (*)(void*, int*, int*);
+  using GetKeyboardMapping = unsigned long* (*)(void*, unsigned char, int, int*);
+  using ChangeKeyboardMapping = int (*)(void*, int, int, unsigned long*, int);
+  using Free = int (*)(void*);
+  using Sync = int (*)(void*, int);
+  using CloseDisplay = int (*)(void*);
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xlib == nullptr) return false;
+  const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+  const auto keycodes = reinterpret_cast<DisplayKeycodes>(dlsym(xlib, "XDisplayKeycodes"));
+  const auto getMapping = reinterpret_cast<GetKeyboardMapping>(dlsym(xlib, "XGetKeyboardMapping"));
+  const auto change = reinterpret_cast<ChangeKeyboardMapping>(dlsym(xlib, "XChangeKeyboardMapping"));
+  const auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+  const auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+  const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+  bool done = false;
+  void* connection = open != nullptr ? open(display.c_str()) : nullptr;
+  if (connection != nullptr && keycodes && getMapping && change && release && sync && close) {
+    int first = 0;
+    int last = 0;
+    int perKey = 0;
+    keycodes(connection, &first, &last);
+    unsigned long* map = getMapping(connection, static_cast<unsigned char>(first), last - first + 1, &perKey);
+    // Keys without symbols from the top, one left over for xdotool's own
+    // use; then keys of vendor symbols only (media and the like), which no
+    // test presses.
+    std::vector<int> empty;
+    std::vector<int> vendor;
+    for (int code = last; map != nullptr && perKey > 0 && code >= first; --code) {
+      bool none = true;
+      bool vendorOnly = true;
+      for (int k = 0; k < perKey; ++k) {
+        const unsigned long symbol = map[(code - first) * perKey + k];
+        none = none && symbol == 0;
+        vendorOnly = vendorOnly && (symbol == 0 || symbol >= 0x10000000);
+      }
+      if (none) empty.push_back(code);
+      else if (vendorOnly) vendor.push_back(code);
+    }
+    if (map != nullptr) release(map);
+    std::vector<int> spare(empty.begin(), empty.empty() ? empty.end() : empty.end() - 1);
+    spare.insert(spare.end(), vendor.begin(), vendor.end());
+    done = spare.size() >= letters.size();
+    for (size_t i = 0; done && i < letters.size(); ++i) {
+      unsigned long symbols[2] = {letters[i].first, letters[i].second};
+      change(connection, spare[i], 2, symbols, 1);
+    }
+    sync(connection, 0);
+  }
+  if (connection != nullptr) close(connection);
+  dlclose(xlib);
+  return done;
+}
+
 class XvfbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwdtopnm", "xclip", "pngtopnm"}) {
       if (FindTool(tool).empty()) GTEST_SKIP() << tool << " is not installed";
     }
-    dir_ = fs::path(::testing::TempDir()) /
-           ("display-xvfb-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = RunFolder("display-xvfb-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb_ = std::make_unique<Process>(
@@ -240,7 +317,7 @@ class XvfbTest : public ::testing::Test {
         Environment{}, std::string(), -1, (dir_ / "xvfb.log").string(), fds[1]);
     close(fds[1]);
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + kPatience;
     while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
       pollfd p{fds[0], POLLIN, 0};
       if (poll(&p, 1, 500) <= 0) continue;
@@ -252,11 +329,15 @@ class XvfbTest : public ::testing::Test {
     close(fds[0]);
     ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb gave no display number";
     display_ = ":" + number.substr(0, number.find('\n'));
+    // The letters the tests type: ü and é (keysyms are their Latin-1 codes).
+    ASSERT_TRUE(MapLetters(display_, {{0xFC, 0xDC}, {0xE9, 0xC9}})) << "cannot map letters on " << display_;
   }
 
   void TearDown() override {
     program_.reset();
     xvfb_.reset();
+    // A failed test leaves its pictures and logs to look at.
+    if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
   }
 
   Environment X() const { return {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", ""}}; }
@@ -282,24 +363,31 @@ class XvfbTest : public ::testing::Test {
     program_ = std::make_unique<Process>(argv, env, std::string(), -1,
                                          (dir_ / "program-stderr.txt").string());
     ASSERT_TRUE(program_->Started());
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    // SDL may put a new X window in place of the first as it starts
+    // drawing, and place it after it shows: the same window at the same
+    // place, twice in a row, is the one.
+    std::string lastWindow;  // with its place, when it had one
+    std::pair<int, int> lastOrigin{0, 0};
+    std::string seen;  // what the last search found, for a failure
+    const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
       const auto found = Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", title}, X());
+      seen = found ? *found : std::string("(search failed)");
       if (found && !found->empty()) {
         window_ = found->substr(0, found->find('\n'));
-        const auto geometry = Capture({FindTool("xdotool"), "getwindowgeometry", "--shell", window_}, X());
-        ASSERT_TRUE(geometry.has_value());
-        std::istringstream lines(*geometry);
-        std::string line;
-        while (std::getline(lines, line)) {
-          if (line.rfind("X=", 0) == 0) origin_.first = std::stoi(line.substr(2));
-          if (line.rfind("Y=", 0) == 0) origin_.second = std::stoi(line.substr(2));
-        }
-        return;
+        const std::optional<std::pair<int, int>> origin = WindowOrigin();
+        seen += origin ? " at " + std::to_string(origin->first) + "," + std::to_string(origin->second)
+                       : std::string(" without a place");
+        if (origin && window_ == lastWindow && *origin == lastOrigin) return;
+        lastWindow = origin ? window_ : std::string();
+        if (origin) lastOrigin = *origin;
+      } else if (const std::optional<int> ended = program_->Wait(std::chrono::milliseconds(0))) {
+        FAIL() << "the program ended with " << *ended << " before its window showed (see " << dir_ << ")";
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    FAIL() << "no host window titled " << title;
+    FAIL() << "no host window titled " << title << " that keeps its place; last seen: " << seen
+           << " (see " << dir_ << ")";
   }
 
   void Xdotool(std::vector<std::string> arguments) {
@@ -307,13 +395,36 @@ class XvfbTest : public ::testing::Test {
     ASSERT_TRUE(Capture(arguments, X()).has_value()) << "xdotool " << arguments[1];
   }
 
-  // Clicks a point of the host window (of the desktop, unless zoomed).
+  // Where the host window is on the screen now.
+  std::optional<std::pair<int, int>> WindowOrigin() const {
+    const auto geometry = Capture({FindTool("xdotool"), "getwindowgeometry", "--shell", window_}, X());
+    if (!geometry) return std::nullopt;
+    std::optional<int> x;
+    std::optional<int> y;
+    std::istringstream lines(*geometry);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
+      if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+    }
+    if (!x || !y) return std::nullopt;
+    return std::make_pair(*x, *y);
+  }
+
+  // Moves the pointer to a point of the host window (of the desktop, unless
+  // zoomed), wherever the window is.
+  void MovePointer(int x, int y) {
+    Xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  }
+
   void ClickDesktop(int x, int y) {
-    Xdotool({"mousemove", std::to_string(origin_.first + x), std::to_string(origin_.second + y)});
+    MovePointer(x, y);
     Xdotool({"click", "1"});
   }
 
   std::optional<Image> DesktopOnScreen(int width, int height) const {
+    const std::optional<std::pair<int, int>> origin = WindowOrigin();
+    if (!origin) return std::nullopt;
     const fs::path xwd = dir_ / "screen.xwd";
     const auto dump = Capture({FindTool("xwd"), "-root", "-silent"}, X());
     if (!dump) return std::nullopt;
@@ -321,9 +432,10 @@ class XvfbTest : public ::testing::Test {
     const auto pnm = Capture({FindTool("xwdtopnm")}, {}, xwd.string());
     if (!pnm) return std::nullopt;
     const std::optional<Image> screen = ParsePnm(*pnm);
-    if (!screen || screen->width < origin_.first + width || screen->height < origin_.second + height)
+    const auto [left, top] = *origin;
+    if (!screen || left < 0 || top < 0 || screen->width < left + width || screen->height < top + height)
       return std::nullopt;
-    return screen->Crop(origin_.first, origin_.second, width, height);
+    return screen->Crop(left, top, width, height);
   }
 
   // Waits until the host window shows what the headless run snapshot
@@ -332,7 +444,7 @@ class XvfbTest : public ::testing::Test {
   void ExpectScreenShows(const Image& headless, const std::string& name, int zoom = 1) {
     const Image expected = headless.Zoomed(zoom);
     std::optional<Image> shown;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
       shown = DesktopOnScreen(expected.width, expected.height);
       if (shown && *shown == expected) return;
@@ -366,7 +478,7 @@ class XvfbTest : public ::testing::Test {
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Process run(argv, env, std::string(), -1, (dir_ / "headless-stderr.txt").string());
-    const std::optional<int> status = run.Wait(std::chrono::seconds(30));
+    const std::optional<int> status = run.Wait(2 * kPatience);
     EXPECT_EQ(status, std::optional<int>(0)) << "the headless run failed";
     std::map<std::string, Image> pictures;
     for (const std::string& name : names) {
@@ -377,18 +489,26 @@ class XvfbTest : public ::testing::Test {
     return pictures;
   }
 
-  std::optional<std::string> HostClipboard(const std::string& type) {
+  // What the X clipboard holds as `type` once `awaited` accepts it (until
+  // then an earlier owner may still answer); the last answer, if any, when
+  // the time runs out.
+  std::optional<std::string> HostClipboard(const std::string& type,
+                                           const std::function<bool(const std::string&)>& awaited = {}) {
     std::vector<std::string> argv{FindTool("xclip"), "-o", "-selection", "clipboard"};
     if (!type.empty()) {
       argv.push_back("-t");
       argv.push_back(type);
     }
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::optional<std::string> last;
+    const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-      if (auto out = Capture(argv, X(), {}, std::chrono::seconds(5))) return out;
+      if (auto out = Capture(argv, X(), {}, std::chrono::seconds(10))) {
+        if (!awaited || awaited(*out)) return out;
+        last = out;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    return std::nullopt;
+    return last;
   }
 
   // xclip serves the text from the background once its first process ends.
@@ -396,7 +516,7 @@ class XvfbTest : public ::testing::Test {
     const fs::path file = dir_ / "host-text.txt";
     std::ofstream(file, std::ios::binary) << utf8;
     Process copy({FindTool("xclip"), "-selection", "clipboard", "-i"}, X(), file.string(), -1, {});
-    EXPECT_EQ(copy.Wait(std::chrono::seconds(5)), std::optional<int>(0));
+    EXPECT_EQ(copy.Wait(kPatience), std::optional<int>(0));
   }
 
   std::string screen_ = "1280x1024x24";  // of the Xvfb
@@ -405,7 +525,6 @@ class XvfbTest : public ::testing::Test {
   std::unique_ptr<Process> xvfb_;
   std::unique_ptr<Process> program_;
   std::string window_;
-  std::pair<int, int> origin_{0, 0};
 };
 
 }  // namespace xvfb_test

@@ -27,24 +27,27 @@ TEST_F(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
                                                          {"menu", "typed", "cancelled"});
   ASSERT_EQ(expected.size(), 3u);
 
-  StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo");
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
   ClickDesktop(80, 72);
   ExpectScreenShows(expected.at("menu"), "menu");
 
   Xdotool({"key", "Escape", "Escape", "ctrl+d"});
-  Xdotool({"type", "--delay", "150", utf8Text});
+  Xdotool({"type", utf8Text});
   SetHostClipboardText(pasted);
   Xdotool({"key", "ctrl+v"});
   ExpectScreenShows(expected.at("typed"), "typed");
 
+  // xclip answers for the clipboard until the program takes it.
   Xdotool({"key", "shift+Home", "ctrl+c"});
-  EXPECT_EQ(HostClipboard(""), std::optional<std::string>(utf8Text + pasted));
+  const std::string copied = utf8Text + pasted;
+  EXPECT_EQ(HostClipboard("", [&](const std::string& text) { return text == copied; }),
+            std::optional<std::string>(copied));
 
   Xdotool({"key", "Escape"});
   ExpectScreenShows(expected.at("cancelled"), "cancelled");
 
   Xdotool({"key", "alt+f", "x"});
-  EXPECT_EQ(program_->Wait(std::chrono::seconds(10)), std::optional<int>(0));
+  EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
   const auto left = Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", "Controls Demo"}, X());
   EXPECT_TRUE(!left.has_value() || left->empty()) << "the host window outlived the program";
 }
@@ -55,12 +58,12 @@ TEST_F(XvfbTest, ClosingTheHostWindowClosesTheDialogThenTheProgram) {
   const std::map<std::string, Image> expected =
       Headless(CONTROLS_DEMO_PATH, "key Ctrl+D\nclose\nsnapshot cancelled\n", {"cancelled"});
   ASSERT_EQ(expected.size(), 1u);
-  StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo");
-  Xdotool({"mousemove", std::to_string(origin_.first + 300), std::to_string(origin_.second + 300)});
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
+  MovePointer(300, 300);
   Xdotool({"key", "ctrl+d"});
   // The host window takes the dialog's title while it is active.
   bool titled = false;
-  for (auto until = Clock::now() + std::chrono::seconds(10); !titled && Clock::now() < until;) {
+  for (auto until = Clock::now() + kPatience; !titled && Clock::now() < until;) {
     const auto found = Capture({FindTool("xdotool"), "search", "--name", "All Controls"}, X());
     titled = found && found->find(window_) != std::string::npos;
     if (!titled) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -69,7 +72,7 @@ TEST_F(XvfbTest, ClosingTheHostWindowClosesTheDialogThenTheProgram) {
   ASSERT_TRUE(Capture({X_CLOSE_REQUEST_PATH, window_}, X()).has_value());
   ExpectScreenShows(expected.at("cancelled"), "cancelled");
   ASSERT_TRUE(Capture({X_CLOSE_REQUEST_PATH, window_}, X()).has_value());
-  EXPECT_EQ(program_->Wait(std::chrono::seconds(10)), std::optional<int>(0));
+  EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
 
 // ORVANTA_ZOOM=2 shows each desktop pixel as 2 x 2, and the mouse is
@@ -83,7 +86,8 @@ TEST_F(XvfbZoomTest, ZoomedWindowShowsEveryPixelTwiceAndTakesClicksWhereTheyLand
   const std::map<std::string, Image> expected =
       Headless(CONTROLS_DEMO_PATH, "click 80 72\nsnapshot menu\n", {"menu"});
   ASSERT_EQ(expected.size(), 1u);
-  StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo", {}, {{"ORVANTA_ZOOM", "2"}});
+  ASSERT_NO_FATAL_FAILURE(
+      StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo", {}, {{"ORVANTA_ZOOM", "2"}}));
   ClickDesktop(160, 144);
   ExpectScreenShows(expected.at("menu"), "menu", 2);
 }
@@ -96,8 +100,8 @@ TEST_F(XvfbTest, MaximisedWindowFollowsTheResizedHostWindow) {
       Headless(CONTROLS_DEMO_PATH, "menu System > Maximize\nsnapshot maximised\n", {"maximised"},
                {{"ORVANTA_DESKTOP", "900x700"}});
   ASSERT_EQ(expected.size(), 1u);
-  StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo");
-  Xdotool({"mousemove", std::to_string(origin_.first + 300), std::to_string(origin_.second + 300)});
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
+  MovePointer(300, 300);
   Xdotool({"key", "alt+space", "x"});
   Xdotool({"windowsize", window_, "900", "700"});
   ExpectScreenShows(expected.at("maximised"), "maximised");
@@ -106,7 +110,7 @@ TEST_F(XvfbTest, MaximisedWindowFollowsTheResizedHostWindow) {
 // A bitmap a program puts on the clipboard reaches the host as image/png
 // with its pixels (white where the bitmap's bits are set).
 TEST_F(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
-  StartWithSdl(CLIPBOARD_PROBE_PATH, "Clipboard Probe");
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CLIPBOARD_PROBE_PATH, "Clipboard Probe"));
   const std::optional<std::string> png = HostClipboard("image/png");
   ASSERT_TRUE(png.has_value());
   ASSERT_GE(png->size(), 8u);
@@ -126,9 +130,9 @@ TEST_F(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  Xdotool({"mousemove", std::to_string(origin_.first + 20), std::to_string(origin_.second + 20)});
+  MovePointer(20, 20);
   Xdotool({"key", "alt+F4"});
-  EXPECT_EQ(program_->Wait(std::chrono::seconds(10)), std::optional<int>(0));
+  EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,191 @@ TEST_F(ScriptTest, MenuStepFindsAPopupOfManyItems) {
   };
   EXPECT_EQ(win16::script::RunStep("menu Many > Item 9"), "");
   EXPECT_EQ(chosen, 209u);
+}
+
+// A script file may be UTF-8, as written on the host, or Windows-1252
+// already; either way the session sees Windows-1252.
+TEST_F(ScriptTest, ScriptFilesInUtf8OrWindows1252) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string typed;
+    std::vector<int> failedLines;
+  };
+  const Case cases[] = {
+      {"utf-8", "menu Rotation > Rotate 90\xC2\xB0\ntype Z\xC3\xBCrich \xE2\x82\xAC" "5\n",
+       "Z\xFCrich \x80" "5", {}},
+      {"windows-1252", "menu Rotation > Rotate 90\xB0\ntype Z\xFCrich \x80" "5\n",
+       "Z\xFCrich \x80" "5", {}},
+      {"utf-8 with a byte order mark and CR LF",
+       "\xEF\xBB\xBFmenu Rotation > Rotate 90\xC2\xB0\r\ntype \xC3\xBC\r\n", "\xFC", {}},
+      // A comment may hold anything; a step Windows-1252 cannot hold fails.
+      {"a character Windows-1252 lacks",
+       "# \xE2\x98\x85\nmenu Rotation > Rotate 90\xC2\xB0\ntype \xE2\x98\x85\ntype x\n", "", {3}},
+  };
+  const HMENU rotation = CreatePopupMenu();
+  AppendMenu(rotation, MF_STRING, 300, "&Rotate 90\xB0");
+  AppendMenu(GetMenu(window_), MF_POPUP, rotation, "&Rotation");
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "script_encoding.script";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<WPARAM> commands;
+    std::string typed;
+    Answers() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (message == WM_COMMAND) commands.push_back(wParam);
+      if (message == WM_CHAR) typed += static_cast<char>(wParam);
+      return std::nullopt;
+    };
+    std::vector<int> failed;
+    win16::script::SetFailureHandler([&](int line, const std::string&) { failed.push_back(line); });
+    std::ofstream(file, std::ios::binary) << c.file;
+    SetFocus(window_);
+    ASSERT_TRUE(win16::script::StartFile(file.string()));
+    Loop();
+    EXPECT_EQ(commands, std::vector<WPARAM>{300});
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(failed, c.failedLines);
+  }
+  std::filesystem::remove(file);
+}
+
+// A window that follows the mouse in a loop of its own from the press, as
+// a rubber band does, until the button is released.
+struct Tracked {
+  std::vector<POINT> moves;  // client points seen inside the loop
+  POINT released{-1, -1};
+  bool seenFromMainLoop = false;
+};
+
+TEST_F(ScriptTest, DragIsSeenByAMouseTrackingLoop) {
+  Tracked tracked;
+  const Answer demo = Answers();
+  Answers() = [&, demo](HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_MOUSEMOVE && GetCapture() == 0 && wParam & MK_LBUTTON)
+      tracked.seenFromMainLoop = true;
+    if (message != WM_LBUTTONDOWN) return demo(hwnd, message, wParam, lParam);
+    SetCapture(hwnd);
+    MSG msg{};
+    do {
+      WaitMessage();
+      if (!PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        MSG quit;
+        if (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) || GetCapture() != hwnd) break;
+        continue;
+      }
+      const POINT at{static_cast<int16_t>(LOWORD(msg.lParam)),
+                     static_cast<int16_t>(HIWORD(msg.lParam))};
+      if (msg.message == WM_MOUSEMOVE) tracked.moves.push_back(at);
+      if (msg.message == WM_LBUTTONUP) tracked.released = at;
+    } while (msg.message != WM_LBUTTONUP);
+    ReleaseCapture();
+    SetWindowText(hwnd, "Released");
+    return 0;
+  };
+  std::vector<std::string> failures;
+  win16::script::SetFailureHandler(
+      [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
+  POINT from{40, 50};
+  POINT to{200, 150};
+  ClientToScreen(window_, &from);
+  ClientToScreen(window_, &to);
+  // The step after the drag runs once the loop has seen the release.
+  win16::script::Start("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+                       std::to_string(to.x) + " " + std::to_string(to.y) +
+                       "\nexpect-title Released\n");
+  Loop();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  ASSERT_GE(tracked.moves.size(), 2u);
+  EXPECT_EQ(tracked.moves.back().x, 200);
+  EXPECT_EQ(tracked.moves.back().y, 150);
+  EXPECT_GT(tracked.moves.front().x, 40) << "a move between the corners";
+  EXPECT_LT(tracked.moves.front().x, 200);
+  EXPECT_EQ(tracked.released.x, 200);
+  EXPECT_EQ(tracked.released.y, 150);
+  EXPECT_FALSE(tracked.seenFromMainLoop);
+  EXPECT_EQ(win16::script::PendingSteps(), 0);
+}
+
+// The frame's own loop follows a drag of the caption.
+TEST_F(ScriptTest, DragOfTheCaptionMovesTheWindow) {
+  RECT before;
+  GetWindowRect(window_, &before);
+  const int y = before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  win16::script::Start("drag 150 " + std::to_string(y) + " 250 " + std::to_string(y + 60) + "\n");
+  Loop();
+  RECT after;
+  GetWindowRect(window_, &after);
+  EXPECT_EQ(after.left - before.left, 100);
+  EXPECT_EQ(after.top - before.top, 60);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+// `select` on lists of several selections clicks the item as a user would;
+// an item is named by its whole text or by its text up to a TAB.
+TEST_F(ScriptTest, SelectPicksAnItemOfAListOfSeveralSelections) {
+  // Names padded to the number column with TABs, or with blanks and a TAB.
+  const char* kNames[] = {"Adams\t\t0123", "Baker\t\t4567", "Chen\t\t8910", "Dubois\t\t1112",
+                          "Evans\t\t1314", "Fischer\t\t1516", "Garcia\t\t1718", "Kim      \t1920"};
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::vector<int> selectedBefore;
+    std::string step;
+    std::vector<int> selectedAfter;  // empty with `fails`
+    bool fails;
+  };
+  const Case cases[] = {
+      {"extended, by name, scrolled into view", LBS_EXTENDEDSEL, {0, 2}, "select 50 Kim", {7}, false},
+      {"extended, whole text, any case", LBS_EXTENDEDSEL, {}, "select 50 baker\t\t4567", {1}, false},
+      {"extended, a prefix is no name", LBS_EXTENDEDSEL, {}, "select 50 Ki", {}, true},
+      {"extended, the part after the TAB is no name", LBS_EXTENDEDSEL, {}, "select 50 1920", {}, true},
+      {"toggles, one more item", LBS_MULTIPLESEL, {0}, "select 50 Evans", {0, 4}, false},
+      {"toggles, an item already on stays on", LBS_MULTIPLESEL, {0, 4}, "select 50 Evans", {0, 4},
+       false},
+      {"single, by name", 0, {}, "select 50 Garcia", {6}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL |
+                                                    LBS_NOTIFY | LBS_USETABSTOPS | c.style,
+                                   10, 10, 160, 60, window_, static_cast<HMENU>(50), kInstance,
+                                   nullptr);
+    for (const char* name : kNames) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (int i : c.selectedBefore) SendMessage(list, LB_SETSEL, TRUE, i);
+    int changes = 0;
+    Answers() = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message == WM_COMMAND && wParam == 50 && HIWORD(lParam) == LBN_SELCHANGE) ++changes;
+      return std::nullopt;
+    };
+    SetActiveWindow(window_);
+    const std::string failure = win16::script::RunStep(c.step);
+    Drain();
+    EXPECT_EQ(!failure.empty(), c.fails) << failure;
+    if (!c.fails) {
+      std::vector<int> selected;
+      for (int i = 0; i < 8; ++i)
+        if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) selected.push_back(i);
+      EXPECT_EQ(selected, c.selectedAfter);
+      EXPECT_EQ(changes, c.selectedBefore == c.selectedAfter ? 0 : 1);
+    }
+    DestroyWindow(list);
+  }
+}
+
+// A list that a window above it covers cannot be clicked.
+TEST_F(ScriptTest, SelectRefusesACoveredList) {
+  const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL, 10, 10,
+                                 160, 60, window_, static_cast<HMENU>(50), kInstance, nullptr);
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Adams\t\t0123"));
+  const HWND cover = Child(window_, 51, 0, 0, 200, 100);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetActiveWindow(window_);
+  const std::string failure = win16::script::RunStep("select 50 Adams");
+  EXPECT_NE(failure.find("covered"), std::string::npos) << failure;
+  Drain();
+  EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
 }
 
 TEST_F(ScriptTest, NewTitleShowsInTheCaptionAtOnce) {

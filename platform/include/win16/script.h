@@ -8,8 +8,12 @@
 //   key Ctrl+W                 press a key with modifiers (Ctrl, Shift, Alt)
 //   type some text             type characters
 //   click ID | click X Y       a control of the active window, or a point
-//   drag X1 Y1 X2 Y2           press, move and release the left button
-//   select ID TEXT             choose a list or combo box item
+//   drag X1 Y1 X2 Y2           press the left button, move and release it,
+//                              each at an idle of its own (a loop that
+//                              tracks the mouse sees them all)
+//   select ID TEXT             choose a list or combo box item by its text
+//                              or its text up to a TAB; an item of a list
+//                              of several selections is clicked
 //   expect-message TEXT        a message box with this text has appeared;
 //   answer OK|Cancel|Yes|No    ...and is answered so
 //   expect-title TEXT          the active window's title
@@ -20,6 +24,8 @@
 //
 // A failed step prints "script: line N: ..." on stderr and ends the process
 // with exit code 3 (a test may install its own failure handler instead).
+// A script file in UTF-8 is read as Windows-1252 text; one that is not
+// UTF-8 is taken as Windows-1252 already.
 #pragma once
 
 #include <functional>
@@ -30,6 +36,7 @@
 namespace win16::script {
 
 // Runs one step now; the empty text when it passed, otherwise what failed.
+// Its input is queued at once (a drag's press, moves and release too).
 WIN16_API_CPP std::string RunStep(const std::string& step);
 
 // Queues a script: its steps run one at a time from the idle hook. When the

@@ -17,6 +17,7 @@
 #include "gdi/drawing_surface.h"
 #include "user/cursors.h"
 #include "user/desktop_size.h"
+#include "user/descriptor_watch.h"
 #include "user/icons.h"
 #include "user/window_tree.h"
 #include "win16/input.h"
@@ -31,6 +32,27 @@ constexpr int kWheelLines = 3;  // scroll lines a wheel notch gives
 constexpr auto kPollInterval = std::chrono::milliseconds(15);
 constexpr auto kPresentInterval = std::chrono::milliseconds(40);
 constexpr int kIdleSliceMs = 250;
+// SDL cannot wait for other descriptors: while some are watched, it waits
+// in short slices and they are looked at in between.
+constexpr int kWatchSliceMs = 20;
+
+bool IsMouseButton(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+// `first` and the events waiting after it, up to a mouse button: a button
+// comes on its own, as a new arrival, since a loop that tracks the mouse
+// waits for new input after each message it takes (a release queued with
+// the last move would wait unseen).
+template <typename HandleEvent>
+void TakeWaitingEvents(const SDL_Event& first, HandleEvent&& handle) {
+  handle(first);
+  if (IsMouseButton(first)) return;
+  SDL_Event next;
+  while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         !IsMouseButton(next) && SDL_PollEvent(&next) != 0)
+    handle(next);
+}
 
 int ZoomSetting() {
   const char* value = std::getenv("ORVANTA_ZOOM");
@@ -351,19 +373,21 @@ bool SdlPresenter::WaitForInput(Deadline deadline) {
   // Nothing visible, nothing timed: no one can give this program input.
   if (!shown_ && !deadline) return false;
   for (;;) {
-    int timeout = kIdleSliceMs;
+    const bool watching = HasWatchedDescriptors();
+    const int slice = watching ? kWatchSliceMs : kIdleSliceMs;
+    int timeout = slice;
     if (deadline) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, kIdleSliceMs));
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, slice));
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-      Handle(event);
-      while (SDL_PollEvent(&event) != 0) Handle(event);
+      TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
       return true;
     }
     if (deadline && Clock::now() >= *deadline) return true;
+    if (watching && DescriptorsReady()) return true;
     if (dirty_) Present(false);
   }
 }
@@ -374,7 +398,7 @@ void SdlPresenter::PollInput() {
   lastPoll_ = now;
   if (now - lastPresent_ >= kPresentInterval) Present(false);
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (SDL_PollEvent(&event) != 0) TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
 }
 
 // A short tone, pitched by the kind of message; false without sound.

@@ -32,10 +32,8 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   for (const char* tool : {"tiffcp", "tifftopnm"})
     if (FindTool(tool).empty()) GTEST_SKIP() << tool << " is not installed";
   // View opened with the mouse, "Show whole page" by its access key, then
-  // Ctrl+W (fit width), Page Down and Ctrl+Insert (copy). The zoom drag
-  // comes after: the script's drag gives press, move and release at once,
-  // which the viewer's tracking does not follow, so only the window run
-  // shows the zoom.
+  // Ctrl+W (fit width), Page Down, Ctrl+Z (zoom mode) and a zoom rectangle
+  // dragged on the page.
   const std::map<std::string, Image> expected = Headless(ZELTA_VW_PATH,
                                                          "click 91 31\n"
                                                          "snapshot menu\n"
@@ -43,11 +41,15 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
                                                          "snapshot whole\n"
                                                          "key Ctrl+W\n"
                                                          "key PageDown\n"
-                                                         "snapshot page2\n",
-                                                         {"menu", "whole", "page2"}, {}, {kLetter});
-  ASSERT_EQ(expected.size(), 3u);
+                                                         "snapshot page2\n"
+                                                         "key Ctrl+Z\n"
+                                                         "drag 150 200 450 380\n"
+                                                         "snapshot zoomed\n",
+                                                         {"menu", "whole", "page2", "zoomed"}, {}, {kLetter});
+  ASSERT_EQ(expected.size(), 4u);
+  ASSERT_FALSE(expected.at("zoomed") == expected.at("page2")) << "the headless drag did not zoom";
 
-  StartWithSdl(ZELTA_VW_PATH, "Zelta View", {kLetter});
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(ZELTA_VW_PATH, "Zelta View", {kLetter}));
   ClickDesktop(91, 31);
   ExpectScreenShows(expected.at("menu"), "menu");
   Xdotool({"key", "p"});
@@ -55,12 +57,20 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   Xdotool({"key", "ctrl+w", "Next"});
   ExpectScreenShows(expected.at("page2"), "page2");
 
+  Xdotool({"key", "ctrl+z"});
+  MovePointer(150, 200);
+  Xdotool({"mousedown", "1"});
+  MovePointer(300, 290);
+  MovePointer(450, 380);
+  Xdotool({"mouseup", "1"});
+  ExpectScreenShows(expected.at("zoomed"), "zoomed");
+
   // The wheel scrolls the window under the cursor, down and back up. (Back
   // at the top the thinned page may differ by a row here and there from
   // the first drawing, so only the movement is judged.)
-  Xdotool({"mousemove", std::to_string(origin_.first + 500), std::to_string(origin_.second + 400)});
+  MovePointer(500, 400);
   const auto changesFrom = [&](const Image& before) {
-    for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+    for (auto until = Clock::now() + kPatience; Clock::now() < until;) {
       const std::optional<Image> shown = DesktopOnScreen(before.width, before.height);
       if (shown && !(*shown == before)) return shown;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -68,11 +78,12 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
     return std::optional<Image>();
   };
   Xdotool({"click", "--repeat", "2", "--delay", "50", "5"});
-  const std::optional<Image> scrolled = changesFrom(expected.at("page2"));
+  const std::optional<Image> scrolled = changesFrom(expected.at("zoomed"));
   ASSERT_TRUE(scrolled.has_value()) << "the wheel did not scroll down";
   Xdotool({"click", "--repeat", "2", "--delay", "50", "4"});
   EXPECT_TRUE(changesFrom(*scrolled).has_value()) << "the wheel did not scroll up";
 
+  // The copy is of the whole page, whatever part the window shows.
   Xdotool({"key", "ctrl+Insert"});
   const std::optional<std::string> png = HostClipboard("image/png");
   ASSERT_TRUE(png.has_value()) << "no image/png on the X clipboard";
@@ -86,26 +97,51 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   EXPECT_EQ(copy->height, page->height);
   EXPECT_TRUE(*copy == *page) << "the copy is not the page's pixels";
 
-  Xdotool({"key", "ctrl+z"});
-  Xdotool({"mousemove", std::to_string(origin_.first + 150), std::to_string(origin_.second + 200)});
-  Xdotool({"mousedown", "1"});
-  Xdotool({"mousemove", std::to_string(origin_.first + 300), std::to_string(origin_.second + 290)});
-  Xdotool({"mousemove", std::to_string(origin_.first + 450), std::to_string(origin_.second + 380)});
-  Xdotool({"mouseup", "1"});
-  // The dragged part of the page now fills the image window.
-  const Image& before = expected.at("page2");
-  std::optional<Image> zoomed;
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < deadline) {
-    zoomed = DesktopOnScreen(before.width, before.height);
-    if (zoomed && !(*zoomed == before)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  ASSERT_TRUE(zoomed.has_value());
-  EXPECT_FALSE(*zoomed == before) << "the drag did not zoom";
-
   Xdotool({"key", "alt+f", "x"});
-  EXPECT_EQ(program_->Wait(std::chrono::seconds(10)), std::optional<int>(0));
+  EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
+}
+
+// The bundled tour, a UTF-8 file, runs headless to its end, and its
+// rotation step does what the same step in Windows-1252 does.
+TEST(SampleTourTest, RunsHeadlessToItsEnd) {
+  const fs::path dir = RunFolder("sample-tour");
+  std::ifstream in(std::string(SAMPLES_DIR) + "/letter-tour.script", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  std::ostringstream tour;
+  tour << in.rdbuf();
+  ASSERT_NE(tour.str().find("Rotate 90\xC2\xB0"), std::string::npos) << "the tour is not UTF-8";
+  // Each run writes its snapshots into a folder of its own.
+  const auto run = [&](const std::string& name, std::string text) {
+    const fs::path out = dir / name;
+    fs::create_directories(out);
+    for (size_t at = text.find("\nsnapshot "); at != std::string::npos;
+         at = text.find("\nsnapshot ", at + 1))
+      text.insert(at + 10, (out / "").string());
+    const fs::path script = dir / (name + ".script");
+    std::ofstream(script, std::ios::binary) << text;
+    Process viewer({ZELTA_VW_PATH, kLetter},
+                   {{"ORVANTA_DISPLAY", "headless"}, {"ORVANTA_ROOT", (dir / "root").string()},
+                    {"ORVANTA_SCRIPT", script.string()}, {"DISPLAY", ""}},
+                   std::string(), -1, (out / "stderr.txt").string());
+    EXPECT_EQ(viewer.Wait(2 * kPatience), std::optional<int>(0)) << name;
+    std::ifstream errors(out / "stderr.txt");
+    const std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("script:"), std::string::npos) << name << ": " << said;
+    return out;
+  };
+  std::string ansi = tour.str();
+  ansi.replace(ansi.find("90\xC2\xB0"), 4, "90\xB0");
+  const fs::path utf8Out = run("utf-8", tour.str());
+  const fs::path ansiOut = run("windows-1252", ansi);
+  const auto bytes = [](const fs::path& png) {
+    std::ifstream file(png, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const std::string rotated = bytes(utf8Out / "viewer-page2-rotated.png");
+  ASSERT_FALSE(rotated.empty());
+  EXPECT_EQ(rotated, bytes(ansiOut / "viewer-page2-rotated.png"));
+  EXPECT_NE(rotated, bytes(utf8Out / "viewer-page2-whole-page.png")) << "the page was not turned";
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

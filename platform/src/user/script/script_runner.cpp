@@ -1,11 +1,15 @@
 // Running a script from the idle hook, and the ORVANTA_SCRIPT and
 // ORVANTA_SNAPSHOT settings of a headless run.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "user/script/script_steps.h"
+#include "win16/display.h"
 #include "win16/gdi.h"
 #include "win16/script.h"
 #include "win16/snapshot.h"
@@ -18,6 +22,8 @@ namespace {
 struct Runner {
   std::vector<Step> steps;
   size_t next = 0;
+  std::deque<std::function<void()>> later;  // the rest of the step last run
+  std::set<int> unconvertible;  // lines of a UTF-8 file Windows-1252 cannot hold
   std::function<void(int, const std::string&)> onFailure;
   std::string snapshotAtEnd;  // written once the input runs out
   bool snapshotWritten = false;
@@ -32,6 +38,8 @@ void Fail(int line, const std::string& message) {
   Runner& runner = TheRunner();
   runner.steps.clear();
   runner.next = 0;
+  runner.later.clear();
+  runner.unconvertible.clear();
   if (runner.onFailure) {
     const auto handler = runner.onFailure;
     handler(line, message);
@@ -57,6 +65,12 @@ void QueueAnswersAfter(size_t index) {
 
 bool RunNextStep() {
   Runner& runner = TheRunner();
+  if (!runner.later.empty()) {
+    const std::function<void()> part = runner.later.front();
+    runner.later.pop_front();
+    part();
+    return true;
+  }
   if (runner.next >= runner.steps.size()) {
     if (!runner.snapshotAtEnd.empty() && !runner.snapshotWritten) {
       runner.snapshotWritten = true;
@@ -67,13 +81,88 @@ bool RunNextStep() {
   }
   const size_t index = runner.next++;
   const Step step = runner.steps[index];
+  if (runner.unconvertible.count(step.line) != 0) {
+    Fail(step.line, "the line has characters Windows-1252 lacks");
+    return false;
+  }
   if (step.verb != "answer" && step.verb != "expect-message") QueueAnswersAfter(index);
-  const std::string failure = RunParsedStep(step, Delivery::Post);
+  LaterParts later;
+  const std::string failure = RunParsedStep(step, Delivery::Post, &later);
+  runner.later.assign(later.begin(), later.end());
   if (!failure.empty()) {
     Fail(step.line, failure);
     return false;
   }
   return true;
+}
+
+// Well-formed UTF-8: no stray or missing continuation bytes, overlong
+// forms, surrogates or code points past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    size_t length = 0;
+    uint32_t smallest = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      smallest = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    uint32_t c = lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool HasNonAscii(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<uint8_t>(c) >= 0x80) return true;
+  return false;
+}
+
+size_t CodePoints(const std::string& utf8) {
+  size_t n = 0;
+  for (const char c : utf8) n += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// A script written on the host is UTF-8; the session speaks Windows-1252.
+// Text that is not UTF-8 is taken as Windows-1252 already. Lines with
+// characters Windows-1252 has no code for are noted, to fail when reached.
+std::string SessionText(const std::string& bytes, std::set<int>& unconvertible) {
+  if (!HasNonAscii(bytes) || !IsUtf8(bytes)) return bytes;
+  // An editor's byte order mark is no character of the first line.
+  const bool marked = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  std::string out;
+  std::istringstream in(marked ? bytes.substr(3) : bytes);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string converted = win16::display::Windows1252FromUtf8(line);
+    if (converted.size() != CodePoints(line)) unconvertible.insert(number);
+    out += converted;
+    out += '\n';
+  }
+  return out;
 }
 
 void InstallHook() { testing::SetIdleHook([] { return RunNextStep(); }); }
@@ -113,6 +202,8 @@ void Start(const std::string& text) {
   Runner& runner = TheRunner();
   runner.steps = ParseScript(text);
   runner.next = 0;
+  runner.later.clear();
+  runner.unconvertible.clear();
   InstallHook();
 }
 
@@ -121,13 +212,18 @@ bool StartFile(const std::string& hostPath) {
   if (!in) return false;
   std::ostringstream text;
   text << in.rdbuf();
-  Start(text.str());
+  std::set<int> unconvertible;
+  const std::string session = SessionText(text.str(), unconvertible);
+  Start(session);
+  TheRunner().unconvertible = std::move(unconvertible);
   return true;
 }
 
+// A step whose parts still wait for their idles counts as not yet run.
 int PendingSteps() {
   const Runner& runner = TheRunner();
-  return static_cast<int>(runner.steps.size() - std::min(runner.next, runner.steps.size()));
+  const size_t left = runner.steps.size() - std::min(runner.next, runner.steps.size());
+  return static_cast<int>(left + (runner.later.empty() ? 0 : 1));
 }
 
 void SetFailureHandler(std::function<void(int line, const std::string&)> handler) {

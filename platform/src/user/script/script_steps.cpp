@@ -1,6 +1,7 @@
 // Script steps: each does what a user at the keyboard and mouse would.
 #include "user/script/script_steps.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -166,13 +167,27 @@ std::string Click(const std::string& rest) {
   return std::string();
 }
 
-std::string Drag(const std::string& rest) {
+std::string Drag(const std::string& rest, LaterParts* later) {
   std::vector<int> n;
   if (!Numbers(rest, n, 4)) return "drag needs two points";
-  input::MouseMove(n[0], n[1]);
-  input::MouseButton(input::Button::Left, true);
-  input::MouseMove(n[2], n[3]);
-  input::MouseButton(input::Button::Left, false);
+  const POINT from{n[0], n[1]};
+  const POINT to{n[2], n[3]};
+  const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+  LaterParts parts = {
+      [from] {
+        input::MouseMove(from.x, from.y);
+        input::MouseButton(input::Button::Left, true);
+      },
+      [middle] { input::MouseMove(middle.x, middle.y); },
+      [to] { input::MouseMove(to.x, to.y); },
+      [] { input::MouseButton(input::Button::Left, false); },
+  };
+  if (later == nullptr) {
+    for (const auto& part : parts) part();
+    return std::string();
+  }
+  parts.front()();
+  later->assign(parts.begin() + 1, parts.end());
   return std::string();
 }
 
@@ -186,6 +201,57 @@ bool IdAndText(const std::string& rest, int& id, std::string& text) {
   return true;
 }
 
+// The item a user means by `text`: the one with that text, else the first
+// whose text up to a TAB, blanks that pad it to the column left out, is it
+// (lists laid out in columns), any case.
+LRESULT ItemIndex(HWND control, bool combo, const std::string& text) {
+  const LRESULT exact = SendMessage(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
+                                    static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  if (exact >= 0) return exact;
+  const LRESULT count = SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length =
+        SendMessage(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length < 0) continue;
+    std::string item(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT got = SendMessage(control, combo ? CB_GETLBTEXT : LB_GETTEXT,
+                                    static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(got > 0 && got <= length ? static_cast<size_t>(got) : 0);
+    const size_t tab = item.find('\t');
+    if (tab != std::string::npos && SameAnyCase(Trim(item.substr(0, tab)), text)) return i;
+  }
+  return -1;
+}
+
+// A list of several selections has no current item to set: the item is
+// scrolled into view and clicked, as a user picks it (an extended list then
+// holds it alone; a list of toggles is clicked only when it is not on yet).
+std::string ClickListItem(HWND control, int id, LRESULT index) {
+  const auto style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+  if ((style & LBS_MULTIPLESEL) != 0 &&
+      SendMessage(control, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0)
+    return std::string();
+  RECT client;
+  GetClientRect(control, &client);
+  const int height = std::max(1, static_cast<int>(SendMessage(control, LB_GETITEMHEIGHT, 0, 0)));
+  const int visible = std::max(1, static_cast<int>(client.bottom / height));
+  LRESULT top = SendMessage(control, LB_GETTOPINDEX, 0, 0);
+  if (index < top || index >= top + visible) {
+    SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    top = SendMessage(control, LB_GETTOPINDEX, 0, 0);
+  }
+  POINT point{client.right / 2, static_cast<int>(index - top) * height + height / 2};
+  if (index < top || point.y >= client.bottom)
+    return "item " + std::to_string(index) + " of control " + std::to_string(id) +
+           " cannot be shown";
+  ClientToScreen(control, &point);
+  const HWND hit = WindowFromPoint(point);
+  if (hit != control && !IsChild(control, hit))
+    return "control " + std::to_string(id) + " is covered by another window";
+  ClickAt(point.x, point.y);
+  return std::string();
+}
+
 std::string Select(const std::string& rest) {
   int id = 0;
   std::string text;
@@ -195,10 +261,11 @@ std::string Select(const std::string& rest) {
   char className[64];
   GetClassName(control, className, sizeof className);
   const bool combo = SameAnyCase(className, "ComboBox");
-  const LRESULT index =
-      SendMessage(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
-                  static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT index = ItemIndex(control, combo, text);
   if (index < 0) return "no item \"" + text + "\" in control " + std::to_string(id);
+  const auto style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+  if (!combo && (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0)
+    return ClickListItem(control, id, index);
   SendMessage(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessage(GetParent(control), WM_COMMAND, static_cast<WPARAM>(id),
               MAKELONG(control, combo ? CBN_SELCHANGE : LBN_SELCHANGE));
@@ -331,7 +398,7 @@ std::vector<Step> ParseScript(const std::string& text) {
   return steps;
 }
 
-std::string RunParsedStep(const Step& step, Delivery delivery) {
+std::string RunParsedStep(const Step& step, Delivery delivery, LaterParts* later) {
   const std::string& verb = step.verb;
   const std::string& rest = step.rest;
   if (verb == "wait") return rest == "idle" ? std::string() : "wait takes \"idle\"";
@@ -346,7 +413,7 @@ std::string RunParsedStep(const Step& step, Delivery delivery) {
     return std::string();
   }
   if (verb == "click") return Click(rest);
-  if (verb == "drag") return Drag(rest);
+  if (verb == "drag") return Drag(rest, later);
   if (verb == "select") return Select(rest);
   if (verb == "expect-message") return ExpectMessage(rest);
   if (verb == "answer") return Answer(rest);

@@ -1,6 +1,7 @@
 // One step of a script: parsed from its line and carried out.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,16 @@ enum class Delivery {
          // input, so that a dialog the command opens runs its own loop
 };
 
-// Carries out a step; the empty text when it passed.
-std::string RunParsedStep(const Step& step, Delivery delivery = Delivery::Send);
+// What a user does one after the other, each part at an idle of its own
+// (a drag: press, moves, release), so that a loop the first part starts,
+// such as a window tracking the mouse, sees the rest arrive.
+using LaterParts = std::vector<std::function<void()>>;
+
+// Carries out a step; the empty text when it passed. With `later` the parts
+// after the first are left there for the coming idles; without it
+// everything is queued at once.
+std::string RunParsedStep(const Step& step, Delivery delivery = Delivery::Send,
+                          LaterParts* later = nullptr);
 
 // The answer (IDOK ...) an `answer` step names, 0 for none.
 int AnswerId(const std::string& word);
