@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# The main job: installs what the suite needs, builds it and turns the
-# bundled sample fax into page images with fax2pbm.
+# The main job: installs what the suite needs, builds it and opens the
+# bundled sample fax in the viewer. With a display the viewer comes up in a
+# window for you to work with; close it to go on. Then a headless run takes
+# a short scripted tour of the fax and leaves PNG snapshots of the desktop
+# in out/, and fax2pbm writes the decoded pages beside them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh" release
-fax2pbm="$top/build/release/tools/fax2pbm/fax2pbm"
+bin="$top/build/release"
 sample="$top/samples/letter.tif"
 out="$top/out"
 mkdir -p "$out"
-"$fax2pbm" --info "$sample"
+
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${ORVANTA_DISPLAY:-}" != headless ]]; then
+  echo "zelta_vw: showing $sample in a window; close it to go on"
+  ORVANTA_DISPLAY=sdl "$bin/viewer/zelta_vw" "$sample" || echo "zelta_vw ended with status $?"
+fi
+
+(cd "$out" && ORVANTA_DISPLAY=headless ORVANTA_SCRIPT="$top/samples/letter-tour.script" \
+  "$bin/viewer/zelta_vw" "$sample")
+for png in "$out"/viewer-*.png; do echo "desktop snapshot -> $png"; done
+
+fax2pbm="$bin/tools/fax2pbm/fax2pbm"
 pages=$("$fax2pbm" --info "$sample" | sed -n 's/^pages=//p')
 for ((p = 1; p <= pages; p++)); do
   "$fax2pbm" --page "$p" "$sample" "$out/letter-page$p.pbm"
-  if command -v pnmtopng >/dev/null 2>&1; then
-    pnmtopng "$out/letter-page$p.pbm" >"$out/letter-page$p.png"
-  fi
   echo "page $p -> $out/letter-page$p.pbm"
 done

@@ -230,11 +230,16 @@ class LineInProgress {
     // the same bits, so or-ing them in again changes nothing.
     const BYTE* next = data + (start >> 3);
     uint64_t window = LoadBigEndian(next) << (start & 7);
+    // The window before its refill: after a code word (13 bits at most) its
+    // top 43 bits or more are the next bits already, enough for any table,
+    // so the next lookup need not wait for the refill.
+    uint64_t head = window;
     uint32_t buffered = 64 - static_cast<uint32_t>(start & 7);
     next += 8;
     const auto position = [&] { return static_cast<size_t>(next - data) * 8 - buffered; };
     const auto consume = [&](uint32_t length) {
       window <<= length;
+      head = window;
       buffered -= length;
       window |= LoadBigEndian(next) >> buffered;
       next += (63 - buffered) >> 3;
@@ -248,7 +253,7 @@ class LineInProgress {
     // Both loads of a code word stay within the data read.
     const BYTE* const lastNext = bits.DataEnd() - 8;
     while (next <= lastNext && slot < lastSlot) {
-      const uint32_t pair = colour->pairs[window >> (64 - PAIR_WINDOW_BITS)];
+      const uint32_t pair = colour->pairs[head >> (64 - PAIR_WINDOW_BITS)];
       if ((pair & PAIR_LENGTH_MASK) != 0) [[likely]] {
         const uint32_t first = (pair >> PAIR_FIRST_SHIFT) & PAIR_RUN_MASK;
         const uint32_t second = pair >> PAIR_SECOND_SHIFT;
@@ -275,7 +280,7 @@ class LineInProgress {
       bool stop = false;
       int open = 0;
       for (;;) {
-        const uint16_t code = colour->codes[window >> colour->codeShift];
+        const uint16_t code = colour->codes[head >> colour->codeShift];
         const uint32_t meaning = code & WINDOW_CODE_MASK;
         const uint32_t length = code >> WINDOW_LENGTH_SHIFT;
         if (meaning < 64) {
@@ -301,6 +306,7 @@ class LineInProgress {
         if (open == 0 && (meaning == WINDOW_EOL || (fillLength != 0 && fillLength <= 56))) {
           // The line's mark: deliver it, then start the next line white.
           consume(meaning == WINDOW_EOL ? length : fillLength);
+          head = window;  // up to 56 fill bits went: only the refilled window holds what follows
           slot[0] = EOL_VALUE;
           entry_ = static_cast<int>(slot - runs_);
           writer.Put(pending);

@@ -1,7 +1,15 @@
 #include "viewer/imaging/rotation.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/t4_decoder.h"
@@ -108,49 +116,266 @@ struct TurnSource {
   LONG width;        // W of the page
   LONG height;       // H of the page
   int rowsPerLine;   // 2 for a standard-resolution TIFF page
-  bool blanksLastLine;  // loading blanked the rows of the last line received
-  bool setWhiteRuns;    // the photometric flag: the set bits are inverted after the walk
+  int firstLineRow;  // line n fills rows from (n - firstLineRow) * rowsPerLine: 1 for TIFF, 0 raw
+  bool blanksLastLine;  // TIFF: loading blanked the last line received and the rows below it
+  bool blankIsSet;      // those blank rows are 0xFF (the photometric flag)
 };
 
-// Sets, in the bit buffer of W rows of H pixels, the pixels of the stored
-// lines: a set pixel (x, y) of the page goes to buffer row W - 1 - x,
-// column H - 1 - y for the quarter turn, and to row x, column y for the
-// three-quarter turn.
-void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page, bool quarter,
-                  BYTE* buffer, DWORD rowBytes) {
-  // The line count tells which stored line is the last one received.
-  uint32_t storedLines = 0;
-  for (uint32_t i = 1; i < count; ++i)
-    if (entries[i] == EOL_VALUE) ++storedLines;
-  const LONG lineLimit = page.rowsPerLine == 2 ? page.height / 2 : page.height;
-  const LONG drawnLines =
-      page.blanksLastLine ? static_cast<LONG>(storedLines) - 1 : static_cast<LONG>(storedLines);
+// Whether the decoder's packing accepted a line whose runs are all
+// non-negative: none may be longer than the room left in its 4096-pixel
+// line, counted in whole bytes.
+bool RunsFitLine(const int16_t* runs, const int16_t* end) {
+  uint32_t pixels = 0;
+  for (const int16_t* p = runs; p < end; ++p) {
+    const auto run = static_cast<uint32_t>(*p);
+    if (run > BITBUF_BYTES * 8 - (pixels & ~7u)) return false;
+    pixels += run;
+  }
+  return true;
+}
 
-  uint32_t at = 1;  // the first entry is line 0's EOL_VALUE
-  for (LONG k = 0; k < lineLimit && at < count; ++k) {
-    const bool drawn = k < drawnLines;
-    LONG x = 0;
-    bool black = false;
-    for (; at < count && entries[at] != EOL_VALUE; ++at, black = !black) {
-      const LONG run = entries[at];
-      const LONG from = x < 0 ? 0 : x;
-      x += run;
-      if (!drawn || black == page.setWhiteRuns) continue;
-      const LONG to = x < page.width ? x : page.width;
-      for (int copy = 0; copy < page.rowsPerLine; ++copy) {
-        const LONG y = k * page.rowsPerLine + copy;
-        if (y < 0 || y >= page.height) continue;
-        const LONG column = quarter ? page.height - 1 - y : y;
-        const BYTE bit = static_cast<BYTE>(0x80 >> (column % 8));
-        BYTE* cell = buffer + column / 8;
-        for (LONG px = from; px < to; ++px) {
-          const LONG row = quarter ? page.width - 1 - px : px;
-          cell[static_cast<size_t>(row) * rowBytes] |= bit;
-        }
+// A stored line as loading wrote it into the page: its black runs, and
+// after its last run the rest of the width set (the decoder packs a line
+// into an all-set buffer). The places where the colour changes are first
+// marked in `marks` (a byte a pixel, a whole word of 64 more after the
+// width, all zero), then gathered into `row` (words of 64 pixels, pixel k
+// of a word in its bit k) and summed along it; the marks are left zero.
+// `anySet` tells whether the row has a set pixel. Returns whether the
+// line reached the page: the packing refuses a line
+// with a negative run, a run beyond the room left in its 4096-pixel line,
+// or no end mark within the run buffer. `end` is left at the line's mark,
+// or at `storeEnd` when it has none.
+bool LayOutLine(const int16_t* runs, const int16_t* storeEnd, uint32_t width, BYTE* marks,
+                uint64_t* row, const int16_t*& end, bool& anySet) {
+  uint32_t pixels = 0;  // wraps after a negative run, which refuses the line
+  const auto mark = [&](int16_t run) {
+    pixels += static_cast<uint32_t>(static_cast<int32_t>(run));
+    marks[std::min(pixels, width)] ^= 0xFF;  // changes at the width fall outside it
+  };
+  const int16_t* p = runs;
+  // Four entries at a time while none of them is the mark; the sign bits of
+  // all entries are gathered in `signs`.
+  constexpr uint64_t kLanes = 0x0001000100010001ull;
+  uint64_t signs = 0;
+  for (; storeEnd - p >= 4; p += 4) {
+    uint64_t four;
+    std::memcpy(&four, p, sizeof four);
+    const uint64_t x = four ^ (kLanes * static_cast<uint16_t>(EOL_VALUE));
+    if (((x - kLanes) & ~x & (kLanes << 15)) != 0) break;  // a lane is the mark
+    signs |= four;
+    // From the word read, not from the store again: a mark written may
+    // alias the entries for the compiler.
+    for (int lane = 0; lane < 4; ++lane)
+      mark(std::endian::native == std::endian::little ? static_cast<int16_t>(four >> (16 * lane))
+                                                      : p[lane]);
+  }
+  for (; p < storeEnd && *p != EOL_VALUE; ++p) {
+    signs |= static_cast<uint16_t>(*p);
+    mark(*p);
+  }
+  end = p;
+  const uint32_t words = (width + 63) / 64;
+  const bool negative = (signs & (kLanes << 15)) != 0;
+  bool received = p < storeEnd && p + 1 - runs <= RUNBUFF_ENTRIES && !negative &&
+                  (pixels <= BITBUF_BYTES * 8 || RunsFitLine(runs, p));
+  // After an even number of runs the next pixel is white: the rest is set.
+  if (received && ((p - runs) & 1) == 0 && pixels < width) marks[pixels] ^= 0xFF;
+
+  // The marks of a line that reached the page lie from its first run's
+  // end to where its runs end; other lines may have marked anywhere.
+  uint32_t from = 0;
+  uint32_t to = words;
+  if (received) {
+    from = p > runs ? std::min<uint32_t>(static_cast<uint16_t>(runs[0]), width) / 64 : 0;
+    to = std::min(pixels, width) / 64;
+  }
+  std::fill(row, row + std::min(from, words), 0);
+  uint64_t carry = 0;
+  uint64_t any = 0;
+  for (uint32_t w = from; w <= to; ++w) {
+    BYTE* bytes = marks + static_cast<size_t>(w) * 64;
+    uint64_t v = 0;
+#if defined(__SSE2__)
+    for (int k = 0; k < 4; ++k) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      v |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(chunk))) << (16 * k);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 16 * k), _mm_setzero_si128());
+    }
+#else
+    for (int k = 0; k < 64; ++k) v |= static_cast<uint64_t>(bytes[k] & 1) << k;
+    std::memset(bytes, 0, 64);
+#endif
+    if (w == words || !received) continue;  // only clears the marks
+    v ^= v << 1;
+    v ^= v << 2;
+    v ^= v << 4;
+    v ^= v << 8;
+    v ^= v << 16;
+    v ^= v << 32;
+    v ^= carry;
+    carry = uint64_t{0} - (v >> 63);
+    row[w] = v;
+    any |= v;
+  }
+  if (!received) return false;
+  // After the last mark every pixel keeps the colour it changed to.
+  for (uint32_t w = to + 1; w < words; ++w) row[w] = carry;
+  any |= carry;
+  if (const uint32_t rest = width % 64; rest != 0) row[words - 1] &= (uint64_t{1} << rest) - 1;
+  anySet = any != 0;
+  return true;
+}
+
+// Transposes a 64 x 64 bit block in place: bit c (counted from the most
+// significant) of word r goes to bit r of word c. With pixel k of a row in
+// bit k, word 63 - k then holds pixel k of the 64 rows, the first row in
+// the most significant bit.
+void Transpose64(uint64_t* a) {
+  uint64_t mask = 0x00000000FFFFFFFFull;
+  for (unsigned j = 32; j != 0; j >>= 1, mask ^= mask << j) {
+    // Words k and k + j swap bits for each k with bit j clear; the inner
+    // loop runs over j words in a row, which the compiler can do two or
+    // four at a time.
+    for (unsigned base = 0; base < 64; base += 2 * j) {
+      for (unsigned k = base; k < base + j; ++k) {
+        const uint64_t t = (a[k] ^ (a[k + j] >> j)) & mask;
+        a[k] ^= t;
+        a[k + j] ^= t << j;
       }
     }
-    ++at;  // past the line's EOL_VALUE
   }
+}
+
+// Gathers page rows 64 at a time: the rows that become the 64 columns held
+// by one 64-bit word of every buffer row. When the rows move on to another
+// such word, the gathered rows are turned over in 64 x 64 blocks and only
+// blocks with set pixels are written. Rows must come in page order.
+class ColumnBand {
+ public:
+  ColumnBand(const TurnSource& page, bool quarter, BYTE* buffer, DWORD rowBytes)
+      : width_(page.width),
+        height_(page.height),
+        quarter_(quarter),
+        buffer_(buffer),
+        rowBytes_(rowBytes),
+        words_(static_cast<size_t>((page.width + 63) / 64)),
+        blocks_(words_ * 64, 0),
+        used_(words_, 0) {}
+
+  size_t Words() const { return words_; }
+
+  // Page row y, Words() words as LayOutLine gives them.
+  void Put(LONG y, const uint64_t* row) {
+    const LONG column = quarter_ ? height_ - 1 - y : y;
+    if (column / 64 != group_) {
+      Flush();
+      group_ = column / 64;
+    }
+    const auto slot = static_cast<size_t>(column % 64);
+    for (size_t w = 0; w < words_; ++w) {
+      blocks_[w * 64 + slot] = row[w];
+      used_[w] |= row[w] != 0 ? 1 : 0;
+    }
+  }
+
+  // Pixel x of the gathered rows goes to buffer row W - 1 - x (quarter
+  // turn) or x, into the bytes of the group's word.
+  void Flush() {
+    if (group_ < 0) return;
+    const DWORD offset = static_cast<DWORD>(group_) * 8;
+    const size_t bytes = std::min<size_t>(8, rowBytes_ - offset);
+    for (size_t w = 0; w < words_; ++w) {
+      if (used_[w] == 0) continue;
+      uint64_t* block = &blocks_[w * 64];
+      Transpose64(block);
+      for (size_t i = 0; i < 64; ++i) {
+        const LONG x = static_cast<LONG>(w * 64 + i);
+        if (x >= width_) break;
+        const uint64_t pixel = block[63 - i];
+        if (pixel == 0) continue;
+        const LONG row = quarter_ ? width_ - 1 - x : x;
+        BYTE* target = buffer_ + static_cast<size_t>(row) * rowBytes_ + offset;
+        uint64_t word = 0;
+        std::memcpy(&word, target, bytes);
+        word |= __builtin_bswap64(pixel);
+        std::memcpy(target, &word, bytes);
+      }
+      std::fill(block, block + 64, 0);
+      used_[w] = 0;
+    }
+  }
+
+ private:
+  LONG width_;
+  LONG height_;
+  bool quarter_;
+  BYTE* buffer_;
+  DWORD rowBytes_;
+  size_t words_;
+  std::vector<uint64_t> blocks_;  // word w of the rows, 64 rows a block
+  std::vector<char> used_;        // a block holds a set pixel
+  LONG group_ = -1;               // the word of the buffer rows being gathered
+};
+
+// Sets, in the bit buffer of W rows of H pixels, the bits that the page
+// bitmap has set: a set pixel (x, y) of the page goes to buffer row
+// W - 1 - x, column H - 1 - y for the quarter turn, and to row x, column y
+// for the three-quarter turn. Each stored line is laid out as loading wrote
+// it, on the rows the line sink gave it; the rows that loading blanked get
+// the blank row, and the rows of lines it never received stay clear.
+void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page, bool quarter,
+                  BYTE* buffer, DWORD rowBytes) {
+  if (page.width <= 0 || page.height <= 0) return;
+  ColumnBand band(page, quarter, buffer, rowBytes);
+  const auto width = static_cast<uint32_t>(page.width);
+  // Two line layouts: the line being read and, on a TIFF page, the last
+  // line received so far, drawn only once another line is received after
+  // it (the last one received was blanked by loading).
+  std::vector<uint64_t> layouts(2 * band.Words(), 0);
+  uint64_t* line = layouts.data();
+  uint64_t* pending = line + band.Words();
+  std::vector<BYTE> marks((band.Words() + 1) * 64, 0);
+  LONG pendingLine = -1;
+  bool pendingSet = false;
+
+  // Rows with no set pixel are left out: the buffer is clear already.
+  const auto draw = [&](LONG n, const uint64_t* row) {
+    const LONG top = (n - page.firstLineRow) * page.rowsPerLine;
+    if (top < 0) return;  // line 0 of a TIFF page has no rows
+    for (int copy = 0; copy < page.rowsPerLine && top + copy < page.height; ++copy)
+      band.Put(top + copy, row);
+  };
+
+  const int16_t* at = entries;
+  const int16_t* const storeEnd = entries + count;
+  for (LONG n = 0; at < storeEnd; ++n) {
+    const int16_t* end = nullptr;
+    bool anySet = false;
+    const bool received = LayOutLine(at, storeEnd, width, marks.data(), line, end, anySet);
+    if (end == storeEnd) break;  // a line without its mark was never finished
+    at = end + 1;
+    if (!received) continue;  // its rows keep the new bitmap's content
+    if (!page.blanksLastLine) {
+      if (anySet) draw(n, line);
+    } else {
+      if (pendingLine >= 0 && pendingSet) draw(pendingLine, pending);
+      std::swap(line, pending);
+      pendingLine = n;
+      pendingSet = anySet;
+    }
+  }
+
+  // The blank rows, from the last line received on; none when nothing was.
+  if (page.blanksLastLine && page.blankIsSet) {
+    const LONG lastReceived = std::max<LONG>(pendingLine, 0);
+    const LONG firstBlankRow =
+        std::max<LONG>(0, (lastReceived - page.firstLineRow) * page.rowsPerLine);
+    std::fill(line, line + band.Words(), ~uint64_t{0});
+    if (const uint32_t rest = width % 64; rest != 0)
+      line[band.Words() - 1] = (uint64_t{1} << rest) - 1;
+    for (LONG y = firstBlankRow; y < page.height; ++y) band.Put(y, line);
+  }
+  band.Flush();
 }
 
 // The quarter and three-quarter turns, built from the stored run lengths.
@@ -168,8 +393,9 @@ int BuildTurn(HWND owner, bool quarter) {
   page.height = info->bmiHeader.biHeight;
   const bool tiff = doc.fileKind == FILEKIND_TIFF;
   page.rowsPerLine = tiff && doc.highResolution == 0 ? 2 : 1;
+  page.firstLineRow = tiff ? 1 : 0;
   page.blanksLastLine = tiff;
-  page.setWhiteRuns = doc.photometric != 0;
+  page.blankIsSet = tiff && doc.photometric != 0;
 
   const DWORD rowBytes = ScanLineBytes(page.height);
   BYTE* bits = nullptr;
@@ -198,12 +424,6 @@ int BuildTurn(HWND owner, bool quarter) {
   if (entries == nullptr) return release();  // no runs: silently not turned
   WalkRunStore(entries, store.entryCount, page, quarter, bits, rowBytes);
   GlobalUnlock(store.block);
-  // The walk set the white-run pixels of a min-is-black page: turned over,
-  // its set bits are again the black-run pixels and its unreached rows the
-  // page's blank rows, so the view shows the colours of the page.
-  if (page.setWhiteRuns)
-    for (DWORD i = 0, n = rowBytes * static_cast<DWORD>(page.width); i < n; ++i)
-      bits[i] = static_cast<BYTE>(~bits[i]);
 
   view = CreateBitmap(static_cast<int>(page.height), static_cast<int>(page.width), 1, 1, nullptr);
   if (view == 0) {

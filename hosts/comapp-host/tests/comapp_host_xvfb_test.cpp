@@ -11,7 +11,7 @@ using namespace xvfb_test;
 const std::string kLetter = std::string(SAMPLES_DIR) + "/letter.tif";
 
 TEST_F(XvfbTest, TheViewerInAWindowShowsWhatComappHostAsks) {
-  StartWithSdl(ZELTA_VW_PATH, "LETTER.TIF", {kLetter});
+  ASSERT_NO_FATAL_FAILURE(StartWithSdl(ZELTA_VW_PATH, "LETTER.TIF", {kLetter}));
   const fs::path second = dir_ / "second.tif";
   fs::copy_file(kLetter, second);
   const Environment session{{"ORVANTA_ROOT", (dir_ / "sdl-root").string()}};

@@ -1,5 +1,6 @@
 #include "gdi/raster_ops.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -57,6 +58,60 @@ void Combine(uint8_t* destination, size_t destinationBytes, int64_t firstBit, in
   }
 }
 
+// A copy from a byte-aligned source: the whole bytes in the middle are the
+// source's bytes (0 where the source row has none), copied at once; only
+// the partial bytes at both ends go through the word loop.
+void CopyAligned(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
+                 const SourceRow& source, const PatternRow& pattern) {
+  const int64_t firstByte = (firstBit + 7) >> 3;
+  const int64_t endByte = endBit >> 3;
+  if (endByte <= firstByte) {
+    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, Copy{});
+    return;
+  }
+  if (firstBit < firstByte * 8)
+    Combine(destination, destinationBytes, firstBit, firstByte * 8, source, pattern, Copy{});
+  if (endBit > endByte * 8)
+    Combine(destination, destinationBytes, endByte * 8, endBit, source, pattern, Copy{});
+  const int64_t from = std::max<int64_t>(firstByte, 0);
+  const int64_t to = std::min<int64_t>(endByte, static_cast<int64_t>(destinationBytes));
+  if (to <= from) return;
+  const int64_t offset = source.shift >> 3;
+  const auto sourceBytes = static_cast<int64_t>(source.rowBytes);
+  const int64_t sourceFrom = std::clamp<int64_t>(from + offset, 0, sourceBytes);
+  const int64_t sourceTo = std::clamp<int64_t>(to + offset, 0, sourceBytes);
+  // Destination bytes [from, to) take source bytes [from + offset, to + offset).
+  const int64_t copyFrom = sourceFrom - offset;
+  const int64_t copyTo = sourceTo - offset;
+  if (copyTo <= copyFrom) {
+    std::memset(destination + from, 0, static_cast<size_t>(to - from));
+    return;
+  }
+  std::memset(destination + from, 0, static_cast<size_t>(copyFrom - from));
+  std::memmove(destination + copyFrom, source.row + sourceFrom,
+               static_cast<size_t>(copyTo - copyFrom));
+  std::memset(destination + copyTo, 0, static_cast<size_t>(to - copyTo));
+}
+
+// Inverts the destination: the whole bytes in the middle at once, the
+// partial bytes at both ends through the word loop.
+void InvertInPlace(uint8_t* destination, size_t destinationBytes, int64_t firstBit,
+                   int64_t endBit, const SourceRow& source, const PatternRow& pattern) {
+  const int64_t firstByte = (firstBit + 7) >> 3;
+  const int64_t endByte = endBit >> 3;
+  if (endByte <= firstByte) {
+    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, DstInvert{});
+    return;
+  }
+  if (firstBit < firstByte * 8)
+    Combine(destination, destinationBytes, firstBit, firstByte * 8, source, pattern, DstInvert{});
+  if (endBit > endByte * 8)
+    Combine(destination, destinationBytes, endByte * 8, endBit, source, pattern, DstInvert{});
+  const int64_t from = std::max<int64_t>(firstByte, 0);
+  const int64_t to = std::min<int64_t>(endByte, static_cast<int64_t>(destinationBytes));
+  for (int64_t i = from; i < to; ++i) destination[i] = static_cast<uint8_t>(~destination[i]);
+}
+
 }  // namespace
 
 uint64_t LoadWord(const uint8_t* row, size_t rowBytes, int64_t byte) {
@@ -103,12 +158,19 @@ void CombineRow(uint8_t* destination, size_t destinationBytes, int64_t firstBit,
     Combine(destination, destinationBytes, firstBit, endBit, source, pattern, op);
   };
   switch (ropIndex) {
-    case 0xCC: run(Copy{}); break;
+    case 0xCC:
+      if (source.row != nullptr && (source.shift & 7) == 0)
+        CopyAligned(destination, destinationBytes, firstBit, endBit, source, pattern);
+      else
+        run(Copy{});
+      break;
     case 0x33: run(NotCopy{}); break;
     case 0x88: run(And{}); break;
     case 0xEE: run(Paint{}); break;
     case 0x66: run(Invert{}); break;
-    case 0x55: run(DstInvert{}); break;
+    case 0x55:
+      InvertInPlace(destination, destinationBytes, firstBit, endBit, source, pattern);
+      break;
     case 0xF0: run(PatCopy{}); break;
     case 0x00: run(Black{}); break;
     case 0xFF: run(White{}); break;

@@ -1,0 +1,271 @@
+// The turns of a fine fax page (1728 x 2200) as the viewer builds them,
+// against netpbm's pamflip turning the same page image as a PBM file, in
+// one run. Ours: the build of the view from the loaded page (quarter turns
+// from the run store, the half turn from the page bitmap), into a new
+// bitmap. Theirs: the whole pamflip process, from spawning it to its exit,
+// reading the PBM file and writing the turned one to a file. The two are
+// timed in turns, so ours runs after pamflip has used the machine, as a
+// user's turn would. Each turned view is also checked against pamflip's
+// picture. Prints the medians and the ratio ours / pamflip. --quick: one
+// repetition, for a smoke test.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "viewer/decode/fax_document.h"
+#include "viewer/decode/page_loading.h"
+#include "viewer/decode/run_store.h"
+#include "viewer/imaging/rotation.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1728;
+constexpr int kHeight = 2200;
+
+// A 1-bit picture, rows of (width + 7) / 8 bytes, 1 for black as in PBM.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> bits;
+  size_t RowBytes() const { return static_cast<size_t>((width + 7) / 8); }
+};
+
+bool WritePbm(const std::string& path, const Picture& picture) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P4\n" << picture.width << ' ' << picture.height << '\n';
+  out.write(reinterpret_cast<const char*>(picture.bits.data()),
+            static_cast<std::streamsize>(picture.bits.size()));
+  return static_cast<bool>(out);
+}
+
+// A binary PBM with a plain header (as pamflip writes it); empty on failure.
+Picture ReadPbm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  Picture picture;
+  in >> magic >> picture.width >> picture.height;
+  in.get();
+  if (magic != "P4" || picture.width <= 0 || picture.height <= 0) return {};
+  picture.bits.resize(picture.RowBytes() * static_cast<size_t>(picture.height));
+  in.read(reinterpret_cast<char*>(picture.bits.data()),
+          static_cast<std::streamsize>(picture.bits.size()));
+  return in ? picture : Picture{};
+}
+
+// Typed text: bands of short black runs with white between the lines.
+Picture TextPage() {
+  Picture page{kWidth, kHeight, {}};
+  page.bits.assign(page.RowBytes() * kHeight, 0);
+  std::mt19937 random(7);
+  for (int y = 0; y < kHeight; ++y) {
+    if (y % 40 >= 24 || y < 150 || y > kHeight - 150) continue;
+    int x = 120 + static_cast<int>(random() % 20);
+    while (x < kWidth - 120) {
+      const int black = 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < black; ++i, ++x)
+        page.bits[static_cast<size_t>(y) * page.RowBytes() + static_cast<size_t>(x / 8)] |=
+            static_cast<unsigned char>(0x80 >> (x % 8));
+      x += 2 + static_cast<int>(random() % 14);
+    }
+  }
+  return page;
+}
+
+// Dithered grey: runs of one or two pixels almost everywhere, the worst case
+// for a turn that sets the black pixels.
+Picture DitheredPage() {
+  Picture page{kWidth, kHeight, {}};
+  page.bits.assign(page.RowBytes() * kHeight, 0);
+  std::mt19937 random(1728);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (random() % 2 != 0)
+        page.bits[static_cast<size_t>(y) * page.RowBytes() + static_cast<size_t>(x / 8)] |=
+            static_cast<unsigned char>(0x80 >> (x % 8));
+  return page;
+}
+
+// The picture of a bitmap described by the page's bitmap information with
+// the given size.
+Picture PictureOf(HBITMAP bitmap, int width, int height) {
+  auto* info = static_cast<BITMAPINFO*>(GlobalLock(g_FaxDocument.bitmapInfo));
+  BYTE copy[48];
+  std::memcpy(copy, info, sizeof copy);
+  GlobalUnlock(g_FaxDocument.bitmapInfo);
+  auto* reading = reinterpret_cast<BITMAPINFO*>(copy);
+  reading->bmiHeader.biWidth = width;
+  reading->bmiHeader.biHeight = height;
+  const size_t stride = static_cast<size_t>((width + 31) / 32 * 4);
+  std::vector<BYTE> scan(stride);
+  Picture picture{width, height, {}};
+  picture.bits.assign(picture.RowBytes() * static_cast<size_t>(height), 0);
+  const HDC dc = CreateCompatibleDC(0);
+  for (int r = 0; r < height; ++r) {
+    // Scan lines count from the bottom.
+    GetDIBits(dc, bitmap, static_cast<UINT>(height - 1 - r), 1, scan.data(), reading,
+              DIB_RGB_COLORS);
+    std::memcpy(picture.bits.data() + static_cast<size_t>(r) * picture.RowBytes(), scan.data(),
+                picture.RowBytes());
+  }
+  DeleteDC(dc);
+  return picture;
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double Milliseconds(const std::function<bool()>& run, bool& ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ok = run() && ok;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// pamflip `turn` of `input` into `output`, as a process of its own.
+bool RunPamflip(const std::string& turn, const std::string& input, const std::string& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::string name = "pamflip";
+  std::vector<char*> argv{name.data(), const_cast<char*>(turn.c_str()),
+                          const_cast<char*>(input.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "pamflip", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Run(const std::string& command) {
+  if (std::system(command.c_str()) == 0) return true;
+  std::fprintf(stderr, "rotation_bench: failed: %s\n", command.c_str());
+  return false;
+}
+
+void ReleasePage() {
+  FaxDocument& doc = g_FaxDocument;
+  for (HBITMAP& view : doc.rotatedViews) {
+    if (view != 0) DeleteObject(view);
+    view = 0;
+  }
+  if (doc.unrotatedBitmap != 0) DeleteObject(doc.unrotatedBitmap);
+  doc.unrotatedBitmap = doc.displayedBitmap = 0;
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = 0;
+  FreeRunStore(doc.runStore);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int repetitions = quick ? 1 : 21;
+  char pattern[] = "/tmp/rotation_bench.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const std::string d = dir.string() + "/";
+
+  struct Source {
+    const char* name;
+    Picture picture;
+  };
+  const Source sources[] = {{"text", TextPage()}, {"dithered", DitheredPage()}};
+  struct Turn {
+    const char* name;
+    const char* pamflip;
+    int index;  // in the document's rotated views
+    int (*build)(HWND);
+  };
+  const Turn turns[] = {{"quarter turn", "-cw", VIEW_QUARTER, &BuildQuarterTurn},
+                        {"half turn", "-r180", VIEW_HALF, &BuildHalfTurn},
+                        {"three-quarter turn", "-ccw", VIEW_THREE_QUARTER, &BuildThreeQuarterTurn}};
+
+  std::printf("fine page %dx%d; median of %d, taken in turns; ours: building the view;\n"
+              "pamflip: its whole process run on the PBM file (spawn, read, turn, write, exit)\n",
+              kWidth, kHeight, repetitions);
+  std::printf("%-30s %10s %11s %7s %9s\n", "turn", "ours ms", "pamflip ms", "ratio", "same");
+  bool ok = true;
+  for (const Source& source : sources) {
+    const std::string pbm = d + source.name + ".pbm";
+    const std::string tif = d + source.name + ".tif";
+    if (!WritePbm(pbm, source.picture) ||
+        !Run("efix -i pbm -o tiffg3 " + pbm + " > " + tif + " 2>/dev/null")) {
+      ok = false;
+      continue;
+    }
+    ReleasePage();
+    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    g_FaxDocument.rotationState = ROTATION_NONE;
+    if (LoadTiffPage(tif.c_str(), 0, 0, 1) != 1) {
+      std::fprintf(stderr, "rotation_bench: cannot load %s\n", tif.c_str());
+      ok = false;
+      continue;
+    }
+    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+    // The page image as loaded (its last line blanked) is what pamflip turns.
+    const std::string page = d + source.name + "-page.pbm";
+    WritePbm(page, PictureOf(g_FaxDocument.unrotatedBitmap, kWidth, kHeight));
+
+    for (const Turn& turn : turns) {
+      HBITMAP& view = g_FaxDocument.rotatedViews[turn.index];
+      const std::string turned = d + source.name + turn.pamflip + ".pbm";
+      // Taken in turns, so that both see the machine alike.
+      std::vector<double> ourTimes;
+      std::vector<double> theirTimes;
+      for (int r = 0; r < repetitions; ++r) {
+        ourTimes.push_back(Milliseconds(
+            [&] {
+              if (view != 0) DeleteObject(view);
+              view = 0;
+              return turn.build(0) == 1;
+            },
+            ok));
+        theirTimes.push_back(
+            Milliseconds([&] { return RunPamflip(turn.pamflip, page, turned); }, ok));
+      }
+      const double ours = Median(ourTimes);
+      const double theirs = Median(theirTimes);
+      const bool quarter = turn.index != VIEW_HALF;
+      const Picture want = ReadPbm(turned);
+      const Picture got = view == 0 ? Picture{}
+                                    : PictureOf(view, quarter ? kHeight : kWidth,
+                                                quarter ? kWidth : kHeight);
+      const bool same = !want.bits.empty() && got.width == want.width &&
+                        got.height == want.height && got.bits == want.bits;
+      ok = ok && same;
+      char name[64];
+      std::snprintf(name, sizeof name, "%s, %s", source.name, turn.name);
+      std::printf("%-30s %10.3f %11.3f %7.2f %9s\n", name, ours, theirs, ours / theirs,
+                  same ? "yes" : "NO");
+    }
+  }
+  ReleasePage();
+  fs::remove_all(dir);
+  if (!ok) {
+    std::fprintf(stderr, "rotation_bench: a turn failed or differs from pamflip's\n");
+    return 1;
+  }
+  return 0;
+}
