@@ -85,7 +85,7 @@ TEST_F(FontTest, StockFontsHaveWindowsSizes) {
       {SYSTEM_FIXED_FONT, 15, 8, true, "Courier New"},
       {OEM_FIXED_FONT, 12, 8, true, "Courier New"},
       {ANSI_FIXED_FONT, 13, 8, true, "Courier"},
-      {ANSI_VAR_FONT, 13, 6, false, "MS Sans Serif"},
+      {ANSI_VAR_FONT, 13, 5, false, "MS Sans Serif"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -142,6 +142,101 @@ TEST_F(FontTest, CourierNewIsFixedPitchAtEverySize) {
     SelectObject(dc_, old);
     EXPECT_TRUE(DeleteObject(font));
   }
+}
+
+// The raster families come in fixed sizes with the metrics of a 96-dpi
+// screen; a request gets the nearest, a smaller one rather than a bigger.
+TEST_F(FontTest, RasterFamiliesPickTheirNearestSize) {
+  struct Case {
+    const char* face;
+    int height;
+    int cell, ascent, internalLeading, averageWidth;
+  };
+  const Case cases[] = {
+      {"MS Sans Serif", -11, 13, 11, 2, 5},  // 8 points: the dialog font
+      {"MS Sans Serif", 13, 13, 11, 2, 5},
+      {"Helv", -11, 13, 11, 2, 5},
+      {"Helv", -13, 16, 13, 3, 6},           // 10 points
+      {"MS Sans Serif", -16, 20, 16, 4, 8},  // 12 points
+      {"MS Sans Serif", -32, 37, 30, 5, 16}, // 24 points
+      {"MS Sans Serif", 15, 13, 11, 2, 5},   // 2 rows short beats 1 row over
+      {"MS Sans Serif", 36, 37, 30, 5, 16},  // but 7 rows short does not
+      {"MS Sans Serif", 8, 13, 11, 2, 5},    // below the smallest
+      {"MS Sans Serif", 0, 16, 13, 3, 6},    // the default size
+      {"Tms Rmn", -19, 24, 19, 5, 9},
+      {"System", -20, 16, 13, 3, 7},         // one size only
+      {"System", 8, 16, 13, 3, 7},
+      {"Courier", 14, 13, 11, 0, 8},
+      {"Courier", 20, 20, 16, 0, 12},
+      {"Helv", 74, 74, 60, 10, 32},          // twice the largest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    const LOGFONT description = Describe(c.height, 0, c.face);
+    const HFONT font = CreateFontIndirect(&description);
+    const TEXTMETRIC metrics = MetricsOf(font);
+    EXPECT_EQ(metrics.tmHeight, c.cell);
+    EXPECT_EQ(metrics.tmAscent, c.ascent);
+    EXPECT_EQ(metrics.tmDescent, c.cell - c.ascent);
+    EXPECT_EQ(metrics.tmInternalLeading, c.internalLeading);
+    EXPECT_EQ(metrics.tmExternalLeading, 0);
+    EXPECT_EQ(metrics.tmAveCharWidth, c.averageWidth);
+    EXPECT_EQ(metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0);
+    // The face is fitted to the size: an "x" is about the average width and
+    // no letter is wider than the widest.
+    const HGDIOBJ old = SelectObject(dc_, font);
+    int widths[256] = {};
+    ASSERT_TRUE(GetCharWidth(dc_, 0, 255, widths));
+    EXPECT_NEAR(widths['x'], c.averageWidth, 1 + c.averageWidth / 8);
+    EXPECT_EQ(metrics.tmMaxCharWidth, *std::max_element(widths + 0x20, widths + 256));
+    SelectObject(dc_, old);
+    DeleteObject(font);
+  }
+  // The scalable families still take any size.
+  const LOGFONT arial = Describe(-11, 0, "Arial");
+  const HFONT font = CreateFontIndirect(&arial);
+  const TEXTMETRIC metrics = MetricsOf(font);
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 11);
+  EXPECT_NE(metrics.tmHeight, 13);
+  DeleteObject(font);
+}
+
+// Raster text stays inside its cell: ink between the top and the bottom of
+// the cell, the baseline at the ascent.
+TEST_F(FontTest, RasterTextFitsItsCell) {
+  const HBITMAP bitmap = CreateBitmap(400, 120, 1, 1, nullptr);
+  const HGDIOBJ oldBitmap = SelectObject(dc_, bitmap);
+  for (const char* face : {"MS Sans Serif", "System", "Courier", "Tms Rmn"}) {
+    for (const int height : {13, 16, 20, 37}) {
+      SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+      const LOGFONT description = Describe(height, 0, face);
+      const HFONT font = CreateFontIndirect(&description);
+      const TEXTMETRIC metrics = MetricsOf(font);
+      const HGDIOBJ old = SelectObject(dc_, font);
+      const int top = 40;
+      for (const char* text : {"HIxEM", "gjpqy", "\xC9\xC5"}) {
+        PatBlt(dc_, 0, 0, 400, 120, WHITENESS);
+        TextOut(dc_, 4, top, text, static_cast<int>(std::strlen(text)));
+        int first = -1, last = -1;
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < 400; ++x)
+            if (GetPixel(dc_, x, y) == RGB(0, 0, 0)) {
+              if (first < 0) first = y;
+              last = y;
+            }
+        ASSERT_GE(first, 0) << text;
+        EXPECT_GE(first, top) << text;
+        EXPECT_LT(last, top + metrics.tmHeight) << text;
+        if (text[0] == 'H') {
+          EXPECT_EQ(last, top + metrics.tmAscent - 1);  // on the baseline
+        }
+      }
+      SelectObject(dc_, old);
+      DeleteObject(font);
+    }
+  }
+  SelectObject(dc_, oldBitmap);
+  DeleteObject(bitmap);
 }
 
 TEST_F(FontTest, NegativeHeightAsksForTheCharacterHeight) {

@@ -281,19 +281,16 @@ TEST_F(Dialogs, ItemIntegersAndButtons) {
 }
 
 TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
+  // The mean width of the letters and the cell height: 8 by 16 for the
+  // System font, 6 by 13 for 8-point MS Sans Serif.
   const LONG units = GetDialogBaseUnits();
-  HDC dc = GetDC(0);
-  SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  ReleaseDC(0, dc);
-  EXPECT_EQ(LOWORD(static_cast<DWORD>(units)), metrics.tmAveCharWidth);
-  EXPECT_EQ(HIWORD(static_cast<DWORD>(units)), metrics.tmHeight);
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(units)), 8);
+  EXPECT_EQ(HIWORD(static_cast<DWORD>(units)), 16);
   HWND dialog = CreateDialogParam(Instance(), "Options", 0, OptionsProc, 0);
   RECT client{};
   GetClientRect(dialog, &client);
-  EXPECT_EQ(client.right, 120 * metrics.tmAveCharWidth / 4);
-  EXPECT_EQ(client.bottom, 80 * metrics.tmHeight / 8);
+  EXPECT_EQ(client.right, 120 * 8 / 4);
+  EXPECT_EQ(client.bottom, 80 * 16 / 8);
   DestroyWindow(dialog);
 
   // "System" at any size is the System font; another face gives its own units.
@@ -303,14 +300,15 @@ TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
                             nullptr, 8, "MS Sans Serif"};
   dialog = CreateDialogIndirectParam(Instance(), &system, 0, OptionsProc, 0);
   GetClientRect(dialog, &client);
-  EXPECT_EQ(client.right, 40 * metrics.tmAveCharWidth / 4);
-  EXPECT_EQ(client.bottom, 16 * metrics.tmHeight / 8);
+  EXPECT_EQ(client.right, 40 * 8 / 4);
+  EXPECT_EQ(client.bottom, 16 * 16 / 8);
   DestroyWindow(dialog);
   dialog = CreateDialogIndirectParam(Instance(), &sans, 0, OptionsProc, 0);
   RECT base{0, 0, 4, 8};
   MapDialogRect(dialog, &base);
+  EXPECT_EQ(base.right, 6);
+  EXPECT_EQ(base.bottom, 13);
   GetClientRect(dialog, &client);
-  EXPECT_LT(base.bottom, metrics.tmHeight);
   EXPECT_EQ(client.right, 10 * base.right);
   EXPECT_EQ(client.bottom, 2 * base.bottom);
   DestroyWindow(dialog);

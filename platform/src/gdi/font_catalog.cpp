@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -115,22 +116,86 @@ std::string FindHostFile(StandIn standIn, bool bold, bool italic) {
   return {};
 }
 
+// The raster families' sizes on a 96-dpi screen. Each proportional size is
+// a point size (8, 10, 12, 14, 18, 24) whose character height is that size
+// in pixels (11, 13, 16, 19, 24, 32); the cell adds the internal leading
+// above it (2, 3, 4, then 5 rows). The descent is about a fifth of the cell,
+// as in these faces' designs, and the average width is that of an "x", half
+// the character height. Courier's cells are its 10, 12 and 15 points with no
+// internal leading, and its pitch that of a typewriter face, 0.6 of the
+// character height (8, 9, 12). The System font is the 10-point sans cell in
+// its bold weight.
+const std::vector<RasterSize>& ProportionalSizes() {
+  static const std::vector<RasterSize> sizes{
+      {13, 11, 2, 0, 5},  {16, 13, 3, 0, 6},  {20, 16, 4, 0, 8},
+      {24, 19, 5, 0, 9},  {29, 23, 5, 0, 12}, {37, 30, 5, 0, 16},
+  };
+  return sizes;
+}
+
+std::vector<int> CellsOf(const std::vector<RasterSize>& sizes) {
+  std::vector<int> cells;
+  for (const RasterSize& size : sizes) cells.push_back(size.cellHeight);
+  return cells;
+}
+
+FontFamily Raster(const char* name, StandIn standIn, BYTE pitchAndFamily,
+                  std::vector<RasterSize> sizes) {
+  return {name, standIn, false, pitchAndFamily, CellsOf(sizes), std::move(sizes)};
+}
+
 }  // namespace
 
 const std::vector<FontFamily>& FontFamilies() {
   static const std::vector<FontFamily> families{
-      {"Courier New", StandIn::Mono, true, FIXED_PITCH | FF_MODERN, {16}},
-      {"Times New Roman", StandIn::Serif, true, VARIABLE_PITCH | FF_ROMAN, {16}},
-      {"Arial", StandIn::Sans, true, VARIABLE_PITCH | FF_SWISS, {16}},
-      {"MS Sans Serif", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {13, 16, 20, 24, 29, 37}},
-      {"System", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {16}},
-      {"Courier", StandIn::Mono, false, FIXED_PITCH | FF_MODERN, {13, 16, 20}},
-      {"Helv", StandIn::Sans, false, VARIABLE_PITCH | FF_SWISS, {13, 16, 20, 24, 29, 37}},
-      {"Tms Rmn", StandIn::Serif, false, VARIABLE_PITCH | FF_ROMAN, {13, 16, 20, 24, 29, 37}},
+      {"Courier New", StandIn::Mono, true, FIXED_PITCH | FF_MODERN, {16}, {}},
+      {"Times New Roman", StandIn::Serif, true, VARIABLE_PITCH | FF_ROMAN, {16}, {}},
+      {"Arial", StandIn::Sans, true, VARIABLE_PITCH | FF_SWISS, {16}, {}},
+      Raster("MS Sans Serif", StandIn::Sans, VARIABLE_PITCH | FF_SWISS, ProportionalSizes()),
+      Raster("System", StandIn::Sans, VARIABLE_PITCH | FF_SWISS, {{16, 13, 3, 0, 7}}),
+      Raster("Courier", StandIn::Mono, FIXED_PITCH | FF_MODERN,
+             {{13, 11, 0, 0, 8}, {16, 13, 0, 0, 9}, {20, 16, 0, 0, 12}}),
+      Raster("Helv", StandIn::Sans, VARIABLE_PITCH | FF_SWISS, ProportionalSizes()),
+      Raster("Tms Rmn", StandIn::Serif, VARIABLE_PITCH | FF_ROMAN, ProportionalSizes()),
       // Names that map onto the families above but are not offered.
-      {"Roman", StandIn::Serif, false, VARIABLE_PITCH | FF_ROMAN, {}},
+      {"Roman", StandIn::Serif, false, VARIABLE_PITCH | FF_ROMAN, {}, {}},
   };
   return families;
+}
+
+std::optional<RasterSize> ChooseRasterSize(const FontFamily& family, int lfHeight) {
+  if (family.rasterSizes.empty()) return std::nullopt;
+  // Costs as the screen's mapper weighs them: each row of difference, more
+  // for a font bigger than asked (text must fit where it was measured to
+  // fit), and a little for each multiple a size is stretched by. Sizes are
+  // stretched only for a request beyond the largest.
+  constexpr int kPerRow = 150;
+  constexpr int kBigger = 600;
+  constexpr int kPerMultiple = 50;
+  constexpr int kMaxMultiple = 8;
+  const bool character = lfHeight < 0;
+  const long wanted = lfHeight == 0 ? 16 : std::labs(static_cast<long>(lfHeight));
+  const RasterSize& largest = family.rasterSizes.back();
+  const long largestHeight =
+      character ? largest.cellHeight - largest.internalLeading : largest.cellHeight;
+  const int multiples = wanted > largestHeight ? kMaxMultiple : 1;
+  std::optional<RasterSize> best;
+  long bestCost = 0;
+  for (int multiple = 1; multiple <= multiples; ++multiple) {
+    for (const RasterSize& size : family.rasterSizes) {
+      const long height =
+          static_cast<long>(character ? size.cellHeight - size.internalLeading : size.cellHeight) *
+          multiple;
+      const long cost = kPerRow * std::labs(height - wanted) + (height > wanted ? kBigger : 0) +
+                        kPerMultiple * (multiple - 1);
+      if (best && cost >= bestCost) continue;
+      bestCost = cost;
+      best = RasterSize{size.cellHeight * multiple, size.ascent * multiple,
+                        size.internalLeading * multiple, size.externalLeading * multiple,
+                        size.averageWidth * multiple};
+    }
+  }
+  return best;
 }
 
 const FontFamily* FindFontFamily(std::string_view name) {

@@ -88,12 +88,30 @@ bool FontFace::Scale(const LOGFONT& font) {
       os2 != nullptr && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
   if (winAscent + winDescent <= 0) return false;
 
+  const std::optional<RasterSize> raster = ChooseRasterSize(family_, font.lfHeight);
   const int requested = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
   const int magnitude = std::min(std::abs(requested), kMaxPixelSize);
   double emY = 0;
+  double emX = 0;
   int ascent = 0;
   int descent = 0;
-  if (requested > 0) {  // cell height
+  if (raster) {
+    // A raster size keeps its own metrics; the stand-in is scaled to its
+    // character height (or less, so that a cell without internal leading
+    // holds the face) and narrowed or widened so that its "x" has the
+    // size's average width. Each size comes in one width: lfWidth is not
+    // used.
+    ascent = raster->ascent;
+    descent = raster->cellHeight - raster->ascent;
+    emY = std::min<double>(raster->cellHeight - raster->internalLeading,
+                           raster->cellHeight * units / (winAscent + winDescent));
+    FT_Fixed xAdvance = 0;
+    const FT_UInt x = FT_Get_Char_Index(face, 'x');
+    if (x != 0 && FT_Get_Advance(face, x, FT_LOAD_NO_SCALE, &xAdvance) == 0 && xAdvance > 0)
+      emX = raster->averageWidth * units / static_cast<double>(xAdvance);
+    else
+      emX = raster->averageWidth * units / averageUnits;
+  } else if (requested > 0) {  // cell height
     emY = magnitude * units / (winAscent + winDescent);
     ascent = std::min(magnitude, Round(winAscent * emY / units));
     descent = magnitude - ascent;
@@ -102,8 +120,10 @@ bool FontFace::Scale(const LOGFONT& font) {
     ascent = Round(winAscent * emY / units);
     descent = Round(winDescent * emY / units);
   }
-  const int width = std::min(std::abs(static_cast<int>(font.lfWidth)), kMaxPixelSize);
-  const double emX = width == 0 ? emY : width * units / averageUnits;
+  if (!raster) {
+    const int width = std::min(std::abs(static_cast<int>(font.lfWidth)), kMaxPixelSize);
+    emX = width == 0 ? emY : width * units / averageUnits;
+  }
   if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(64, std::lround(emX * 64)),
                        std::max<FT_F26Dot6>(64, std::lround(emY * 64)), 72, 72) != 0)
     return false;
@@ -117,7 +137,9 @@ bool FontFace::Scale(const LOGFONT& font) {
   for (int code = 0; code < 256; ++code) {
     const FT_UInt index = FT_Get_Char_Index(face, CodePage1252ToUnicode(static_cast<BYTE>(code)));
     int advance = 0;
-    if (fixedPitch) {
+    if (fixedPitch && raster) {
+      advance = raster->averageWidth;
+    } else if (fixedPitch) {
       FT_Fixed linear = 0;
       if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &linear) == 0)
         advance = static_cast<int>((linear + 0x8000) >> 16);
@@ -129,7 +151,9 @@ bool FontFace::Scale(const LOGFONT& font) {
   }
 
   int externalLeading = 0;
-  if (hhea != nullptr) {
+  if (raster) {
+    externalLeading = raster->externalLeading;
+  } else if (hhea != nullptr) {
     const double hheaHeight = hhea->Ascender - hhea->Descender;
     externalLeading =
         std::max(0, Round((hhea->Line_Gap - (winAscent + winDescent - hheaHeight)) * scaleY));
@@ -137,9 +161,11 @@ bool FontFace::Scale(const LOGFONT& font) {
   metrics_.tmHeight = static_cast<int16_t>(ascent + descent);
   metrics_.tmAscent = static_cast<int16_t>(ascent);
   metrics_.tmDescent = static_cast<int16_t>(descent);
-  metrics_.tmInternalLeading = static_cast<int16_t>(std::max(0, ascent + descent - Round(emY)));
+  metrics_.tmInternalLeading = static_cast<int16_t>(
+      raster ? raster->internalLeading : std::max(0, ascent + descent - Round(emY)));
   metrics_.tmExternalLeading = static_cast<int16_t>(externalLeading);
-  metrics_.tmAveCharWidth = static_cast<int16_t>(std::max(1, Round(averageUnits * scaleX)));
+  metrics_.tmAveCharWidth = static_cast<int16_t>(
+      raster ? raster->averageWidth : std::max(1, Round(averageUnits * scaleX)));
   metrics_.tmMaxCharWidth = static_cast<int16_t>(maxWidth);
   metrics_.tmWeight = static_cast<int16_t>(font.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL);
   metrics_.tmItalic = font.lfItalic != 0 ? 1 : 0;

@@ -47,7 +47,7 @@ bool StockDescription(int index, LOGFONT& font) {
       font = Describe(13, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier");
       return true;
     case ANSI_VAR_FONT:
-      font = Describe(13, 6, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+      font = Describe(13, 5, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
       return true;
     default:
       return false;

@@ -29,13 +29,19 @@ void RemoveDialogState(HWND dialog) {
 }
 
 void FontBaseUnits(HFONT font, int& baseX, int& baseY) {
+  // The width is the mean advance of the letters, rounded: a font's average
+  // width is only that of one letter.
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC dc = GetDC(0);
   HGDIOBJ old = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
+  SIZE letters{};
+  const bool measured = GetTextExtentPoint(dc, kLetters, 52, &letters) != FALSE;
   SelectObject(dc, old);
   ReleaseDC(0, dc);
-  baseX = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 8;
+  baseX = measured && letters.cx > 0 ? (letters.cx / 26 + 1) / 2 : 0;
+  if (baseX <= 0) baseX = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 8;
   baseY = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
 }
 
