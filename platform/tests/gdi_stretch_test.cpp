@@ -3,9 +3,11 @@
 // colour, and BitBlt stretching through a scaling mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -34,8 +36,11 @@ int Start(int origin, int extent) { return extent >= 0 ? origin : origin + exten
 
 // The reference picture of a stretch onto `before` (monochrome source; the
 // destination monochrome, or colour with black text on white background).
+// A pixel whose span starts outside the source is left alone; a span that
+// runs out of the source is cut there. Only pixels `visible` says are drawn.
+template <class Visible>
 Pixels Reference(const Pixels& source, const Rect& from, const Pixels& before, const Rect& to,
-                 int mode) {
+                 int mode, const Visible& visible) {
   Pixels out = before;
   const int dw = std::abs(to.w), dh = std::abs(to.h), sw = std::abs(from.w), sh = std::abs(from.h);
   const bool flipX = (to.w < 0) != (from.w < 0);
@@ -48,16 +53,21 @@ Pixels Reference(const Pixels& source, const Rect& from, const Pixels& before, c
       Span(flipX ? dw - 1 - i : i, sw, dw, cx, nx);
       Span(flipY ? dh - 1 - j : j, sh, dh, cy, ny);
       if (mode == COLORONCOLOR) nx = ny = 1;
+      cx += sx0;
+      cy += sy0;
+      if (cx < 0 || cy < 0 || cx >= source.width || cy >= source.height) continue;
+      nx = std::min(nx, source.width - cx);
+      ny = std::min(ny, source.height - cy);
       bool all = true, any = false;
       for (int y = cy; y < cy + ny; ++y)
         for (int x = cx; x < cx + nx; ++x) {
-          const bool bit = source.Bit(sx0 + x, sy0 + y);
+          const bool bit = source.Bit(x, y);
           all = all && bit;
           any = any || bit;
         }
       const bool bit = mode == WHITEONBLACK ? any : all;  // COLORONCOLOR: one pixel
       const int x = dx0 + i, y = dy0 + j;
-      if (x < 0 || y < 0 || x >= out.width || y >= out.height) continue;
+      if (x < 0 || y < 0 || x >= out.width || y >= out.height || !visible(x, y)) continue;
       if (out.bitsPerPixel == 1) {
         out.SetBit(x, y, bit);
       } else {
@@ -65,6 +75,11 @@ Pixels Reference(const Pixels& source, const Rect& from, const Pixels& before, c
       }
     }
   return out;
+}
+
+Pixels Reference(const Pixels& source, const Rect& from, const Pixels& before, const Rect& to,
+                 int mode) {
+  return Reference(source, from, before, to, mode, [](int, int) { return true; });
 }
 
 class GdiStretch : public ::testing::Test {
@@ -104,6 +119,74 @@ TEST_F(GdiStretch, ModesMatchTheReference) {
         EXPECT_EQ(dst.Get().bytes, expected.bytes) << c.name << " mode " << mode << " bpp " << bpp;
       }
     }
+  }
+}
+
+// Random stretches, mostly shrinking (where rows are merged and packed a
+// word and a byte at a time), some by more than 64, some enlarging or
+// mirroring; rectangles reaching out of both bitmaps; clips that split rows
+// into several pieces.
+TEST_F(GdiStretch, RandomStretchesMatchTheReference) {
+  std::mt19937 random(21);
+  auto between = [&](int lo, int hi) { return lo + static_cast<int>(random() % (hi - lo + 1)); };
+  for (int round = 0; round < 400; ++round) {
+    const int bpp = between(0, 1) == 0 ? 1 : 24;
+    const int mode = between(BLACKONWHITE, COLORONCOLOR);
+    // Every fifth: a wide source shrunk by tens of pixels, of the colour a
+    // merge drops with a rare pixel of the other, which must win its span.
+    const bool wide = round % 5 == 0;
+    const int sw = wide ? between(300, 700) : between(1, 160), sh = between(1, 40);
+    // Otherwise 1/8, 1/2 or 7/8 of the bits set at random, or runs of up to 60.
+    const int kind = between(0, 3);
+    Pixels source(sw, sh, 1);
+    for (int y = 0; y < sh; ++y) {
+      bool run = between(0, 1) != 0;
+      int left = between(1, 60);
+      for (int x = 0; x < sw; ++x) {
+        if (--left == 0) {
+          run = !run;
+          left = between(1, 60);
+        }
+        bool bit = kind == 3 ? run : random() % 8 < (kind == 0 ? 1u : kind * 3u + 1);
+        if (wide) bit = (random() % 150 == 0) != (mode == BLACKONWHITE);
+        source.SetBit(x, y, bit);
+      }
+    }
+    const int dw = between(1, 90), dh = between(1, 30);
+    Rect from{between(-3, sw - 1), between(-2, sh - 1), 0, 0};
+    from.w = between(1, sw + 3);
+    from.h = between(1, sh + 2);
+    Rect to{between(-4, dw - 1), between(-2, dh - 1), 0, 0};
+    const int shape = wide ? 0 : between(0, 9);
+    to.w = wide ? between(1, std::max(1, from.w / 40))
+                : shape < 7 ? between(1, std::max(1, std::min(from.w, 95))) : between(1, 95);
+    to.h = between(1, 35);
+    if (shape == 9) to.w = -to.w;  // mirrored
+
+    Canvas src(source);
+    const Pixels before = RandomPixels(dw, dh, bpp, static_cast<uint32_t>(round));
+    Canvas dst(before);
+    SetStretchBltMode(dst.dc(), mode);
+    // A clip rectangle, and maybe a hole in it that splits rows.
+    const RECT clip{between(-2, dw / 2), between(-2, dh / 2), between(dw / 2, dw + 2),
+                    between(dh / 2, dh + 2)};
+    const bool clipped = between(0, 2) != 0, hole = between(0, 1) != 0;
+    const int gx = between(0, dw), gy = between(0, dh);
+    const RECT gap{gx, gy, between(gx, dw), between(gy, dh)};
+    if (clipped) IntersectClipRect(dst.dc(), clip.left, clip.top, clip.right, clip.bottom);
+    if (hole) ExcludeClipRect(dst.dc(), gap.left, gap.top, gap.right, gap.bottom);
+    auto visible = [&](int x, int y) {
+      if (clipped && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom))
+        return false;
+      return !(hole && x >= gap.left && x < gap.right && y >= gap.top && y < gap.bottom);
+    };
+    ASSERT_TRUE(StretchBlt(dst.dc(), to.x, to.y, to.w, to.h, src.dc(), from.x, from.y, from.w,
+                           from.h, SRCCOPY));
+    const Pixels expected = Reference(source, from, before, to, mode, visible);
+    ASSERT_EQ(dst.Get().bytes, expected.bytes)
+        << "round " << round << " mode " << mode << " bpp " << bpp << " source " << sw << "x" << sh
+        << " from " << from.x << "," << from.y << " " << from.w << "x" << from.h << " to " << to.x
+        << "," << to.y << " " << to.w << "x" << to.h;
   }
 }
 

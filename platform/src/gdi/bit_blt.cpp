@@ -192,7 +192,29 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
   // source's and the destination's formats.
   std::vector<uint8_t> merged, sourceCopy, stretched, converted;
   std::unique_ptr<ColourExpander> expander;
+  MonochromeShrink shrink;
+  bool packed = false;
+  // Source bytes [mergeFrom, mergeTo) hold every visible column: rows are
+  // merged only there.
+  size_t mergeFrom = 0;
+  size_t mergeTo = 0;
+  if (in != nullptr) {
+    const size_t areaColumns = static_cast<size_t>(area.right - area.left);
+    int64_t low = in->Width();
+    int64_t high = 0;
+    for (size_t i = 0; i < areaColumns; ++i) {
+      low = std::min<int64_t>(low, columns[i].first);
+      high = std::max<int64_t>(high, int64_t{columns[i].first} + columns[i].count);
+    }
+    const int64_t bpp = in->BitsPerPixel();
+    mergeFrom = static_cast<size_t>(low * bpp / 8);
+    mergeTo =
+        std::min(static_cast<size_t>((high * bpp + 7) / 8), static_cast<size_t>(in->Stride()));
+  }
   try {
+    if (inMono && !oneToOne)
+      packed =
+          shrink.Prepare(columns.data(), static_cast<size_t>(area.right - area.left), merge);
     if (inMono && !outMono)
       expander = std::make_unique<ColourExpander>(destination.textColor, destination.backgroundColor);
     if (in != nullptr) {
@@ -221,8 +243,10 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
       const SourceSpan& span = rows[static_cast<size_t>(row)];
       const size_t inStride = static_cast<size_t>(in->Stride());
       if (span.count > 1 && merge != Merge::First) {
-        std::memcpy(merged.data(), in->Row(span.first), inStride);
-        for (int k = 1; k < span.count; ++k) MergeRow(merged.data(), in->Row(span.first + k), inStride, merge);
+        const size_t bytes = mergeTo - mergeFrom;
+        std::memcpy(merged.data() + mergeFrom, in->Row(span.first) + mergeFrom, bytes);
+        for (int k = 1; k < span.count; ++k)
+          MergeRow(merged.data() + mergeFrom, in->Row(span.first + k) + mergeFrom, bytes, merge);
         sourceLine = merged.data();
       } else if (samePixels) {
         std::memcpy(sourceCopy.data(), in->Row(span.first), inStride);
@@ -232,6 +256,7 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
       }
     }
 
+    const uint8_t* mergedSpans = nullptr;  // the packed path's row, once a clip needs it
     for (const RECT& clip : target.visible.Rects()) {
       if (y < clip.top || y >= clip.bottom) continue;
       const int left = std::max<int>(clip.left, area.left);
@@ -249,7 +274,12 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
         } else {
           const SourceSpan* spans = columns.data() + (left - area.left);
           const size_t count = static_cast<size_t>(right - left);
-          if (inMono)
+          if (packed) {
+            if (mergedSpans == nullptr)
+              mergedSpans = shrink.MergeSpans(sourceLine, static_cast<size_t>(in->Stride()));
+            shrink.Pack(mergedSpans, static_cast<size_t>(left - area.left),
+                        static_cast<size_t>(right - area.left), stretched.data(), pl);
+          } else if (inMono)
             StretchMonochromeRow(sourceLine, 0, spans, count, merge, stretched.data(), pl);
           else
             StretchColourRow(sourceLine, 0, spans, count, merge, stretched.data(), pl);

@@ -35,27 +35,104 @@ struct Formula {
   uint64_t operator()(uint64_t p, uint64_t s, uint64_t d) const { return RopWord(index, p, s, d); }
 };
 
+inline uint64_t LoadBigEndian(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return FromBigEndian(v);
+}
+
+inline void StoreBigEndian(uint8_t* p, uint64_t word) {
+  const uint64_t v = FromBigEndian(word);
+  std::memcpy(p, &v, 8);
+}
+
+// Words [from, to) that lie whole inside [firstBit, endBit), inside the
+// destination row and, when there is a source, whose source bits lie
+// inside the source row: those need neither masks nor bounds.
+struct InnerWords {
+  int64_t from;
+  int64_t to;
+};
+
+InnerWords InnerWordsOf(size_t destinationBytes, int64_t firstBit, int64_t endBit,
+                        const SourceRow& source) {
+  int64_t from = (firstBit + 63) >> 6;
+  int64_t to = std::min<int64_t>(endBit >> 6, static_cast<int64_t>(destinationBytes / 8));
+  from = std::max<int64_t>(from, 0);
+  if (source.row != nullptr) {
+    // Word w reads source bytes 8w + k .. 8w + k + 7, and one more when
+    // the source is not byte-aligned.
+    const int64_t k = source.shift >> 3;
+    const int64_t extra = (source.shift & 7) != 0 ? 1 : 0;
+    const auto rowBytes = static_cast<int64_t>(source.rowBytes);
+    // 8w + k >= 0 and 8w + k + 8 + extra <= rowBytes.
+    from = std::max<int64_t>(from, k >= 0 ? 0 : (-k + 7) / 8);
+    const int64_t room = rowBytes - k - 8 - extra;
+    to = std::min<int64_t>(to, room < 0 ? 0 : room / 8 + 1);
+  }
+  return InnerWords{from, std::max(from, to)};
+}
+
+template <class Op>
+void CombineWord(uint8_t* destination, size_t destinationBytes, int64_t w, int64_t firstBit,
+                 int64_t endBit, const SourceRow& source, const PatternRow& pattern, Op op) {
+  const int64_t base = w << 6;
+  const int first = base < firstBit ? static_cast<int>(firstBit - base) : 0;
+  const int end = base + 64 > endBit ? static_cast<int>(endBit - base) : 64;
+  const uint64_t mask = SpanMask(first, end);
+  const int64_t byte = w << 3;
+  const uint64_t d = LoadWord(destination, destinationBytes, byte);
+  uint64_t s = 0;
+  if (source.row != nullptr && (source.shift & 7) == 0)
+    s = LoadWord(source.row, source.rowBytes, byte + (source.shift >> 3));
+  else if (source.row != nullptr)
+    s = BitsAt(source.row, source.rowBytes, base + source.shift);
+  const uint64_t p = pattern.words[byte % 3];
+  StoreWord(destination, destinationBytes, byte, (d & ~mask) | (op(p, s, d) & mask));
+}
+
+// The inner words, one kind of source at a time so that the loop is tight.
+template <class Op>
+void CombineInner(uint8_t* destination, int64_t from, int64_t to, const SourceRow& source,
+                  const PatternRow& pattern, Op op) {
+  uint8_t* out = destination + from * 8;
+  uint8_t* const end = destination + to * 8;
+  unsigned phase = static_cast<unsigned>((from * 8) % 3);  // pattern word of `out`
+  auto next = [&phase] { phase = phase == 0 ? 2 : phase - 1; };  // 8 bytes on: + 8 = - 1 (mod 3)
+  if (source.row == nullptr) {
+    for (; out < end; out += 8, next())
+      StoreBigEndian(out, op(pattern.words[phase], 0, LoadBigEndian(out)));
+    return;
+  }
+  const uint8_t* in = source.row + from * 8 + (source.shift >> 3);
+  const int r = static_cast<int>(source.shift & 7);
+  if (r == 0) {
+    for (; out < end; out += 8, in += 8, next())
+      StoreBigEndian(out, op(pattern.words[phase], LoadBigEndian(in), LoadBigEndian(out)));
+    return;
+  }
+  for (; out < end; out += 8, in += 8, next()) {
+    const uint64_t s = (LoadBigEndian(in) << r) | (in[8] >> (8 - r));
+    StoreBigEndian(out, op(pattern.words[phase], s, LoadBigEndian(out)));
+  }
+}
+
 template <class Op>
 void Combine(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
              const SourceRow& source, const PatternRow& pattern, Op op) {
   const int64_t firstWord = firstBit >> 6;
   const int64_t lastWord = (endBit - 1) >> 6;
-  const bool aligned = source.row != nullptr && (source.shift & 7) == 0;
-  for (int64_t w = firstWord; w <= lastWord; ++w) {
-    const int64_t base = w << 6;
-    const int first = base < firstBit ? static_cast<int>(firstBit - base) : 0;
-    const int end = base + 64 > endBit ? static_cast<int>(endBit - base) : 64;
-    const uint64_t mask = SpanMask(first, end);
-    const int64_t byte = w << 3;
-    const uint64_t d = LoadWord(destination, destinationBytes, byte);
-    uint64_t s = 0;
-    if (aligned)
-      s = LoadWord(source.row, source.rowBytes, byte + (source.shift >> 3));
-    else if (source.row != nullptr)
-      s = BitsAt(source.row, source.rowBytes, base + source.shift);
-    const uint64_t p = pattern.words[byte % 3];
-    StoreWord(destination, destinationBytes, byte, (d & ~mask) | (op(p, s, d) & mask));
+  const InnerWords inner = InnerWordsOf(destinationBytes, firstBit, endBit, source);
+  if (inner.to <= inner.from) {
+    for (int64_t w = firstWord; w <= lastWord; ++w)
+      CombineWord(destination, destinationBytes, w, firstBit, endBit, source, pattern, op);
+    return;
   }
+  for (int64_t w = firstWord; w < inner.from; ++w)
+    CombineWord(destination, destinationBytes, w, firstBit, endBit, source, pattern, op);
+  CombineInner(destination, inner.from, inner.to, source, pattern, op);
+  for (int64_t w = inner.to; w <= lastWord; ++w)
+    CombineWord(destination, destinationBytes, w, firstBit, endBit, source, pattern, op);
 }
 
 // A copy from a byte-aligned source: the whole bytes in the middle are the
