@@ -146,6 +146,107 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
   EXPECT_EQ(GetScrollPos(box, SB_VERT), SendMessage(box, LB_GETTOPINDEX, 0, 0));
 }
 
+// The 8-point sans face of dialogs: 13-pixel rows, where the System font's are 16.
+HFONT SmallSans() {
+  return CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                    "MS Sans Serif");
+}
+
+struct HeightCase {
+  const char* what;
+  const char* className;
+  DWORD style;
+  int given;       // the height it is created with
+  bool smallFont;  // 8-point sans sent with WM_SETFONT after creation
+  int resized;     // then MoveWindow to this height; 0: not moved
+  int expected;    // window height, as GetWindowRect shows it
+};
+
+class IntegralHeightTest : public ControlTest {};
+
+TEST_F(IntegralHeightTest, BoxesShrinkToWholeRows) {
+  // List boxes: rows of 16 (System) or 13 pixels, a border of 1 each side.
+  // Combo boxes: a field of row + 6, then the list's frame of 1 each side.
+  const HeightCase cases[] = {
+      {"plain, cut row", "LISTBOX", 0, 100, false, 0, 96},
+      {"plain, whole rows", "LISTBOX", 0, 64, false, 0, 64},
+      {"bordered", "LISTBOX", WS_BORDER, 100, false, 0, 98},
+      {"bordered, one pixel more", "LISTBOX", WS_BORDER, 101, false, 0, 98},
+      {"bordered with a scroll bar", "LISTBOX", WS_BORDER | WS_VSCROLL, 101, false, 0, 98},
+      {"kept as given", "LISTBOX", WS_BORDER | LBS_NOINTEGRALHEIGHT, 101, false, 0, 101},
+      {"less than a row stays", "LISTBOX", WS_BORDER, 12, false, 0, 12},
+      {"refitted for a new font", "LISTBOX", WS_BORDER, 100, true, 0, 93},
+      {"refitted when sized", "LISTBOX", WS_BORDER, 100, false, 150, 146},
+      {"sized with a new font", "LISTBOX", WS_BORDER | LBS_NOTIFY, 60, true, 120, 119},
+      {"sized, kept as given", "LISTBOX", LBS_NOINTEGRALHEIGHT, 60, false, 77, 77},
+      {"drop-down list", "COMBOBOX", CBS_DROPDOWNLIST, 100, false, 0, 88},
+      {"drop-down with edit, new font", "COMBOBOX", CBS_DROPDOWN, 100, true, 0, 99},
+      {"simple", "COMBOBOX", CBS_SIMPLE, 60, false, 0, 56},
+      {"combo kept as given", "COMBOBOX", CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 100, false, 0,
+       100},
+      {"combo field only", "COMBOBOX", CBS_DROPDOWNLIST, 30, false, 0, 30},
+      {"combo sized", "COMBOBOX", CBS_DROPDOWNLIST, 100, false, 70, 56},
+  };
+  const HFONT font = SmallSans();
+  ASSERT_NE(font, 0);
+  for (const HeightCase& c : cases) {
+    const HWND box = Make(c.className, "", c.style, 5, 7, 9, 120, c.given);
+    ASSERT_NE(box, 0) << c.what;
+    if (c.smallFont) SendMessage(box, WM_SETFONT, font, FALSE);
+    if (c.resized != 0) MoveWindow(box, 7, 9, 120, c.resized, TRUE);
+    RECT r{};
+    GetWindowRect(box, &r);
+    POINT origin{7, 9};
+    ClientToScreen(parent_, &origin);
+    EXPECT_EQ(r.bottom - r.top, c.expected) << c.what;
+    // Only the bottom edge moves.
+    EXPECT_EQ(r.top, origin.y) << c.what;
+    EXPECT_EQ(r.left, origin.x) << c.what;
+    EXPECT_EQ(r.right - r.left, 120) << c.what;
+    DestroyWindow(box);
+  }
+  // A combo box's edit follows a new font: a field of 13 + 6 as before.
+  const HWND combo = Make("COMBOBOX", "", CBS_DROPDOWN, 6, 0, 0, 120, 100);
+  SendMessage(combo, WM_SETFONT, font, FALSE);
+  const HWND edit = GetWindow(combo, GW_CHILD);
+  ASSERT_NE(edit, 0);
+  RECT field{};
+  GetWindowRect(edit, &field);
+  EXPECT_EQ(field.bottom - field.top, 19);
+  DestroyWindow(combo);
+  DeleteObject(font);
+}
+
+TEST_F(IntegralHeightTest, FittedListShowsItsLastRowWhole) {
+  // Every row in the client area is whole, and scrolling to the end shows
+  // the last item in the bottom row.
+  const HWND box = Make("LISTBOX", "", WS_BORDER | WS_VSCROLL, 5, 0, 0, 100, 80);
+  for (int i = 0; i < 12; ++i) SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+  RECT client{};
+  GetClientRect(box, &client);
+  const int row = static_cast<int>(SendMessage(box, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(client.bottom % row, 0);
+  SendMessage(box, LB_SETCURSEL, 11, 0);
+  EXPECT_EQ(SendMessage(box, LB_GETTOPINDEX, 0, 0), 12 - client.bottom / row);
+  // A click in the bottom row picks the last item.
+  SendMessage(box, LB_SETCURSEL, 8, 0);
+  ASSERT_EQ(SendMessage(box, LB_GETTOPINDEX, 0, 0), 12 - client.bottom / row);
+  Click(box, 5, client.bottom - 1);
+  EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 11);
+  // The scroll bar that came with the items did not change the height the
+  // box was given: a smaller font fits 6 rows of 13 into its 78 pixels
+  // (not 4 into the 64 of the System font's rows).
+  const HFONT font = SmallSans();
+  SendMessage(box, WM_SETFONT, font, FALSE);
+  RECT outer{};
+  GetWindowRect(box, &outer);
+  EXPECT_EQ(outer.bottom - outer.top, 2 + 6 * 13);
+  DestroyWindow(box);
+  DeleteObject(font);
+}
+
 class ComboBoxTest : public ControlTest {};
 
 TEST_F(ComboBoxTest, DropDownListProtocol) {

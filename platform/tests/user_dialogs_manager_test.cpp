@@ -282,7 +282,7 @@ TEST_F(Dialogs, ItemIntegersAndButtons) {
 
 TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
   // The mean width of the letters and the cell height: 8 by 16 for the
-  // System font, 6 by 13 for 8-point MS Sans Serif.
+  // System font, 7 by 13 for 8-point MS Sans Serif made bold.
   const LONG units = GetDialogBaseUnits();
   EXPECT_EQ(LOWORD(static_cast<DWORD>(units)), 8);
   EXPECT_EQ(HIWORD(static_cast<DWORD>(units)), 16);
@@ -306,11 +306,22 @@ TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
   dialog = CreateDialogIndirectParam(Instance(), &sans, 0, OptionsProc, 0);
   RECT base{0, 0, 4, 8};
   MapDialogRect(dialog, &base);
-  EXPECT_EQ(base.right, 6);
+  EXPECT_EQ(base.right, 7);
   EXPECT_EQ(base.bottom, 13);
   GetClientRect(dialog, &client);
   EXPECT_EQ(client.right, 10 * base.right);
   EXPECT_EQ(client.bottom, 2 * base.bottom);
+  // The template's face is made bold, like the System font.
+  const HFONT font = static_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, 0);
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  EXPECT_EQ(metrics.tmWeight, FW_BOLD);
+  EXPECT_EQ(metrics.tmHeight, base.bottom);
   DestroyWindow(dialog);
 }
 

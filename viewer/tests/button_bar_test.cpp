@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -156,9 +157,16 @@ class ButtonBarTest : public ::testing::Test {
     const HDC source = CreateCompatibleDC(screen);
     const HBITMAP want = CreateCompatibleBitmap(screen, width, height);
     const HBITMAP loaded = LoadBitmap(g_hInstance, MAKEINTRESOURCE(picture));
+    // A button wider or taller than its picture shows the picture in its
+    // top left corner; the rest is the button's own background.
+    BITMAP size{};
+    GetObject(loaded, sizeof size, &size);
     const HGDIOBJ oldWant = SelectObject(memory, want);
-    const HGDIOBJ oldLoaded = SelectObject(source, loaded);
+    const HGDIOBJ oldLoaded = SelectObject(source, shown);
     BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    SelectObject(source, loaded);
+    BitBlt(memory, 0, 0, std::min<int>(width, size.bmWidth), std::min<int>(height, size.bmHeight), source,
+           0, 0, SRCCOPY);
     SelectObject(memory, oldWant);
     SelectObject(source, oldLoaded);
     const bool same = loaded != 0 && width > 0 && height > 0 && Pixels(screen, shown, width, height) ==

@@ -2,6 +2,7 @@
 // and the title and the menus after each; the bar's buttons clicked in a
 // running viewer: what they latch, and how the notices of the commands keep
 // the latches, the menu and the document in step.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,9 +71,12 @@ bool PageMarked() {
   const HDC memory = CreateCompatibleDC(dc);
   const HBITMAP loaded = LoadBitmap(g_hInstance, MAKEINTRESOURCE(picture));
   const HGDIOBJ old = SelectObject(memory, loaded);
+  // The picture sits in the button's top left corner.
+  BITMAP size{};
+  GetObject(loaded, sizeof size, &size);
   int differing = 0;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x)
+  for (int y = 0; y < std::min<int>(r.bottom, size.bmHeight); ++y)
+    for (int x = 0; x < std::min<int>(r.right, size.bmWidth); ++x)
       if (GetPixel(dc, x, y) != GetPixel(memory, x, y)) ++differing;
   SelectObject(memory, old);
   DeleteObject(loaded);

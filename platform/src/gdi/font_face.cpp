@@ -88,7 +88,13 @@ bool FontFace::Scale(const LOGFONT& font) {
       os2 != nullptr && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
   if (winAscent + winDescent <= 0) return false;
 
-  const std::optional<RasterSize> raster = ChooseRasterSize(family_, font.lfHeight);
+  std::optional<RasterSize> raster = ChooseRasterSize(family_, font.lfHeight);
+  // Bold strokes need room: a proportional raster size comes wider in bold,
+  // by about what the stand-in's bold "x" is wider than its regular one.
+  // The system font's table already gives its bold face.
+  if (raster && font.lfWeight >= FW_SEMIBOLD && (family_.pitchAndFamily & 0x03) != FIXED_PITCH &&
+      std::string_view(family_.name) != "System")
+    raster->averageWidth = Round(raster->averageWidth * 1.11);
   const int requested = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
   const int magnitude = std::min(std::abs(requested), kMaxPixelSize);
   double emY = 0;

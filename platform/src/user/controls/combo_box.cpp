@@ -6,6 +6,7 @@
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_state.h"
+#include "user/controls/integral_height.h"
 #include "user/controls/item_list.h"
 #include "win16/kernel.h"
 
@@ -22,6 +23,7 @@ struct ComboState {
   bool fillingEdit = false;  // the box itself is setting the edit's text
   HWND edit = 0;
   HFONT font = 0;
+  IntegralHeight rows;  // whole rows: the height it was given
 };
 
 ControlStates<ComboState>& States() {
@@ -48,6 +50,27 @@ int ItemHeight(HWND window, const ComboState& s) { return std::max(1, FieldHeigh
 bool ListShown(HWND window, const ComboState& s) { return TypeOf(window) == CBS_SIMPLE || s.dropped; }
 
 int ButtonWidth(HWND window) { return TypeOf(window) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
+
+// Without CBS_NOINTEGRALHEIGHT the room of the list below the field (inside
+// its frame) holds whole rows: the box is made shorter than it was given.
+// Room for less than one row is kept as it is. False when the box is gone.
+bool FitHeight(HWND window, ComboState& s) {
+  if ((StyleOf(window) & CBS_NOINTEGRALHEIGHT) != 0 || s.rows.fitting || s.rows.askedHeight < 0)
+    return true;
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const RECT client = ClientRectOf(window);
+  const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+  const HDC dc = GetDC(window);
+  const HFONT old = SelectControlFont(dc, s.font);
+  const int row = std::max(1, FontHeight(dc));
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  const int field = row + 6;
+  const int room = s.rows.askedHeight - frame - field - 2;
+  const int height = room < row ? s.rows.askedHeight : frame + field + 2 + room / row * row;
+  return SetFittedHeight(window, height, States());
+}
 
 void FillEdit(HWND window, ComboState& s) {
   if (s.edit == 0) {
@@ -224,9 +247,18 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (s.edit != 0 && static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))) == s.edit)
         EditNotification(window, s, HIWORD(static_cast<DWORD>(lParam)));
       return 0;
+    case WM_SIZE:
+      if (s.rows.TakeSize(window)) FitHeight(window, s);
+      return 0;
     case WM_SETFONT:
       s.font = static_cast<HFONT>(wParam);
-      if (s.edit != 0) SendMessage(s.edit, WM_SETFONT, wParam, lParam);
+      if (!FitHeight(window, s)) return 0;
+      if (s.edit != 0) {
+        SendMessage(s.edit, WM_SETFONT, wParam, lParam);
+        // The field is as tall as the new font makes it, beside the button.
+        MoveWindow(s.edit, 0, 0, ClientRectOf(window).right - ButtonWidth(window),
+                   FieldHeight(window, s), FALSE);
+      }
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(s.font);

@@ -5,6 +5,7 @@
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_state.h"
+#include "user/controls/integral_height.h"
 #include "user/controls/item_list.h"
 #include "user/scroll_bars.h"
 
@@ -22,6 +23,7 @@ struct ListBoxState {
   HFONT font = 0;
   std::vector<int> tabStops;  // dialog units; empty: every 8 characters
   bool hasScrollBar = false;  // made with WS_VSCROLL
+  IntegralHeight rows;        // whole rows: the height it was given
 };
 
 ControlStates<ListBoxState>& States() {
@@ -44,6 +46,23 @@ int ItemHeight(HWND window, const ListBoxState& state) {
 int VisibleCount(HWND window, const ListBoxState& state) {
   const RECT r = ClientRectOf(window);
   return std::max(1, (r.bottom - r.top) / std::max(1, ItemHeight(window, state)));
+}
+
+// Without LBS_NOINTEGRALHEIGHT the box is made shorter than it was given so
+// that its client area holds whole rows. A box shorter than one row stays
+// so. False when the box is gone.
+bool FitHeight(HWND window, ListBoxState& state) {
+  if ((StyleOf(window) & LBS_NOINTEGRALHEIGHT) != 0 || state.rows.fitting ||
+      state.rows.askedHeight < 0)
+    return true;
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const RECT client = ClientRectOf(window);
+  const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+  const int room = state.rows.askedHeight - frame;
+  const int row = std::max(1, ItemHeight(window, state));
+  const int height = room < row ? state.rows.askedHeight : room / row * row + frame;
+  return SetFittedHeight(window, height, States());
 }
 
 void UpdateScrollBar(HWND window, ListBoxState& state) {
@@ -279,10 +298,13 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_SIZE:
+      if (state.rows.TakeSize(window) && !FitHeight(window, state)) return 0;
       if (state.hasScrollBar) UpdateScrollBar(window, state);
       return 0;
     case WM_SETFONT:
       state.font = static_cast<HFONT>(wParam);
+      // Rows of the new font: fitted again from the height the box was given.
+      if (!FitHeight(window, state)) return 0;
       if (state.hasScrollBar) UpdateScrollBar(window, state);
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;

@@ -102,6 +102,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
       if (target != 0) FocusControl(dialog, target);
       return 0;
     }
+    case WM_GETFONT: return static_cast<LRESULT>(state.font);
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(dialog, IDCANCEL);
       if (cancel == 0 || IsWindowEnabled(cancel))

@@ -29,9 +29,10 @@ HFONT TemplateFont(const DialogResource& dialog) {
     return 0;
   // The System font comes in one size only: whatever size is asked.
   if (strcasecmp(dialog.faceName, "System") == 0) return 0;
-  // Points at the screen's 96 dots an inch, rounded as MulDiv rounds.
+  // Points at the screen's 96 dots an inch, rounded as MulDiv rounds. The
+  // face is made bold, as the System font is, for the dialog text of the era.
   const int height = -((dialog.pointSize * 96 + 36) / 72);
-  return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+  return CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                     dialog.faceName);
 }
