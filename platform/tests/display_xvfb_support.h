@@ -340,7 +340,11 @@ class XvfbTest : public ::testing::Test {
     if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
   }
 
-  Environment X() const { return {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", ""}}; }
+  // xdotool reads the text it types in the locale's encoding, and the tests
+  // give it UTF-8 whatever locale they were started in.
+  Environment X() const {
+    return {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", ""}, {"LC_ALL", "C.UTF-8"}};
+  }
 
   // Starts a program with the SDL2 presenter and waits for its host window.
   void StartWithSdl(const std::string& path, const std::string& title,
