@@ -226,6 +226,50 @@ bool LayOutLine(const int16_t* runs, const int16_t* storeEnd, uint32_t width, BY
   return true;
 }
 
+#if defined(__SSE2__)
+// One step of the transpose below on words held two to a register: words
+// k and k + J (for k with bit J clear) swap the bits that `mask` leaves out
+// of word k and the bits J places higher in word k + J.
+template <int J>
+void TransposeStep(__m128i* v, uint64_t mask) {
+  const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+  constexpr int kApart = J / 2;  // registers between the two words
+  for (int base = 0; base < 32; base += 2 * kApart) {
+    for (int k = base; k < base + kApart; ++k) {
+      const __m128i t = _mm_and_si128(_mm_xor_si128(v[k], _mm_srli_epi64(v[k + kApart], J)), m);
+      v[k] = _mm_xor_si128(v[k], t);
+      v[k + kApart] = _mm_xor_si128(v[k + kApart], _mm_slli_epi64(t, J));
+    }
+  }
+}
+
+// Transposes a 64 x 64 bit block in place: bit c (counted from the most
+// significant) of word r goes to bit r of word c. With pixel k of a row in
+// bit k, word 63 - k then holds pixel k of the 64 rows, the first row in
+// the most significant bit.
+void Transpose64(uint64_t* a) {
+  __m128i v[32];
+  for (int i = 0; i < 32; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
+  TransposeStep<32>(v, 0x00000000FFFFFFFFull);
+  TransposeStep<16>(v, 0x0000FFFF0000FFFFull);
+  TransposeStep<8>(v, 0x00FF00FF00FF00FFull);
+  TransposeStep<4>(v, 0x0F0F0F0F0F0F0F0Full);
+  TransposeStep<2>(v, 0x3333333333333333ull);
+  // Neighbouring words share a register: they are split into two
+  // registers for the last step and joined again.
+  const __m128i m = _mm_set1_epi64x(0x5555555555555555ll);
+  for (int i = 0; i < 32; i += 2) {
+    __m128i even = _mm_unpacklo_epi64(v[i], v[i + 1]);
+    __m128i odd = _mm_unpackhi_epi64(v[i], v[i + 1]);
+    const __m128i t = _mm_and_si128(_mm_xor_si128(even, _mm_srli_epi64(odd, 1)), m);
+    even = _mm_xor_si128(even, t);
+    odd = _mm_xor_si128(odd, _mm_slli_epi64(t, 1));
+    v[i] = _mm_unpacklo_epi64(even, odd);
+    v[i + 1] = _mm_unpackhi_epi64(even, odd);
+  }
+  for (int i = 0; i < 32; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 2 * i), v[i]);
+}
+#else
 // Transposes a 64 x 64 bit block in place: bit c (counted from the most
 // significant) of word r goes to bit r of word c. With pixel k of a row in
 // bit k, word 63 - k then holds pixel k of the 64 rows, the first row in
@@ -245,6 +289,7 @@ void Transpose64(uint64_t* a) {
     }
   }
 }
+#endif
 
 // Gathers page rows 64 at a time: the rows that become the 64 columns held
 // by one 64-bit word of every buffer row. When the rows move on to another
@@ -296,6 +341,12 @@ class ColumnBand {
         const LONG row = quarter_ ? width_ - 1 - x : x;
         BYTE* target = buffer_ + static_cast<size_t>(row) * rowBytes_ + offset;
         uint64_t word = 0;
+        if (bytes == 8) {  // every group but perhaps the last
+          std::memcpy(&word, target, 8);
+          word |= __builtin_bswap64(pixel);
+          std::memcpy(target, &word, 8);
+          continue;
+        }
         std::memcpy(&word, target, bytes);
         word |= __builtin_bswap64(pixel);
         std::memcpy(target, &word, bytes);
