@@ -31,13 +31,14 @@ std::string UpperName(LPCSTR name) {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+}  // namespace
+
 bool SameNameAnyCase(LPCSTR a, LPCSTR b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b)
     if (Upper(*a) != Upper(*b)) return false;
   return *a == *b;
 }
 
-// The id a "#123" name stands for; 0 when the name is not one.
 WORD IdOfNumberName(LPCSTR name) {
   if (name[0] != '#' || name[1] == '\0') return 0;
   unsigned value = 0;
@@ -49,8 +50,6 @@ WORD IdOfNumberName(LPCSTR name) {
   return static_cast<WORD>(value);
 }
 
-}  // namespace
-
 const ModuleResources* ResourcesOf(HINSTANCE instance) {
   const Module* m = Modules().Find(instance);
   return m ? m->resources : nullptr;
@@ -58,33 +57,9 @@ const ModuleResources* ResourcesOf(HINSTANCE instance) {
 
 const BitmapResource* FindBitmapResource(HINSTANCE instance, LPCSTR name) {
   const ModuleResources* resources = ResourcesOf(instance);
-  if (resources == nullptr || resources->bitmaps == nullptr || name == nullptr) return nullptr;
-  const bool byId = reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-  const WORD id = byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
-  for (int i = 0; i < resources->bitmapCount; ++i) {
-    const BitmapResource& entry = resources->bitmaps[i];
-    if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))
-      return &entry;
-  }
-  return nullptr;
+  if (resources == nullptr) return nullptr;
+  return FindNamedEntry(resources->bitmaps, resources->bitmapCount, name);
 }
-
-namespace {
-
-template <class Entry>
-const Entry* FindNamedEntry(const Entry* entries, int count, LPCSTR name) {
-  if (entries == nullptr || name == nullptr) return nullptr;
-  const bool byId = reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-  const WORD id = byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
-  for (int i = 0; i < count; ++i) {
-    const Entry& entry = entries[i];
-    if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))
-      return &entry;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 const MenuResource* FindMenuResource(HINSTANCE instance, LPCSTR name) {
   const ModuleResources* resources = ResourcesOf(instance);

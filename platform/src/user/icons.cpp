@@ -140,25 +140,6 @@ HICON StockIcon(WORD id) {
   return IconOf(&it->second, rows.data());
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameNameAnyCase(LPCSTR a, LPCSTR b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (Upper(*a) != Upper(*b)) return false;
-  return *a == *b;
-}
-
-WORD IdOfNumberName(LPCSTR name) {
-  if (name[0] != '#' || name[1] == '\0') return 0;
-  unsigned value = 0;
-  for (LPCSTR p = name + 1; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return 0;
-    value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > 0xFFFF) return 0;
-  }
-  return static_cast<WORD>(value);
-}
-
 // Blits one mask onto the device with black for 0 bits and white for 1.
 void BlitMask(HDC dc, HDC memory, int x, int y,
               const std::array<BYTE, kIconRowBytes * kIconSide>& bits, DWORD rop) {
@@ -172,24 +153,10 @@ void BlitMask(HDC dc, HDC memory, int x, int y,
 
 }  // namespace
 
-template <class Entry>
-const Entry* FindPictureEntry(const Entry* entries, int count, LPCSTR name) {
-  if (entries == nullptr || name == nullptr) return nullptr;
-  const bool byId = IS_INTRESOURCE(name);
-  const WORD id =
-      byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
-  for (int i = 0; i < count; ++i) {
-    const Entry& entry = entries[i];
-    if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))
-      return &entry;
-  }
-  return nullptr;
-}
-
 const CursorResource* FindCursorResource(HINSTANCE instance, LPCSTR name) {
   const ModuleResources* resources = ResourcesOf(instance);
   if (resources == nullptr) return nullptr;
-  return FindPictureEntry(resources->cursors, resources->cursorCount, name);
+  return FindNamedEntry(resources->cursors, resources->cursorCount, name);
 }
 
 }  // namespace win16::detail
@@ -204,7 +171,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   }
   const ModuleResources* resources = ResourcesOf(instance);
   if (resources == nullptr) return 0;
-  const IconResource* entry = FindPictureEntry(resources->icons, resources->iconCount, name);
+  const IconResource* entry = FindNamedEntry(resources->icons, resources->iconCount, name);
   if (entry == nullptr) return 0;
   return IconOf(entry, entry->rows);
 }
