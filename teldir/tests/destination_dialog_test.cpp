@@ -252,15 +252,9 @@ TEST_F(MailerTest, GrowingTheArrayFailsWithItsMessage) {
   }
   WriteFile("C:\\TELDIR.PHB", book);
   Script("click 303");
-  Do([] {
-    win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc, 0, 10);
-    return std::string();
-  });
+  FailFromHere(win16::testing::Fault::GlobalAlloc, 0, 10);
   Script("click 1\nanswer OK");
-  Do([] {
-    win16::testing::ClearFaults();
-    return std::string();
-  });
+  StopFailing();
   Script("click 2");
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
@@ -286,15 +280,9 @@ TEST_F(MailerTest, DestinationListThatCannotBeMade) {
 TEST_F(MailerTest, ListThatCannotBeWrittenIsNotHandedOver) {
   WriteFile("C:\\TELDIR.PHB", kBook);
   ClickItem(IDC_BOOK_LIST, "Smith");
-  Do([] {
-    win16::testing::InjectFault(win16::testing::Fault::FileWrite, 0, 100);
-    return std::string();
-  });
+  FailFromHere(win16::testing::Fault::FileWrite, 0, 100);
   Script("click 1\nanswer OK");
-  Do([] {
-    win16::testing::ClearFaults();
-    return std::string();
-  });
+  StopFailing();
   Script("click 2");
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);

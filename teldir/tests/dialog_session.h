@@ -156,6 +156,20 @@ class DialogSessionTest : public SessionTest {
   }
   // Checks something of the running session.
   void Check(std::function<std::string()> check) { Do(std::move(check)); }
+  // From this step on, chosen calls fail (after `skip` that succeed), until
+  // StopFailing.
+  void FailFromHere(win16::testing::Fault kind, int skip, int count) {
+    Do([=] {
+      win16::testing::InjectFault(kind, skip, count);
+      return std::string();
+    });
+  }
+  void StopFailing() {
+    Do([] {
+      win16::testing::ClearFaults();
+      return std::string();
+    });
+  }
 
   // Runs the queued steps from the idle hook while `call` runs the dialog.
   // A failed step ends the session; every step must have run.

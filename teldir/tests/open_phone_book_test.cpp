@@ -83,15 +83,10 @@ TEST_F(OpenPhoneBookTest, ExistingBookIsListedInsteadOfTheOldOne) {
 
 TEST_F(OpenPhoneBookTest, BookThatCannotBeCreatedIsReported) {
   ChooseFile("C:\\BOOKS\\CLIENTS");
-  Do([] {
-    win16::testing::InjectFault(win16::testing::Fault::FileOpen, 0, 1);
-    return std::string();
-  });
+  FailFromHere(win16::testing::Fault::FileOpen, 0, 1);
   Script("answer Yes\nanswer OK");
-  Do([] {
-    win16::testing::ClearFaults();
-    return Expect(IDC_BOOK_STATUS, "C:\\TELDIR.PHB");
-  });
+  StopFailing();
+  Check([] { return Expect(IDC_BOOK_STATUS, "C:\\TELDIR.PHB"); });
   Script("click 2");
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
