@@ -31,8 +31,8 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -189,23 +189,23 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     return 1;
   }
-  if (std::getenv("ORVANTA_ROOT") == nullptr) win16::SetSessionRoot(d + "session");
+  if (std::getenv("ORVANTA_ROOT") == nullptr) orvanta::SetSessionRoot(d + "session");
 
   Figures figures;
   bool measured = false;
   RegisterViewerModule();
-  win16::testing::SetIdleHook([&]() -> bool {
+  orvanta::testing::SetIdleHook([&]() -> bool {
     if (measured) return false;
     measured = true;
     Measure(page, repetitions, figures);
     PostMessage(g_FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
     return true;
   });
-  win16::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+  orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
   char commandLine[] = "";
   ViewerWinMain(g_hInstance, 0, commandLine, SW_SHOWNORMAL);
-  win16::testing::SetIdleHook(nullptr);
-  win16::testing::SetNoInputHandler(nullptr);
+  orvanta::testing::SetIdleHook(nullptr);
+  orvanta::testing::SetNoInputHandler(nullptr);
   fs::remove_all(dir);
 
   if (!measured || !figures.painted) {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void StartFuzzSession() {
     std::error_code ignored;
     std::filesystem::remove_all(SessionDirectory(), ignored);
   });
-  win16::SetSessionRoot(directory + "/session");
+  orvanta::SetSessionRoot(directory + "/session");
   RegisterViewerModule();
 }
 

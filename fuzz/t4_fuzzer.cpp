@@ -6,7 +6,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_decoder.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeT4Stream(path.c_str(), 0, run.lineCount, run.fillOrder, &CheckingSink);
   }
   FreeRunStore(g_FaxDocument.runStore);
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   return 0;
 }

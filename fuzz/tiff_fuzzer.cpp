@@ -9,7 +9,7 @@
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/tiff_reader.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_FaxDocument.fileKind = FILEKIND_TIFF;
   LoadTiffPage(path.c_str(), 0, 0, 1);
   ReleaseDocument(g_FaxDocument);
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   return 0;
 }

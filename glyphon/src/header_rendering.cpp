@@ -9,7 +9,7 @@
 
 #include "header_job.h"
 #include "row_coder.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
 namespace glyphon {
 namespace {
@@ -42,7 +42,7 @@ std::string FontFileBesideLibrary() {
   std::string path = info.dli_fname;
   size_t slash = path.rfind('/');
   path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  return win16::DosPathOf(path + "/" + FONT_FILE);
+  return orvanta::DosPathOf(path + "/" + FONT_FILE);
 }
 
 bool FindFontFile(LOGFONT& font) {

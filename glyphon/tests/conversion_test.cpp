@@ -6,7 +6,7 @@
 #include "g3_judge.h"
 #include "glyphon/glyphon.h"
 #include "glyphon/inspection.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ class Conversion : public ::testing::Test {
     Pump();
     FREELICBUFFER();
     DestroyWindow(parent_);
-    win16::testing::ClearFaults();
-    win16::testing::SetGlobalMemoryLimit(0);
+    orvanta::testing::ClearFaults();
+    orvanta::testing::SetGlobalMemoryLimit(0);
   }
   std::vector<uint8_t> Result() {
     WORD handle = 0, length = 0;
@@ -279,9 +279,9 @@ TEST_F(Conversion, NullRecipientKeepsTheLastTexts) {
 
 TEST_F(Conversion, FailuresLeaveTheLibraryIdle) {
   // No memory for the bitmap or the buffer.
-  win16::testing::SetGlobalMemoryLimit(1);
+  orvanta::testing::SetGlobalMemoryLimit(1);
   EXPECT_EQ(GLYPHON(1, 1, 0, "1", "n", &Callback), 0);
-  win16::testing::SetGlobalMemoryLimit(0);
+  orvanta::testing::SetGlobalMemoryLimit(0);
   EXPECT_EQ(GLYPHONSITUATION(), 0);
   EXPECT_EQ(REGISTERPARENTWINDOWGLYPHON(parent_), 0);
   // No font installed and no description file found.

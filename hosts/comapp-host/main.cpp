@@ -24,7 +24,7 @@
 #include <string>
 
 #include "viewer/shell/request_protocol.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool IsDosPath(const std::string& name) {
 // name, so that it does not depend on either program's folder.
 std::string DosNameOf(const std::string& file) {
   if (IsDosPath(file)) return file;
-  return win16::DosPathOf(std::filesystem::absolute(file).lexically_normal().string());
+  return orvanta::DosPathOf(std::filesystem::absolute(file).lexically_normal().string());
 }
 
 struct Descriptor {
@@ -75,7 +75,7 @@ int NoViewer(const std::string& root, const char* why) {
 
 // Sends one request line and gives the viewer's answer through `answer`.
 int Send(const std::string& line, std::string& answer) {
-  const std::string root = win16::SessionRoot();
+  const std::string root = orvanta::SessionRoot();
   const std::string folder = FolderPath(root);
   Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (folderFd.fd < 0) return NoViewer(root, "no request folder");

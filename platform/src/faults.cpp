@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace win16 {
+namespace orvanta {
 namespace {
 
 struct FaultPlan {
@@ -43,4 +43,4 @@ void InjectFault(Fault kind, int skip, int count) {
 void ClearFaults() { Plans().fill(FaultPlan{}); }
 
 }  // namespace testing
-}  // namespace win16
+}  // namespace orvanta

@@ -1,11 +1,11 @@
-// Injected failures for tests (see win16/testing.h).
+// Injected failures for tests (see orvanta/testing.h).
 #pragma once
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // True when this call of the kind is to fail; counts the call.
 bool ShouldFail(testing::Fault kind);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

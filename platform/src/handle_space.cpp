@@ -1,6 +1,6 @@
 #include "handle_space.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 HANDLE HandleSpace::Allocate(HandleKind kind) {
   if (live_ >= 0xFFFF - 0x20) return 0;
@@ -28,4 +28,4 @@ HandleSpace& Handles() {
   return space;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

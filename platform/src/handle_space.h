@@ -11,7 +11,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 enum class HandleKind : uint8_t {
   Free = 0,
@@ -86,4 +86,4 @@ class HandleTable {
   std::unordered_map<HANDLE, std::unique_ptr<T>> objects_;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

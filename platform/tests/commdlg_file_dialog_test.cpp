@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/script.h"
+#include "orvanta/script.h"
 #include "window_test_support.h"
 
 namespace {
@@ -55,7 +55,7 @@ class FileDialogTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     // A folder of C: with files of every kind the programs offer.
     _chdir("C:\\");
     RemoveFixture();
@@ -68,7 +68,7 @@ class FileDialogTest : public WindowTest {
     ShowWindow(owner_, SW_SHOWNORMAL);
   }
   void TearDown() override {
-    win16::script::SetFailureHandler(nullptr);
+    orvanta::script::SetFailureHandler(nullptr);
     _chdir("C:\\");
     RemoveFixture();
     WindowTest::TearDown();
@@ -79,12 +79,12 @@ class FileDialogTest : public WindowTest {
   Outcome Run(bool save, const std::string& script, DWORD flags, const char* filter = kFaxFilter,
               DWORD bufferSize = 256, const char* defaultExtension = nullptr) {
     Outcome out;
-    win16::script::SetFailureHandler([&out](int line, const std::string& what) {
+    orvanta::script::SetFailureHandler([&out](int line, const std::string& what) {
       ADD_FAILURE() << "line " << line << ": " << what;
       out.failedLines.push_back(line);
       PostMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
     });
-    win16::script::Start(Here(script));
+    orvanta::script::Start(Here(script));
     buffer_.assign(300, '#');
     buffer_[0] = '\0';
     title_.assign(64, '\0');
@@ -103,13 +103,13 @@ class FileDialogTest : public WindowTest {
     out.result = save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
     out.error = CommDlgExtendedError();
     if (out.result) out.file = buffer_.data();
-    win16::script::SetFailureHandler(nullptr);
+    orvanta::script::SetFailureHandler(nullptr);
     return out;
   }
 
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
-    for (const auto& box : win16::testing::MessageBoxes()) texts.push_back(box.text);
+    for (const auto& box : orvanta::testing::MessageBoxes()) texts.push_back(box.text);
     return texts;
   }
 
@@ -173,7 +173,7 @@ UINT CALLBACK DoubleClickPlanned(HWND dialog, UINT message, WPARAM, LPARAM) {
   POINT p{10, static_cast<int>(index) * height + height / 2};
   ClientToScreen(list, &p);
   const std::string click = "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-  win16::script::Start(click + click + Here(Planned().then));
+  orvanta::script::Start(click + click + Here(Planned().then));
   return TRUE;
 }
 
@@ -222,11 +222,11 @@ TEST_F(FileDialogTest, FileTypeAndTypedPatternRefilterTheList) {
   }
   // A file the pattern leaves out is not in the list.
   std::vector<int> lines;
-  win16::script::SetFailureHandler([&lines](int line, const std::string&) {
+  orvanta::script::SetFailureHandler([&lines](int line, const std::string&) {
     lines.push_back(line);
     PostMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
   });
-  win16::script::Start("type *.txt\nkey Enter\nselect 1120 fax1.tif\n");
+  orvanta::script::Start("type *.txt\nkey Enter\nselect 1120 fax1.tif\n");
   OPENFILENAME ofn{};
   char file[256] = "";
   ofn.lStructSize = sizeof ofn;
@@ -307,14 +307,14 @@ TEST_F(FileDialogTest, MustExistRefusesWithMessageAndStaysOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     const Outcome out =
         Run(false,
             std::string("type ") + c.typed + "\nkey Enter\nanswer OK\nexpect-title Open\nclick 2\n",
             c.flags);
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.error, 0u);
-    const auto boxes = win16::testing::MessageBoxes();
+    const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Here(c.message));
     EXPECT_EQ(boxes[0].caption, "Open");
@@ -334,9 +334,9 @@ TEST_F(FileDialogTest, OverwritePromptAsksBeforeReplacing) {
   ASSERT_TRUE(out.result);
   EXPECT_EQ(out.file, Here("C:\\CDTEST\\FAX1.TIF"));
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{Here(question)});
-  EXPECT_EQ(win16::testing::MessageBoxes()[0].style & MB_TYPEMASK, MB_YESNO);
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].style & MB_TYPEMASK, MB_YESNO);
   // No leaves the dialog up for another name; a new name is not asked about.
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   out = Run(true,
             "type fax1.tif\nkey Enter\nanswer No\nexpect-title Save As\ntype copy.tif\nkey Enter\n",
             kSaveFlags);

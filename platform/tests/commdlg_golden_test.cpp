@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "win16/script.h"
+#include "orvanta/script.h"
 #include "window_test_support.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(FileDialogGoldenTest, OpenDialogMatchesGoldenPicture) {
   const fs::path dir = fs::path(::testing::TempDir()) / "commdlg-golden";
   fs::create_directories(dir);
   const fs::path desktop = dir / "desktop.png";
-  win16::script::Start("snapshot " + desktop.string() + "\nclick 2\n");
+  orvanta::script::Start("snapshot " + desktop.string() + "\nclick 2\n");
   char name[256] = "";
   OPENFILENAME ofn{};
   ofn.lStructSize = sizeof ofn;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/display.h"
+#include "orvanta/display.h"
 #include "window_test_support.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST_F(DisplayKeys, HostEventsBecomeVirtualKeysAndWindows1252Characters) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     Log().clear();
-    for (const SDL_Event& e : c.events) win16::display::DeliverKeyboardEvent(e);
+    for (const SDL_Event& e : c.events) orvanta::display::DeliverKeyboardEvent(e);
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
@@ -156,18 +156,18 @@ TEST(DisplayText, ConvertsBetweenUtf8AndWindows1252) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(win16::display::Windows1252FromUtf8(c.utf8), c.ansi);
-    EXPECT_EQ(win16::display::Utf8FromWindows1252(c.ansi), c.utf8);
+    EXPECT_EQ(orvanta::display::Windows1252FromUtf8(c.utf8), c.ansi);
+    EXPECT_EQ(orvanta::display::Utf8FromWindows1252(c.ansi), c.utf8);
   }
   // What Windows-1252 cannot hold is dropped, and so are broken sequences.
-  EXPECT_EQ(win16::display::Windows1252FromUtf8("a\xE4\xB8\xAD" "b\xC3" "c\xFF" "d\xF0\x9F\x98\x80"),
+  EXPECT_EQ(orvanta::display::Windows1252FromUtf8("a\xE4\xB8\xAD" "b\xC3" "c\xFF" "d\xF0\x9F\x98\x80"),
             "abcd");
   // A lone CR stays; CR LF from the host is not doubled.
-  EXPECT_EQ(win16::display::Windows1252FromUtf8("a\rb\r\nc"), "a\rb\r\nc");
+  EXPECT_EQ(orvanta::display::Windows1252FromUtf8("a\rb\r\nc"), "a\rb\r\nc");
 }
 
 TEST(DisplayChoice, TestsRunHeadless) {
-  EXPECT_EQ(win16::display::ActivePresenter(), win16::display::PresenterKind::Headless);
+  EXPECT_EQ(orvanta::display::ActivePresenter(), orvanta::display::PresenterKind::Headless);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -68,13 +68,13 @@ Bytes Expected(const Bytes& dibRow, int width, bool inverted) {
 class GdiDib : public ::testing::Test {
  protected:
   void SetUp() override {
-    live_ = win16::testing::LiveGdiObjects();
+    live_ = orvanta::testing::LiveGdiObjects();
     dc_ = CreateCompatibleDC(0);
     ASSERT_NE(dc_, 0);
   }
   void TearDown() override {
     EXPECT_TRUE(DeleteDC(dc_));
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), live_) << "GDI objects leaked";
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), live_) << "GDI objects leaked";
   }
   // A monochrome bitmap as page loading makes it: from the header in a
   // fresh memory DC, without initial bits.

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "gdi_pixels.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ using gdi_test::Pixels;
 
 class GdiDrawing : public ::testing::Test {
  protected:
-  void SetUp() override { live_ = win16::testing::LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(win16::testing::LiveGdiObjects(), live_); }
+  void SetUp() override { live_ = orvanta::testing::LiveGdiObjects(); }
+  void TearDown() override { EXPECT_EQ(orvanta::testing::LiveGdiObjects(), live_); }
   int live_ = 0;
 };
 

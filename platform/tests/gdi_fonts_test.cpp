@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "win16/win16.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ LOGFONT Describe(int height, int width, const char* face, int weight = FW_NORMAL
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    baseline_ = win16::testing::LiveGdiObjects();
+    baseline_ = orvanta::testing::LiveGdiObjects();
     dc_ = CreateCompatibleDC(0);
     ASSERT_NE(dc_, 0);
   }
   void TearDown() override {
     EXPECT_TRUE(DeleteDC(dc_));
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), baseline_);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), baseline_);
   }
 
   // Metrics and face name of a font, selected for the call only.

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "win16/win16.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
-using win16::testing::Fault;
-using win16::testing::LiveGdiObjects;
+using orvanta::testing::Fault;
+using orvanta::testing::LiveGdiObjects;
 
 class GdiObjects : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     live_ = LiveGdiObjects();
   }
   void TearDown() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     EXPECT_EQ(LiveGdiObjects(), live_) << "GDI objects leaked";
   }
   int live_ = 0;
@@ -347,7 +347,7 @@ TEST_F(GdiObjects, ADcStartsWithTheBlackPenAndTheWhiteBrush) {
 }
 
 TEST_F(GdiObjects, InjectedFailures) {
-  win16::testing::InjectFault(Fault::CreateDC, 1, 2);
+  orvanta::testing::InjectFault(Fault::CreateDC, 1, 2);
   const HDC first = CreateCompatibleDC(0);
   EXPECT_NE(first, 0);
   EXPECT_EQ(CreateCompatibleDC(0), 0);
@@ -357,7 +357,7 @@ TEST_F(GdiObjects, InjectedFailures) {
 
   BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 16, 16, 1, 1, BI_RGB, 0, 0, 0, 2, 2};
   BITMAP description{0, 8, 8, 2, 1, 1, nullptr};
-  win16::testing::InjectFault(Fault::CreateBitmap, 0, 4);
+  orvanta::testing::InjectFault(Fault::CreateBitmap, 0, 4);
   EXPECT_EQ(CreateBitmap(8, 8, 1, 1, nullptr), 0);
   EXPECT_EQ(CreateBitmapIndirect(&description), 0);
   EXPECT_EQ(CreateCompatibleBitmap(first, 8, 8), 0);

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "win16/snapshot.h"
+#include "orvanta/snapshot.h"
 #include "win16/win16.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -65,14 +65,14 @@ Pnm ReadWithPngtopnm(const fs::path& png) {
 class PngTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    baseline_ = win16::testing::LiveGdiObjects();
+    baseline_ = orvanta::testing::LiveGdiObjects();
     char pattern[] = "/tmp/orvanta-png-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), baseline_);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), baseline_);
   }
   fs::path dir_;
   int baseline_ = 0;
@@ -89,7 +89,7 @@ TEST_F(PngTest, MonochromeBitmapReadsBackPixelForPixel) {
   ASSERT_NE(bitmap, 0);
   GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());  // padding cleared
   const fs::path png = dir_ / "mono.png";
-  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, png.string()));
+  ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, png.string()));
   const Pnm image = ReadWithPngtopnm(png);
   ASSERT_EQ(image.magic, "P4");  // a 1-bit grey PNG
   ASSERT_EQ(image.width, kWidth);
@@ -116,7 +116,7 @@ TEST_F(PngTest, ColourBitmapReadsBackPixelForPixel) {
   const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 24, bits.data());
   ASSERT_NE(bitmap, 0);
   const fs::path png = dir_ / "colour.png";
-  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, png.string()));
+  ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, png.string()));
   const Pnm image = ReadWithPngtopnm(png);
   ASSERT_EQ(image.magic, "P6");
   ASSERT_EQ(image.width, kWidth);
@@ -132,10 +132,10 @@ TEST_F(PngTest, ColourBitmapReadsBackPixelForPixel) {
 
 TEST_F(PngTest, RefusesWhatItCannotWrite) {
   const HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
-  EXPECT_FALSE(win16::WriteBitmapPng(bitmap, (dir_ / "no/such/dir.png").string()));
-  EXPECT_FALSE(win16::WriteBitmapPng(0, (dir_ / "x.png").string()));
+  EXPECT_FALSE(orvanta::WriteBitmapPng(bitmap, (dir_ / "no/such/dir.png").string()));
+  EXPECT_FALSE(orvanta::WriteBitmapPng(0, (dir_ / "x.png").string()));
   const HPEN pen = CreatePen(PS_SOLID, 1, 0);
-  EXPECT_FALSE(win16::WriteBitmapPng(pen, (dir_ / "x.png").string()));
+  EXPECT_FALSE(orvanta::WriteBitmapPng(pen, (dir_ / "x.png").string()));
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
   DeleteObject(pen);
   DeleteObject(bitmap);
@@ -188,7 +188,7 @@ void ExpectMatchesGolden(HBITMAP bitmap, const fs::path& dir, const std::string&
   const bool regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr &&
                           std::string(std::getenv("ORVANTA_REGENERATE_GOLDEN")) == "1";
   const fs::path made = dir / (name + ".png");
-  ASSERT_TRUE(win16::WriteBitmapPng(bitmap, made.string()));
+  ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, made.string()));
   const fs::path expected = golden / (name + ".png");
   if (regenerate) {
     fs::create_directories(golden);

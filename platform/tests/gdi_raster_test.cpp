@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_pixels.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ DWORD RopCode(int index) { return static_cast<DWORD>(index) << 16; }
 
 class GdiRaster : public ::testing::Test {
  protected:
-  void SetUp() override { live_ = win16::testing::LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(win16::testing::LiveGdiObjects(), live_); }
+  void SetUp() override { live_ = orvanta::testing::LiveGdiObjects(); }
+  void TearDown() override { EXPECT_EQ(orvanta::testing::LiveGdiObjects(), live_); }
   int live_ = 0;
 };
 

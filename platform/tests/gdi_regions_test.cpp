@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_pixels.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ using gdi_test::Canvas;
 
 class GdiRegions : public ::testing::Test {
  protected:
-  void SetUp() override { live_ = win16::testing::LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(win16::testing::LiveGdiObjects(), live_); }
+  void SetUp() override { live_ = orvanta::testing::LiveGdiObjects(); }
+  void TearDown() override { EXPECT_EQ(orvanta::testing::LiveGdiObjects(), live_); }
   int live_ = 0;
 };
 
@@ -111,11 +111,11 @@ TEST_F(GdiRegions, ClipRectanglesFollowTheMapping) {
 TEST_F(GdiRegions, SystemClipLimitsEveryDrawing) {
   Canvas canvas(6, 1, 1);
   const std::vector<RECT> visible{{2, 0, 3, 1}, {3, 0, 4, 1}};
-  ASSERT_TRUE(win16::testing::SetSystemClip(canvas.dc(), &visible));
+  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.dc(), &visible));
   SelectClipRgn(canvas.dc(), 0);  // the program's clip does not lift it
   PatBlt(canvas.dc(), 0, 0, 6, 1, WHITENESS);
   EXPECT_EQ(canvas.Get().Text(), "##..##\n");
-  ASSERT_TRUE(win16::testing::SetSystemClip(canvas.dc(), nullptr));
+  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.dc(), nullptr));
   PatBlt(canvas.dc(), 0, 0, 6, 1, WHITENESS);
   EXPECT_EQ(canvas.Get().Text(), "......\n");
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -98,7 +98,7 @@ std::vector<BYTE> PackedMonoDib() {
 class LoadBitmapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    baseline_ = win16::testing::LiveGdiObjects();
+    baseline_ = orvanta::testing::LiveGdiObjects();
     buttonRows_ = ButtonRowPointers();
     dib_ = PackedDib();
     monoDib_ = PackedMonoDib();
@@ -120,7 +120,7 @@ class LoadBitmapTest : public ::testing::Test {
   }
   void TearDown() override {
     UnregisterModule(module_);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), baseline_);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), baseline_);
   }
 
   // The colour of every pixel, row by row, read back as a 24-bit DIB.

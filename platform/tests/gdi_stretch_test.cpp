@@ -12,7 +12,7 @@
 #include <string>
 
 #include "gdi_pixels.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ Pixels Reference(const Pixels& source, const Rect& from, const Pixels& before, c
 
 class GdiStretch : public ::testing::Test {
  protected:
-  void SetUp() override { live_ = win16::testing::LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(win16::testing::LiveGdiObjects(), live_); }
+  void SetUp() override { live_ = orvanta::testing::LiveGdiObjects(); }
+  void TearDown() override { EXPECT_EQ(orvanta::testing::LiveGdiObjects(), live_); }
   int live_ = 0;
 };
 

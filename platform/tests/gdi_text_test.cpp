@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "win16/win16.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -80,14 +80,14 @@ HFONT MakeFont(int height, int width, const char* face) {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    baseline_ = win16::testing::LiveGdiObjects();
+    baseline_ = orvanta::testing::LiveGdiObjects();
     courier_ = MakeFont(14, 12, "Courier New");  // every character 12 pixels wide
     arial_ = MakeFont(16, 0, "Arial");
   }
   void TearDown() override {
     DeleteObject(courier_);
     DeleteObject(arial_);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), baseline_);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), baseline_);
   }
   HFONT courier_ = 0;
   HFONT arial_ = 0;

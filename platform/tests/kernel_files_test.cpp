@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace fs = std::filesystem;
-using win16::testing::Fault;
-using win16::testing::OpenFileCount;
+using orvanta::testing::Fault;
+using orvanta::testing::OpenFileCount;
 
 namespace {
 
@@ -64,15 +64,15 @@ class KernelFiles : public ::testing::Test {
     std::string pattern = ::testing::TempDir() + "files-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    win16::SetSessionRoot(root_);
-    win16::testing::ClearFaults();
+    orvanta::SetSessionRoot(root_);
+    orvanta::testing::ClearFaults();
     c_ = root_ + "/drive_c";
     fs::create_directories(c_ + "/Faxes");
     std::ofstream(c_ + "/Faxes/Page.Tif", std::ios::binary) << "0123456789";
     ASSERT_EQ(_chdir("C:\\FAXES"), 0);
   }
   void TearDown() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     EXPECT_EQ(OpenFileCount(), 0) << "files left open";
     fs::remove_all(root_);
   }
@@ -175,7 +175,7 @@ TEST_F(KernelFiles, StaleAndUnknownHandlesAreRefused) {
 }
 
 TEST_F(KernelFiles, InjectedFaults) {
-  win16::testing::InjectFault(Fault::FileOpen, 1, 3);
+  orvanta::testing::InjectFault(Fault::FileOpen, 1, 3);
   HFILE f = _lopen("PAGE.TIF", OF_READ);
   ASSERT_GE(f, 5);
   OFSTRUCT of{};
@@ -186,14 +186,14 @@ TEST_F(KernelFiles, InjectedFaults) {
   EXPECT_FALSE(fs::exists(c_ + "/Faxes/OTHER.TIF"));
 
   char buffer[4];
-  win16::testing::InjectFault(Fault::FileRead);
+  orvanta::testing::InjectFault(Fault::FileRead);
   EXPECT_EQ(_lread(f, buffer, 2), static_cast<UINT>(HFILE_ERROR));
   EXPECT_EQ(_lread(f, buffer, 2), 2u);
   EXPECT_EQ(_lclose(f), 0);
 
   f = _lcreat("OUT.DAT", 0);
   ASSERT_GE(f, 5);
-  win16::testing::InjectFault(Fault::FileWrite);
+  orvanta::testing::InjectFault(Fault::FileWrite);
   EXPECT_EQ(_hwrite(f, "ab", 2), -1);
   EXPECT_EQ(_hwrite(f, "ab", 2), 2);
   EXPECT_EQ(_lclose(f), 0);
@@ -281,11 +281,11 @@ TEST_F(KernelFiles, TemporaryFileNames) {
     std::snprintf(expected, sizeof expected, "C:\\TEMP\\~TPX%04X.TMP", unique);
     EXPECT_STREQ(name, expected);
     EXPECT_TRUE(seen.insert(name).second);
-    EXPECT_TRUE(fs::exists(*win16::HostPathOf(name)));  // the name is taken
+    EXPECT_TRUE(fs::exists(*orvanta::HostPathOf(name)));  // the name is taken
   }
   EXPECT_EQ(GetTempFileName(0, "AB", 0x1A2B, name), 0x1A2B);
   EXPECT_STREQ(name, "C:\\TEMP\\~AB1A2B.TMP");
-  EXPECT_FALSE(fs::exists(*win16::HostPathOf(name)));
+  EXPECT_FALSE(fs::exists(*orvanta::HostPathOf(name)));
   EXPECT_EQ(GetTempFileName(TF_FORCEDRIVE | 'c', "Q", 7, name), 7);
   EXPECT_STREQ(name, "C:\\~Q0007.TMP");
   EXPECT_EQ(GetTempDrive(0), 'C');
@@ -340,15 +340,15 @@ TEST_F(KernelFiles, DirectoryFunctions) {
 TEST_F(KernelFiles, NewSessionForgetsOpenFiles) {
   HFILE f = _lopen("PAGE.TIF", OF_READ);
   ASSERT_GE(f, 5);
-  win16::SetSessionRoot(root_);
+  orvanta::SetSessionRoot(root_);
   EXPECT_EQ(OpenFileCount(), 0);
   EXPECT_EQ(_lclose(f), HFILE_ERROR);
 }
 
 TEST_F(KernelFiles, SessionRootIsMadeOnFirstUse) {
   std::string fresh = root_ + "/fresh";
-  win16::SetSessionRoot(fresh);
-  EXPECT_EQ(win16::SessionRoot(), fresh);
+  orvanta::SetSessionRoot(fresh);
+  EXPECT_EQ(orvanta::SessionRoot(), fresh);
   std::string winIni = Contents(fresh + "/drive_c/WINDOWS/WIN.INI");
   EXPECT_NE(winIni.find("[intl]\r\niCountry=1\r\n"), std::string::npos);
   EXPECT_EQ(GetProfileInt("intl", "iCountry", 0), 1u);
@@ -356,7 +356,7 @@ TEST_F(KernelFiles, SessionRootIsMadeOnFirstUse) {
 
   // An existing WIN.INI is kept as it is.
   std::ofstream(fresh + "/drive_c/WINDOWS/WIN.INI", std::ios::trunc) << "[intl]\niCountry=33\n";
-  win16::SetSessionRoot(fresh);
+  orvanta::SetSessionRoot(fresh);
   EXPECT_EQ(GetProfileInt("intl", "iCountry", 0), 33u);
 
   // The root the environment names, when the session starts over on "".
@@ -369,8 +369,8 @@ TEST_F(KernelFiles, SessionRootIsMadeOnFirstUse) {
   for (const Case& c : {Case{envRoot.c_str(), data.c_str(), envRoot},
                         Case{nullptr, data.c_str(), data + "/orvanta"}}) {
     ScopedEnv root("ORVANTA_ROOT", c.orvantaRoot), dataHome("XDG_DATA_HOME", c.dataHome);
-    win16::SetSessionRoot("");
-    EXPECT_EQ(win16::SessionRoot(), c.root);
+    orvanta::SetSessionRoot("");
+    EXPECT_EQ(orvanta::SessionRoot(), c.root);
     EXPECT_TRUE(fs::exists(c.root + "/drive_c/WINDOWS/WIN.INI"));
     EXPECT_TRUE(fs::is_directory(c.root + "/drive_c/WINDOWS/SYSTEM"));
   }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "win16/kernel.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
-using win16::testing::ClearFaults;
-using win16::testing::Fault;
-using win16::testing::InjectFault;
-using win16::testing::LiveGlobalBlocks;
-using win16::testing::SetGlobalMemoryLimit;
+using orvanta::testing::ClearFaults;
+using orvanta::testing::Fault;
+using orvanta::testing::InjectFault;
+using orvanta::testing::LiveGlobalBlocks;
+using orvanta::testing::SetGlobalMemoryLimit;
 
 class KernelMemory : public ::testing::Test {
  protected:

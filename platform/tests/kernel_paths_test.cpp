@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +25,13 @@ class KernelPaths : public ::testing::Test {
     std::string pattern = ::testing::TempDir() + "paths-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    win16::SetSessionRoot(root_);
+    orvanta::SetSessionRoot(root_);
     c_ = root_ + "/drive_c";
     fs::create_directories(c_ + "/Data/Sub");
     std::ofstream(c_ + "/Data/Report.Txt") << "x";
   }
   void TearDown() override {
-    win16::SetSessionRoot(root_);  // forget drives mapped by the test
+    orvanta::SetSessionRoot(root_);  // forget drives mapped by the test
     fs::remove_all(root_);
   }
   std::string root_, c_;
@@ -60,7 +60,7 @@ TEST_F(KernelPaths, ResolvesDosPathsToHostPaths) {
       {"Z:\\USR\\BIN", "/usr/bin"},
   };
   for (const Case& c : cases) {
-    auto host = win16::HostPathOf(c.dos);
+    auto host = orvanta::HostPathOf(c.dos);
     ASSERT_TRUE(host.has_value()) << c.dos;
     EXPECT_EQ(*host, c.host) << c.dos;
   }
@@ -69,17 +69,17 @@ TEST_F(KernelPaths, ResolvesDosPathsToHostPaths) {
 TEST_F(KernelPaths, RefusesMalformedPaths) {
   std::string tooLong = "C:\\" + std::string(300, 'A');
   for (const char* bad : {"", "C:\\A:B", "1:\\X", "Q:\\X", "C:\\A\tB"})
-    EXPECT_FALSE(win16::HostPathOf(bad).has_value()) << bad;
-  EXPECT_FALSE(win16::HostPathOf(tooLong.c_str()).has_value());
-  EXPECT_FALSE(win16::HostPathOf(nullptr).has_value());
+    EXPECT_FALSE(orvanta::HostPathOf(bad).has_value()) << bad;
+  EXPECT_FALSE(orvanta::HostPathOf(tooLong.c_str()).has_value());
+  EXPECT_FALSE(orvanta::HostPathOf(nullptr).has_value());
 }
 
 TEST_F(KernelPaths, DosNamesOfHostPathsKeepTheirCase) {
-  EXPECT_EQ(win16::DosPathOf(c_ + "/Data/Report.Txt"), "C:\\Data\\Report.Txt");
-  EXPECT_EQ(win16::DosPathOf(c_), "C:\\");
-  EXPECT_EQ(win16::DosPathOf("/usr/bin"), "Z:\\usr\\bin");
-  win16::MapDrive('D', root_ + "/elsewhere");
-  EXPECT_EQ(win16::DosPathOf(root_ + "/elsewhere/A"), "D:\\A");
+  EXPECT_EQ(orvanta::DosPathOf(c_ + "/Data/Report.Txt"), "C:\\Data\\Report.Txt");
+  EXPECT_EQ(orvanta::DosPathOf(c_), "C:\\");
+  EXPECT_EQ(orvanta::DosPathOf("/usr/bin"), "Z:\\usr\\bin");
+  orvanta::MapDrive('D', root_ + "/elsewhere");
+  EXPECT_EQ(orvanta::DosPathOf(root_ + "/elsewhere/A"), "D:\\A");
 }
 
 TEST_F(KernelPaths, CurrentDirectoryFollowsChdirAndDrives) {
@@ -94,7 +94,7 @@ TEST_F(KernelPaths, CurrentDirectoryFollowsChdirAndDrives) {
 
   ASSERT_EQ(_chdrive(26), 0);
   EXPECT_EQ(_getdrive(), 26);
-  EXPECT_EQ(*win16::HostPathOf("c:.."), c_ + "/Data");  // C: kept its directory
+  EXPECT_EQ(*orvanta::HostPathOf("c:.."), c_ + "/Data");  // C: kept its directory
   EXPECT_EQ(_chdrive(17), -1);                          // Q: is not mapped
   EXPECT_EQ(_getdrive(), 26);
 }
@@ -102,25 +102,25 @@ TEST_F(KernelPaths, CurrentDirectoryFollowsChdirAndDrives) {
 TEST_F(KernelPaths, StartsInTheHostsWorkingDirectory) {
   std::string here = fs::current_path().string();
   ASSERT_EQ(::chdir(c_.c_str()), 0);
-  win16::SetSessionRoot(root_);
+  orvanta::SetSessionRoot(root_);
   char buffer[260];
   EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\");
   ASSERT_EQ(::chdir("/"), 0);
-  win16::SetSessionRoot(root_);
+  orvanta::SetSessionRoot(root_);
   EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "Z:\\");
-  EXPECT_EQ(*win16::HostPathOf("usr"), "/usr");
+  EXPECT_EQ(*orvanta::HostPathOf("usr"), "/usr");
 
   // A root named through a symbolic link still holds the working directory.
   fs::create_directory_symlink(root_, root_ + "-link");
   ASSERT_EQ(::chdir((c_ + "/Data").c_str()), 0);
-  win16::SetSessionRoot(root_ + "-link");
+  orvanta::SetSessionRoot(root_ + "-link");
   EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\Data");
   fs::remove(root_ + "-link");
   ASSERT_EQ(::chdir(here.c_str()), 0);
 }
 
 TEST_F(KernelPaths, DriveTypes) {
-  win16::MapDrive('E', root_ + "/e");
+  orvanta::MapDrive('E', root_ + "/e");
   struct Case {
     char letter;
     UINT type;
@@ -130,9 +130,9 @@ TEST_F(KernelPaths, DriveTypes) {
     EXPECT_EQ(GetDriveType(c.letter - 'A'), c.type) << c.letter;
   EXPECT_EQ(GetDriveType(-1), 0u);
   EXPECT_EQ(GetDriveType(26), 0u);
-  win16::MapDrive('B', root_ + "/b");
+  orvanta::MapDrive('B', root_ + "/b");
   EXPECT_EQ(GetDriveType(1), DRIVE_REMOVABLE);
-  win16::MapDrive('B', "");
+  orvanta::MapDrive('B', "");
   EXPECT_EQ(GetDriveType(1), 0u);
 
   // A: falls back to a folder of the session, made when first used.
@@ -143,10 +143,10 @@ TEST_F(KernelPaths, DriveTypes) {
 TEST_F(KernelPaths, DrivesFromTheEnvironment) {
   ::setenv("ORVANTA_DRIVE_A", (root_ + "/floppy").c_str(), 1);
   ::setenv("ORVANTA_DRIVE_M", (root_ + "/m").c_str(), 1);
-  win16::SetSessionRoot(root_);
-  EXPECT_EQ(*win16::HostPathOf("A:\\X.TIF"), root_ + "/floppy/X.TIF");
+  orvanta::SetSessionRoot(root_);
+  EXPECT_EQ(*orvanta::HostPathOf("A:\\X.TIF"), root_ + "/floppy/X.TIF");
   EXPECT_EQ(GetDriveType('M' - 'A'), DRIVE_FIXED);
-  EXPECT_EQ(*win16::HostPathOf("m:\\y"), root_ + "/m/y");
+  EXPECT_EQ(*orvanta::HostPathOf("m:\\y"), root_ + "/m/y");
 }
 
 TEST_F(KernelPaths, DiskFreeOfADrive) {
@@ -168,7 +168,7 @@ TEST_F(KernelPaths, WindowsAndSystemDirectories) {
   std::memset(buffer, '#', sizeof buffer);
   EXPECT_EQ(GetSystemDirectory(buffer, 17), 18u);  // needs room for the NUL
   EXPECT_EQ(buffer[0], '#');
-  EXPECT_EQ(*win16::HostPathOf("C:\\WINDOWS\\SYSTEM"), c_ + "/WINDOWS/SYSTEM");
+  EXPECT_EQ(*orvanta::HostPathOf("C:\\WINDOWS\\SYSTEM"), c_ + "/WINDOWS/SYSTEM");
   EXPECT_TRUE(fs::is_directory(c_ + "/WINDOWS/SYSTEM"));
   EXPECT_TRUE(fs::is_directory(c_ + "/TEMP"));
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ class KernelProfiles : public ::testing::Test {
     std::string pattern = ::testing::TempDir() + "profiles-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    win16::SetSessionRoot(root_);
+    orvanta::SetSessionRoot(root_);
     windows_ = root_ + "/drive_c/WINDOWS";
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +24,7 @@ class KernelWinExec : public ::testing::Test {
     std::string pattern = ::testing::TempDir() + "winexec-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    win16::SetSessionRoot(root_);
+    orvanta::SetSessionRoot(root_);
     // Writes its words, one a line, and the session root it was given.
     script_ = root_ + "/echo-args.sh";
     std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" \"root=$ORVANTA_ROOT\" > \""

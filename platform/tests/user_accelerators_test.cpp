@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "window_test_support.h"
-#include "win16/input.h"
+#include "orvanta/input.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ class AcceleratorTest : public WindowTest {
     }
   }
   void Chord(int modifier, int key) {
-    if (modifier != 0) win16::input::Key(modifier, true);
-    win16::input::Key(key, true);
-    win16::input::Key(key, false);
-    if (modifier != 0) win16::input::Key(modifier, false);
+    if (modifier != 0) orvanta::input::Key(modifier, true);
+    orvanta::input::Key(key, true);
+    orvanta::input::Key(key, false);
+    if (modifier != 0) orvanta::input::Key(modifier, false);
     Pump();
   }
   std::vector<WPARAM> Commands() {

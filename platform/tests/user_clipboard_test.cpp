@@ -44,16 +44,16 @@ TEST_F(UserClipboard, OwnerIsToldWhenAnotherEmptiesIt) {
 TEST_F(UserClipboard, TakesOwnershipOfTextAndBitmaps) {
   const HWND w = Popup(0, 0, 10, 10);
   int changes = 0;
-  win16::testing::SetClipboardChangeHook([&] { ++changes; });
-  const int blocks = win16::testing::LiveGlobalBlocks();
-  const int objects = win16::testing::LiveGdiObjects();
+  orvanta::testing::SetClipboardChangeHook([&] { ++changes; });
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
+  const int objects = orvanta::testing::LiveGdiObjects();
   ASSERT_TRUE(OpenClipboard(w));
   EmptyClipboard();
   const HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
   EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), bitmap);
   EXPECT_NE(SetClipboardData(CF_TEXT, TextBlock("old")), 0);
   EXPECT_NE(SetClipboardData(CF_TEXT, TextBlock("fax")), 0);  // replaces and frees the old one
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks + 1);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks + 1);
   CloseClipboard();
   EXPECT_EQ(changes, 1);
 
@@ -72,9 +72,9 @@ TEST_F(UserClipboard, TakesOwnershipOfTextAndBitmaps) {
   EmptyClipboard();
   CloseClipboard();
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
-  win16::testing::SetClipboardChangeHook(nullptr);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+  orvanta::testing::SetClipboardChangeHook(nullptr);
 }
 
 }  // namespace

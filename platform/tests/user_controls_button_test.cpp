@@ -23,12 +23,12 @@ TEST_F(ButtonTest, ReleaseOutsideIsNoClick) {
   const HWND button = Make("BUTTON", "OK", BS_PUSHBUTTON, 1, 10, 10, 60, 24);
   POINT p{5, 5};
   ClientToScreen(button, &p);
-  win16::input::MouseMove(p.x, p.y);
-  win16::input::MouseButton(win16::input::Button::Left, true);
+  orvanta::input::MouseMove(p.x, p.y);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, true);
   Drain();
   EXPECT_NE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
-  win16::input::MouseMove(p.x + 200, p.y);
-  win16::input::MouseButton(win16::input::Button::Left, false);
+  orvanta::input::MouseMove(p.x + 200, p.y);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, false);
   Drain();
   EXPECT_TRUE(Commands().empty());
 }
@@ -210,10 +210,10 @@ TEST_F(ScrollBarTest, DraggingTheThumb) {
   // The thumb sits just after the left arrow at position 0.
   POINT p{17 + 8, 8};
   ClientToScreen(bar, &p);
-  win16::input::MouseMove(p.x, p.y);
-  win16::input::MouseButton(win16::input::Button::Left, true);
-  win16::input::MouseMove(p.x + 200, p.y);  // past the end: the maximum
-  win16::input::MouseButton(win16::input::Button::Left, false);
+  orvanta::input::MouseMove(p.x, p.y);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+  orvanta::input::MouseMove(p.x + 200, p.y);  // past the end: the maximum
+  orvanta::input::MouseButton(orvanta::input::Button::Left, false);
   Drain();
   const std::vector<Scroll> got = Scrolls();
   ASSERT_EQ(got.size(), 3u);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "user_controls_support.h"
-#include "win16/snapshot.h"
+#include "orvanta/snapshot.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class ControlsGoldenTest : public controls_test::ControlTest {
     DeleteDC(memory);
     ReleaseDC(window, screen);
     const fs::path made = fs::path(::testing::TempDir()) / (name + ".png");
-    ASSERT_TRUE(win16::WriteBitmapPng(bitmap, made.string()));
+    ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, made.string()));
     DeleteObject(bitmap);
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / (name + ".png");
     const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "win16/input.h"
+#include "orvanta/input.h"
 #include "window_test_support.h"
 
 namespace controls_test {
@@ -46,9 +46,9 @@ class ControlTest : public window_test::WindowTest {
   static void Click(HWND window, int x, int y) {
     POINT p{x, y};
     ClientToScreen(window, &p);
-    win16::input::MouseMove(p.x, p.y);
-    win16::input::MouseButton(win16::input::Button::Left, true);
-    win16::input::MouseButton(win16::input::Button::Left, false);
+    orvanta::input::MouseMove(p.x, p.y);
+    orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+    orvanta::input::MouseButton(orvanta::input::Button::Left, false);
     Drain();
   }
   HWND parent_ = 0;

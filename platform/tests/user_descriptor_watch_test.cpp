@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "win16/descriptor_watch.h"
+#include "orvanta/descriptor_watch.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -53,7 +53,7 @@ class DescriptorWatch : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     // The end of input is told, not written on stderr.
-    win16::testing::SetNoInputHandler([this] {
+    orvanta::testing::SetNoInputHandler([this] {
       ++ended_;
       PostQuitMessage(0);
     });
@@ -62,7 +62,7 @@ class DescriptorWatch : public WindowTest {
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
   void TearDown() override {
-    win16::testing::SetNoInputHandler(nullptr);
+    orvanta::testing::SetNoInputHandler(nullptr);
     WindowTest::TearDown();
   }
 
@@ -75,7 +75,7 @@ TEST_F(DescriptorWatch, TheCallbackRunsOnTheProgramsThreadInsideGetMessage) {
   pipe.Put();
   int calls = 0;
   std::thread::id thread;
-  ASSERT_TRUE(win16::WatchDescriptor(pipe.in, POLLIN, [&](int fd, short revents) {
+  ASSERT_TRUE(orvanta::WatchDescriptor(pipe.in, POLLIN, [&](int fd, short revents) {
     ++calls;
     thread = std::this_thread::get_id();
     EXPECT_EQ(fd, pipe.in);
@@ -89,16 +89,16 @@ TEST_F(DescriptorWatch, TheCallbackRunsOnTheProgramsThreadInsideGetMessage) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(thread, std::this_thread::get_id());
   // Refusals: a bad descriptor, one watched already.
-  EXPECT_FALSE(win16::WatchDescriptor(-1, POLLIN, [](int, short) {}));
-  EXPECT_FALSE(win16::WatchDescriptor(pipe.in, POLLIN, [](int, short) {}));
-  EXPECT_TRUE(win16::UnwatchDescriptor(pipe.in));
-  EXPECT_FALSE(win16::UnwatchDescriptor(pipe.in));
+  EXPECT_FALSE(orvanta::WatchDescriptor(-1, POLLIN, [](int, short) {}));
+  EXPECT_FALSE(orvanta::WatchDescriptor(pipe.in, POLLIN, [](int, short) {}));
+  EXPECT_TRUE(orvanta::UnwatchDescriptor(pipe.in));
+  EXPECT_FALSE(orvanta::UnwatchDescriptor(pipe.in));
 }
 
 TEST_F(DescriptorWatch, PeekMessageThatFindsNothingRunsReadyCallbacks) {
   Pipe pipe;
   int calls = 0;
-  win16::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
+  orvanta::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
     ++calls;
     pipe.Take();
     PostMessage(window_, kHeard, 0, 0);
@@ -110,7 +110,7 @@ TEST_F(DescriptorWatch, PeekMessageThatFindsNothingRunsReadyCallbacks) {
   ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, kHeard);
   EXPECT_EQ(calls, 1);
-  win16::UnwatchDescriptor(pipe.in);
+  orvanta::UnwatchDescriptor(pipe.in);
 }
 
 const DialogItem kOkItem[] = {{IDOK, "BUTTON", "OK", 0x01 | WS_TABSTOP, 4, 4, 40, 14}};
@@ -127,7 +127,7 @@ TEST_F(DescriptorWatch, ACallbackRunsInsideAModalDialogsLoop) {
   Pipe pipe;
   pipe.Put();
   int calls = 0;
-  win16::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
+  orvanta::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
     ++calls;
     pipe.Take();
     // The dialog is up while the callback runs.
@@ -140,23 +140,23 @@ TEST_F(DescriptorWatch, ACallbackRunsInsideAModalDialogsLoop) {
   EXPECT_EQ(DialogBoxIndirectParam(kInstance, &kBox, window_, BoxProc, 0), 7);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ended_, 0);
-  win16::UnwatchDescriptor(pipe.in);
+  orvanta::UnwatchDescriptor(pipe.in);
 }
 
 TEST_F(DescriptorWatch, OnlyAKeepAliveWatchKeepsARunWithoutInputGoing) {
   // Nothing comes on a plain watch: the run ends as it would without it.
   Pipe idle;
-  win16::WatchDescriptor(idle.in, POLLIN, [](int, short) { ADD_FAILURE() << "nothing was sent"; });
+  orvanta::WatchDescriptor(idle.in, POLLIN, [](int, short) { ADD_FAILURE() << "nothing was sent"; });
   MSG msg;
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(ended_, 1);
 
   // A keep-alive watch is waited for until its descriptor is ready.
   const int timer = TimerIn(30);
-  win16::WatchDescriptor(timer, POLLIN, [&](int fd, short) {
+  orvanta::WatchDescriptor(timer, POLLIN, [&](int fd, short) {
     uint64_t expirations = 0;
     EXPECT_EQ(::read(fd, &expirations, sizeof expirations), 8);
-    win16::UnwatchDescriptor(fd);
+    orvanta::UnwatchDescriptor(fd);
     PostMessage(window_, kHeard, 0, 0);
   }, true);
   ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
@@ -166,14 +166,14 @@ TEST_F(DescriptorWatch, OnlyAKeepAliveWatchKeepsARunWithoutInputGoing) {
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(ended_, 2);
   ::close(timer);
-  win16::UnwatchDescriptor(idle.in);
+  orvanta::UnwatchDescriptor(idle.in);
 }
 
 TEST_F(DescriptorWatch, AWaitForATimerStillHearsDescriptors) {
   ASSERT_NE(SetTimer(window_, 1, 5000, nullptr), 0u);
   const int soon = TimerIn(20);
-  win16::WatchDescriptor(soon, POLLIN, [&](int fd, short) {
-    win16::UnwatchDescriptor(fd);
+  orvanta::WatchDescriptor(soon, POLLIN, [&](int fd, short) {
+    orvanta::UnwatchDescriptor(fd);
     PostMessage(window_, kHeard, 0, 0);
   });
   MSG msg;
@@ -187,7 +187,7 @@ TEST_F(DescriptorWatch, ARunningCallbackIsNotEnteredAgainFromItsOwnNestedWait) {
   Pipe pipe;
   pipe.Put();
   int calls = 0;
-  win16::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
+  orvanta::WatchDescriptor(pipe.in, POLLIN, [&](int, short) {
     ++calls;
     // Still readable while a nested loop waits, as under a message box.
     PostMessage(window_, kHeard, 0, 0);
@@ -200,7 +200,7 @@ TEST_F(DescriptorWatch, ARunningCallbackIsNotEnteredAgainFromItsOwnNestedWait) {
   MSG msg;
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(calls, 1);
-  win16::UnwatchDescriptor(pipe.in);
+  orvanta::UnwatchDescriptor(pipe.in);
 }
 
 TEST_F(DescriptorWatch, UnwatchingAReadyOneFromAnotherCallbackSkipsIt) {
@@ -208,35 +208,35 @@ TEST_F(DescriptorWatch, UnwatchingAReadyOneFromAnotherCallbackSkipsIt) {
   first.Put();
   second.Put();
   int firstCalls = 0, secondCalls = 0;
-  win16::WatchDescriptor(first.in, POLLIN, [&](int, short) {
+  orvanta::WatchDescriptor(first.in, POLLIN, [&](int, short) {
     ++firstCalls;
     first.Take();
-    win16::UnwatchDescriptor(second.in);
+    orvanta::UnwatchDescriptor(second.in);
   });
-  win16::WatchDescriptor(second.in, POLLIN, [&](int, short) {
+  orvanta::WatchDescriptor(second.in, POLLIN, [&](int, short) {
     ++secondCalls;
     second.Take();
-    win16::UnwatchDescriptor(first.in);
+    orvanta::UnwatchDescriptor(first.in);
   });
   MSG msg;
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   // Whichever ran first took the other out.
   EXPECT_EQ(firstCalls + secondCalls, 1);
-  EXPECT_FALSE(win16::IsDescriptorWatched(first.in) && win16::IsDescriptorWatched(second.in));
-  win16::UnwatchDescriptor(first.in);
-  win16::UnwatchDescriptor(second.in);
+  EXPECT_FALSE(orvanta::IsDescriptorWatched(first.in) && orvanta::IsDescriptorWatched(second.in));
+  orvanta::UnwatchDescriptor(first.in);
+  orvanta::UnwatchDescriptor(second.in);
 }
 
 TEST_F(DescriptorWatch, ADescriptorClosedWhileWatchedIsDroppedAfterOneCall) {
   int fd = TimerIn(1000);
   std::vector<short> told;
-  win16::WatchDescriptor(fd, POLLIN, [&](int, short revents) { told.push_back(revents); }, true);
+  orvanta::WatchDescriptor(fd, POLLIN, [&](int, short revents) { told.push_back(revents); }, true);
   ::close(fd);
   MSG msg;
   // Neither a busy loop nor a wait for ever: the run ends.
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(told, std::vector<short>{POLLNVAL});
-  EXPECT_FALSE(win16::IsDescriptorWatched(fd));
+  EXPECT_FALSE(orvanta::IsDescriptorWatched(fd));
 }
 
 }  // namespace

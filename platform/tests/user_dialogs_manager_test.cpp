@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "win16/input.h"
-#include "win16/testing.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -103,23 +103,23 @@ BOOL CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void Press(int key) {
-  win16::input::Key(key, true);
-  win16::input::Key(key, false);
+  orvanta::input::Key(key, true);
+  orvanta::input::Key(key, false);
 }
 
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ResetWindowing();
-    win16::testing::ClearRecords();
+    orvanta::testing::ResetWindowing();
+    orvanta::testing::ClearRecords();
     Saw() = Seen{};
     Instance() = RegisterModule("DLGTEST", &kResources);
     Register("TBUTTON", TestButtonProc, 2);
     Register("TEDIT", TestEditProc, 0);
   }
   void TearDown() override {
-    win16::testing::SetIdleHook(nullptr);
-    win16::testing::ResetWindowing();
+    orvanta::testing::SetIdleHook(nullptr);
+    orvanta::testing::ResetWindowing();
     MSG msg;
     while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
@@ -142,7 +142,7 @@ class Dialogs : public ::testing::Test {
   static void Script(std::vector<std::function<void()>> steps) {
     FocusTrail().clear();
     auto next = std::make_shared<size_t>(0);
-    win16::testing::SetIdleHook([steps = std::move(steps), next] {
+    orvanta::testing::SetIdleHook([steps = std::move(steps), next] {
       if (*next >= steps.size()) return false;
       FocusTrail().push_back(GetDlgCtrlID(GetFocus()));
       steps[(*next)++]();
@@ -173,9 +173,9 @@ TEST_F(Dialogs, TabArrowsAndEnterDriveAModalDialog) {
           [] { Press(VK_TAB); },
           [] { Press(VK_TAB); },
           [] { Press(VK_TAB); },
-          [] { win16::input::Key(VK_SHIFT, true); },
+          [] { orvanta::input::Key(VK_SHIFT, true); },
           [] { Press(VK_TAB); },
-          [] { win16::input::Key(VK_SHIFT, false); },
+          [] { orvanta::input::Key(VK_SHIFT, false); },
           [&] {
             ownerEnabledInside = IsWindowEnabled(owner);
             SendMessage(Saw().dialog, WM_NEXTDLGCTL, GetDlgItem(Saw().dialog, 101), TRUE);
@@ -347,8 +347,8 @@ TEST_F(Dialogs, MessageBoxIsAnsweredThroughTheIdleHook) {
   EXPECT_EQ(MessageBox(0, "Done.", "Fax", MB_OK), IDOK);
   Script({[] { Press(VK_TAB); }, [] { Press(VK_RETURN); }});
   EXPECT_EQ(MessageBox(0, "Line busy.", "Fax", MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
-  ASSERT_EQ(win16::testing::MessageBoxes().size(), 3u);
-  EXPECT_EQ(win16::testing::MessageBoxes()[0].text, "Save the changes?");
+  ASSERT_EQ(orvanta::testing::MessageBoxes().size(), 3u);
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].text, "Save the changes?");
 }
 
 HBRUSH& FieldBrush() {
@@ -416,7 +416,7 @@ TEST_F(Dialogs, StandardControlsInAModalDialog) {
   if (probe == 0) GTEST_SKIP() << "no standard controls";
   DestroyWindow(probe);
   // The field takes "3"; Tab to the radio buttons, Down checks the second.
-  Script({[] { win16::input::Char('3'); },
+  Script({[] { orvanta::input::Char('3'); },
           [] { Press(VK_TAB); },
           [] { Press(VK_DOWN); },
           [] { Press(VK_RETURN); }});

@@ -1,5 +1,5 @@
 // Focus and activation: their messages, and where they go when windows go.
-#include "win16/input.h"
+#include "orvanta/input.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -80,9 +80,9 @@ TEST_F(UserFocus, ClickingAnInactiveWindowActivatesIt) {
   const HWND b = Popup(200, 0, 100, 100, WS_BORDER | WS_VISIBLE);
   ASSERT_EQ(GetActiveWindow(), b);
   Log().clear();
-  win16::input::MouseMove(50, 50);
-  win16::input::MouseButton(win16::input::Button::Left, true);
-  win16::input::MouseButton(win16::input::Button::Left, false);
+  orvanta::input::MouseMove(50, 50);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, false);
   EXPECT_EQ(GetActiveWindow(), a);
   const auto seen = Filtered({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETCURSOR});
   ASSERT_GE(seen.size(), 3u);

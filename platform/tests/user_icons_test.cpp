@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -53,7 +53,7 @@ const ModuleResources kResources = Resources();
 class UserIcons : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     module_ = RegisterModule("ICONTEST", &kResources);
     ASSERT_NE(module_, 0);
   }

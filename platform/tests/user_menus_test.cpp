@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "window_test_support.h"
-#include "win16/script.h"
+#include "orvanta/script.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(MenuTest, MenuBarIsDestroyedWithItsWindowUnlessDetached) {
 
 TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
   const HWND w = Framed(LoadMenu(instance_, "DemoMenu"));
-  EXPECT_EQ(win16::script::RunStep("menu File > Open..."), "");
+  EXPECT_EQ(orvanta::script::RunStep("menu File > Open..."), "");
   const auto order = Filtered({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0].second, WM_INITMENU);
@@ -169,10 +169,10 @@ TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
     return std::nullopt;
   };
   Log().clear();
-  EXPECT_NE(win16::script::RunStep("menu &file > exit"), "");
+  EXPECT_NE(orvanta::script::RunStep("menu &file > exit"), "");
   EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
-  EXPECT_NE(win16::script::RunStep("menu File > Save"), "");
-  EXPECT_NE(win16::script::RunStep("menu File > Nothing"), "");
+  EXPECT_NE(orvanta::script::RunStep("menu File > Save"), "");
+  EXPECT_NE(orvanta::script::RunStep("menu File > Nothing"), "");
   EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
   DestroyMenu(GetMenu(w));
 }
@@ -180,7 +180,7 @@ TEST_F(MenuTest, ChoosingSendsInitMenuThenCommandAndGreyedSendsNothing) {
 TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
   Framed(LoadMenu(instance_, "DemoMenu"));
   // Alt+F opens File; X pressed (not typed) there chooses E&xit.
-  win16::script::Start("key Alt+F\nkey X\n");
+  orvanta::script::Start("key Alt+F\nkey X\n");
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {
     TranslateMessage(&msg);
@@ -204,10 +204,10 @@ TEST_F(MenuTest, SystemMenuCloseCanBeGreyed) {
   for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
     EXPECT_NE(GetMenuState(system, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
   EXPECT_EQ(EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED), 0);
-  EXPECT_NE(win16::script::RunStep("menu System > Close"), "");
+  EXPECT_NE(orvanta::script::RunStep("menu System > Close"), "");
   EXPECT_TRUE(IsWindow(w));
   EXPECT_EQ(GetSystemMenu(w, TRUE), 0);
-  EXPECT_EQ(win16::script::RunStep("menu System > Close"), "");
+  EXPECT_EQ(orvanta::script::RunStep("menu System > Close"), "");
   const auto sys = Filtered({WM_SYSCOMMAND});
   ASSERT_EQ(sys.size(), 1u);
   EXPECT_FALSE(IsWindow(w));

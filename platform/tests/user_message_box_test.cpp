@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
 
-namespace t = win16::testing;
+namespace t = orvanta::testing;
 
 class UserMessageBox : public ::testing::Test {
  protected:

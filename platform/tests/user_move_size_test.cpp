@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "win16/input.h"
+#include "orvanta/input.h"
 #include "window_test_support.h"
 
 namespace {
 
-using win16::input::Button;
+using orvanta::input::Button;
 using window_test::Log;
 
 class UserMoveSize : public window_test::WindowTest {
@@ -26,22 +26,22 @@ class UserMoveSize : public window_test::WindowTest {
   // the press come one at a time as the window waits for input.
   static void Drag(POINT from, POINT to) {
     const std::vector<std::function<void()>> steps = {
-        [=] { win16::input::MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2); },
-        [=] { win16::input::MouseMove(to.x, to.y); },
-        [] { win16::input::MouseButton(Button::Left, false); },
+        [=] { orvanta::input::MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2); },
+        [=] { orvanta::input::MouseMove(to.x, to.y); },
+        [] { orvanta::input::MouseButton(Button::Left, false); },
     };
     size_t next = 0;
-    win16::testing::SetIdleHook([&] {
+    orvanta::testing::SetIdleHook([&] {
       if (next == steps.size()) return false;
       steps[next++]();
       return true;
     });
-    win16::input::MouseMove(from.x, from.y);
-    win16::input::MouseButton(Button::Left, true);
+    orvanta::input::MouseMove(from.x, from.y);
+    orvanta::input::MouseButton(Button::Left, true);
     Drain();
     // A press that started no loop takes the rest without waiting.
     while (next < steps.size()) steps[next++]();
-    win16::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetIdleHook(nullptr);
     Drain();
   }
   static RECT WindowRect(HWND w) {
@@ -128,9 +128,9 @@ TEST_F(UserMoveSize, PressOnWindowScrollBarScrolls) {
   ClientToScreen(w, &bottom);
   bottom.y = std::min(bottom.y, 299 - GetSystemMetrics(SM_CYFRAME));
   Log().clear();
-  win16::input::MouseMove(bottom.x, bottom.y);
-  win16::input::MouseButton(Button::Left, true);
-  win16::input::MouseButton(Button::Left, false);
+  orvanta::input::MouseMove(bottom.x, bottom.y);
+  orvanta::input::MouseButton(Button::Left, true);
+  orvanta::input::MouseButton(Button::Left, false);
   Drain();
   std::vector<WPARAM> codes;
   for (const auto& m : Log())

@@ -2,7 +2,7 @@
 // timers and input routing.
 #include <string>
 
-#include "win16/input.h"
+#include "orvanta/input.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -97,7 +97,7 @@ TEST_F(UserQueue, PostedBeforeInputBeforeQuitBeforePaintBeforeTimer) {
   SetTimer(w, 1, 0, nullptr);
   InvalidateRect(w, nullptr, FALSE);
   PostQuitMessage(0);
-  win16::input::MouseMove(20, 20);
+  orvanta::input::MouseMove(20, 20);
   PostMessage(w, WM_USER, 0, 0);
   std::vector<UINT> order;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -122,7 +122,7 @@ TEST_F(UserQueue, TimerMessagesComeWhileWaiting) {
 TEST_F(UserQueue, IdleHookRunsWhenTheQueueIsEmpty) {
   const HWND w = Popup(0, 0, 10, 10);
   int calls = 0;
-  win16::testing::SetIdleHook([&] {
+  orvanta::testing::SetIdleHook([&] {
     ++calls;
     if (calls == 1) PostMessage(w, WM_USER + 1, 0, 0);
     if (calls == 2) PostMessage(w, WM_CLOSE, 0, 0);
@@ -149,7 +149,7 @@ TEST_F(UserQueue, NoInputLeftEndsTheSessionCleanly) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no input left: ending the session\n");
   // A handler that gives nothing still ends the wait.
   int handled = 0;
-  win16::testing::SetNoInputHandler([&] { ++handled; });
+  orvanta::testing::SetNoInputHandler([&] { ++handled; });
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(handled, 1);
 }
@@ -159,7 +159,7 @@ TEST_F(UserQueue, KeysBecomeCharactersAndSystemKeys) {
   ASSERT_EQ(GetFocus(), w);
   Drain();
   Log().clear();
-  using win16::input::Key;
+  using orvanta::input::Key;
   Key('A', true);
   Key('A', false);
   Key(VK_SHIFT, true);
@@ -193,16 +193,16 @@ TEST_F(UserQueue, KeysBecomeCharactersAndSystemKeys) {
 TEST_F(UserQueue, MouseInputIsRoutedAndDoubleClicksNeedTheClassStyle) {
   RegisterTestClass("DBL", CS_DBLCLKS, 0);
   DWORD now = 1000;
-  win16::input::SetInputClock([&] { return now; });
+  orvanta::input::SetInputClock([&] { return now; });
   const HWND plain = Popup(0, 0, 100, 100, WS_BORDER | WS_VISIBLE);
   const HWND dbl = Popup(200, 0, 100, 100, WS_CAPTION | WS_VISIBLE, "DBL");  // client at (201, 21)
   Drain();
   Log().clear();
-  using win16::input::Button;
+  using orvanta::input::Button;
   auto click = [&](int x, int y) {
-    win16::input::MouseMove(x, y);
-    win16::input::MouseButton(Button::Left, true);
-    win16::input::MouseButton(Button::Left, false);
+    orvanta::input::MouseMove(x, y);
+    orvanta::input::MouseButton(Button::Left, true);
+    orvanta::input::MouseButton(Button::Left, false);
     now += 100;
   };
   click(250, 50);
@@ -235,7 +235,7 @@ TEST_F(UserQueue, MouseInputIsRoutedAndDoubleClicksNeedTheClassStyle) {
   // The capture gets the mouse anywhere, in its client coordinates.
   SetCapture(plain);
   Log().clear();
-  win16::input::MouseMove(260, 60);
+  orvanta::input::MouseMove(260, 60);
   Drain();
   ASSERT_FALSE(Log().empty());
   EXPECT_EQ(Log().back().hwnd, plain);
@@ -243,7 +243,7 @@ TEST_F(UserQueue, MouseInputIsRoutedAndDoubleClicksNeedTheClassStyle) {
   EXPECT_EQ(LOWORD(Log().back().lParam), 259);
   ReleaseCapture();
   EXPECT_EQ(GetCapture(), 0);
-  win16::input::SetInputClock(nullptr);
+  orvanta::input::SetInputClock(nullptr);
 }
 
 TEST_F(UserQueue, ClicksOnDisabledWindowsAreRefusedAndCaptionButtonsWork) {
@@ -254,20 +254,20 @@ TEST_F(UserQueue, ClicksOnDisabledWindowsAreRefusedAndCaptionButtonsWork) {
   // A disabled child is passed over: its parent is under the point.
   EXPECT_EQ(WindowFromPoint(POINT{30, 50}), top);
   EnableWindow(top, FALSE);
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   Log().clear();
-  win16::input::MouseMove(100, 100);
-  win16::input::MouseButton(win16::input::Button::Left, true);
-  win16::input::MouseButton(win16::input::Button::Left, false);
+  orvanta::input::MouseMove(100, 100);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, false);
   Drain();
   EXPECT_TRUE(Filtered({WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
-  EXPECT_EQ(win16::testing::Beeps().size(), 1u);
+  EXPECT_EQ(orvanta::testing::Beeps().size(), 1u);
   EnableWindow(top, TRUE);
   EXPECT_FALSE(IsZoomed(top));
   // The maximise button is the rightmost box of the caption.
-  win16::input::MouseMove(300 - 4 - 5, 4 + 10);
-  win16::input::MouseButton(win16::input::Button::Left, true);
-  win16::input::MouseButton(win16::input::Button::Left, false);
+  orvanta::input::MouseMove(300 - 4 - 5, 4 + 10);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+  orvanta::input::MouseButton(orvanta::input::Button::Left, false);
   Drain();
   EXPECT_TRUE(IsZoomed(top));
   EXPECT_TRUE(IsWindow(child));
@@ -278,14 +278,14 @@ TEST_F(UserQueue, MouseOverTheClientShowsTheClassCursor) {
   const HCURSOR cross = LoadCursor(0, IDC_CROSS);
   SetClassWord(w, GCW_HCURSOR, cross);
   SetCursor(LoadCursor(0, IDC_ARROW));
-  win16::input::MouseMove(50, 50);
+  orvanta::input::MouseMove(50, 50);
   EXPECT_EQ(GetCursor(), cross);
   POINT p;
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 50);
   RECT clip{0, 0, 20, 20};
   ClipCursor(&clip);
-  win16::input::MouseMove(50, 50);
+  orvanta::input::MouseMove(50, 50);
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 19);
   ClipCursor(nullptr);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {

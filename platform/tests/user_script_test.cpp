@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "window_test_support.h"
-#include "win16/script.h"
+#include "orvanta/script.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class ScriptTest : public WindowTest {
     UpdateWindow(window_);
   }
   void TearDown() override {
-    win16::script::SetFailureHandler(nullptr);
+    orvanta::script::SetFailureHandler(nullptr);
     WindowTest::TearDown();
   }
   // The program's loop until it quits.
@@ -63,9 +63,9 @@ class ScriptTest : public WindowTest {
 
 TEST_F(ScriptTest, DrivesMenuAndMessageBox) {
   std::vector<std::string> failures;
-  win16::script::SetFailureHandler(
+  orvanta::script::SetFailureHandler(
       [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
-  win16::script::Start(
+  orvanta::script::Start(
       "# a comment\n"
       "expect-title Demo\n"
       "menu File > Open...\n"
@@ -77,7 +77,7 @@ TEST_F(ScriptTest, DrivesMenuAndMessageBox) {
   Loop();
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_FALSE(IsWindow(window_));
-  EXPECT_EQ(win16::script::PendingSteps(), 0);
+  EXPECT_EQ(orvanta::script::PendingSteps(), 0);
 }
 
 // A modal dialog opened from the menu: an auto check box inside a group
@@ -122,10 +122,10 @@ TEST_F(ScriptTest, MenuOpensModalDialogThatTheScriptDrives) {
   const HMENU file = GetSubMenu(GetMenu(window_), 0);
   AppendMenu(file, MF_STRING, 103, "&Options...");
   std::vector<std::string> failures;
-  win16::script::SetFailureHandler(
+  orvanta::script::SetFailureHandler(
       [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
   // The check box lies inside the group box, which covers its point.
-  win16::script::Start(
+  orvanta::script::Start(
       "menu File > Options...\n"
       "expect-title Options\n"
       "click 11\n"
@@ -142,28 +142,28 @@ TEST_F(ScriptTest, MenuOpensModalDialogThatTheScriptDrives) {
 
 TEST_F(ScriptTest, FailedExpectationNamesItsLine) {
   std::vector<int> lines;
-  win16::script::SetFailureHandler([&](int line, const std::string&) {
+  orvanta::script::SetFailureHandler([&](int line, const std::string&) {
     lines.push_back(line);
     PostQuitMessage(0);
   });
-  win16::script::Start("wait idle\n\nexpect-title Other\nclose\n");
+  orvanta::script::Start("wait idle\n\nexpect-title Other\nclose\n");
   Loop();
   EXPECT_EQ(lines, std::vector<int>{3});
   EXPECT_TRUE(IsWindow(window_));
-  EXPECT_NE(win16::script::RunStep("frobnicate"), "");
-  EXPECT_NE(win16::script::RunStep("key Hyper+Q"), "");
+  EXPECT_NE(orvanta::script::RunStep("frobnicate"), "");
+  EXPECT_NE(orvanta::script::RunStep("key Hyper+Q"), "");
 }
 
 TEST_F(ScriptTest, KeyboardOpensTheMenuAndChoosesAnItem) {
   // Alt alone selects the bar, Down opens File, Down moves to Exit, Enter
   // chooses it.
-  win16::script::Start("key Alt\nkey Down\nkey Down\nkey Enter\n");
+  orvanta::script::Start("key Alt\nkey Down\nkey Down\nkey Enter\n");
   Loop();
   EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(ScriptTest, AltLetterAndAccessKey) {
-  win16::script::Start("key Alt+F\ntype x\n");
+  orvanta::script::Start("key Alt+F\ntype x\n");
   Loop();
   EXPECT_FALSE(IsWindow(window_));
 }
@@ -181,7 +181,7 @@ TEST_F(ScriptTest, MenuStepFindsAPopupOfManyItems) {
     chosen = wParam;
     return 0;
   };
-  EXPECT_EQ(win16::script::RunStep("menu Many > Item 9"), "");
+  EXPECT_EQ(orvanta::script::RunStep("menu Many > Item 9"), "");
   EXPECT_EQ(chosen, 209u);
 }
 
@@ -220,10 +220,10 @@ TEST_F(ScriptTest, ScriptFilesInUtf8OrWindows1252) {
       return std::nullopt;
     };
     std::vector<int> failed;
-    win16::script::SetFailureHandler([&](int line, const std::string&) { failed.push_back(line); });
+    orvanta::script::SetFailureHandler([&](int line, const std::string&) { failed.push_back(line); });
     std::ofstream(file, std::ios::binary) << c.file;
     SetFocus(window_);
-    ASSERT_TRUE(win16::script::StartFile(file.string()));
+    ASSERT_TRUE(orvanta::script::StartFile(file.string()));
     Loop();
     EXPECT_EQ(commands, std::vector<WPARAM>{300});
     EXPECT_EQ(typed, c.typed);
@@ -267,14 +267,14 @@ TEST_F(ScriptTest, DragIsSeenByAMouseTrackingLoop) {
     return 0;
   };
   std::vector<std::string> failures;
-  win16::script::SetFailureHandler(
+  orvanta::script::SetFailureHandler(
       [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
   POINT from{40, 50};
   POINT to{200, 150};
   ClientToScreen(window_, &from);
   ClientToScreen(window_, &to);
   // The step after the drag runs once the loop has seen the release.
-  win16::script::Start("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+  orvanta::script::Start("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
                        std::to_string(to.x) + " " + std::to_string(to.y) +
                        "\nexpect-title Released\n");
   Loop();
@@ -287,7 +287,7 @@ TEST_F(ScriptTest, DragIsSeenByAMouseTrackingLoop) {
   EXPECT_EQ(tracked.released.x, 200);
   EXPECT_EQ(tracked.released.y, 150);
   EXPECT_FALSE(tracked.seenFromMainLoop);
-  EXPECT_EQ(win16::script::PendingSteps(), 0);
+  EXPECT_EQ(orvanta::script::PendingSteps(), 0);
 }
 
 // The frame's own loop follows a drag of the caption.
@@ -295,7 +295,7 @@ TEST_F(ScriptTest, DragOfTheCaptionMovesTheWindow) {
   RECT before;
   GetWindowRect(window_, &before);
   const int y = before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-  win16::script::Start("drag 150 " + std::to_string(y) + " 250 " + std::to_string(y + 60) + "\n");
+  orvanta::script::Start("drag 150 " + std::to_string(y) + " 250 " + std::to_string(y + 60) + "\n");
   Loop();
   RECT after;
   GetWindowRect(window_, &after);
@@ -342,7 +342,7 @@ TEST_F(ScriptTest, SelectPicksAnItemOfAListOfSeveralSelections) {
       return std::nullopt;
     };
     SetActiveWindow(window_);
-    const std::string failure = win16::script::RunStep(c.step);
+    const std::string failure = orvanta::script::RunStep(c.step);
     Drain();
     EXPECT_EQ(!failure.empty(), c.fails) << failure;
     if (!c.fails) {
@@ -364,7 +364,7 @@ TEST_F(ScriptTest, SelectRefusesACoveredList) {
   const HWND cover = Child(window_, 51, 0, 0, 200, 100);
   SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetActiveWindow(window_);
-  const std::string failure = win16::script::RunStep("select 50 Adams");
+  const std::string failure = orvanta::script::RunStep("select 50 Adams");
   EXPECT_NE(failure.find("covered"), std::string::npos) << failure;
   Drain();
   EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
@@ -387,7 +387,7 @@ TEST_F(ScriptTest, NewTitleShowsInTheCaptionAtOnce) {
 TEST_F(ScriptTest, FrameCaptionAndMenuBarAreDrawn) {
   const std::filesystem::path png =
       std::filesystem::path(::testing::TempDir()) / "frames_desktop.png";
-  EXPECT_EQ(win16::script::RunStep("snapshot " + png.string()), "");
+  EXPECT_EQ(orvanta::script::RunStep("snapshot " + png.string()), "");
   EXPECT_TRUE(std::filesystem::exists(png));
   const HDC screen = GetDC(0);
   // Frame line, active caption, caption text colour somewhere, menu bar.

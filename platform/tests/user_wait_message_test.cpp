@@ -3,7 +3,7 @@
 // rely on.
 #include <memory>
 
-#include "win16/input.h"
+#include "orvanta/input.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -13,7 +13,7 @@ namespace {
 class UserWaitMessage : public WindowTest {
  protected:
   void TearDown() override {
-    win16::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetIdleHook(nullptr);
     WindowTest::TearDown();
   }
 };
@@ -26,7 +26,7 @@ TEST_F(UserWaitMessage, MessagesAlreadySeenDoNotEndTheWait) {
   MSG msg;
   ASSERT_FALSE(PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
   auto calls = std::make_shared<int>(0);
-  win16::testing::SetIdleHook([calls, w] {
+  orvanta::testing::SetIdleHook([calls, w] {
     if (++*calls == 1) PostMessage(w, WM_LBUTTONUP, 0, 0);
     return true;
   });
@@ -42,7 +42,7 @@ TEST_F(UserWaitMessage, AMessageThatCameSinceTheLastLookEndsItAtOnce) {
   PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
   PostMessage(w, WM_USER + 1, 0, 0);
   auto calls = std::make_shared<int>(0);
-  win16::testing::SetIdleHook([calls] {
+  orvanta::testing::SetIdleHook([calls] {
     ++*calls;
     return false;
   });
@@ -56,10 +56,10 @@ TEST_F(UserWaitMessage, NothingMoreToComeEndsTheWait) {
   MSG msg;
   PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
   bool handled = false;
-  win16::testing::SetNoInputHandler([&handled] { handled = true; });
+  orvanta::testing::SetNoInputHandler([&handled] { handled = true; });
   WaitMessage();  // returns: no input can arrive any more
   EXPECT_TRUE(handled);
-  win16::testing::SetNoInputHandler(nullptr);
+  orvanta::testing::SetNoInputHandler(nullptr);
 }
 
 }  // namespace

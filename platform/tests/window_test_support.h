@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace window_test {
@@ -58,7 +58,7 @@ inline std::vector<std::pair<HWND, UINT>> Filtered(const std::vector<UINT>& want
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     Log().clear();
     Answers() = nullptr;
     RegisterTestClass("TESTWND", 0, COLOR_WINDOW + 1);
@@ -68,7 +68,7 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     Answers() = nullptr;
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     Log().clear();
   }
 

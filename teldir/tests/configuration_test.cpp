@@ -13,8 +13,8 @@ using teldir::EnsurePhoneBook;
 using teldir::MakeDestinationListName;
 using teldir::NormaliseDirectory;
 using teldir::ResolvePhoneBook;
-using win16::testing::Fault;
-using win16::testing::InjectFault;
+using orvanta::testing::Fault;
+using orvanta::testing::InjectFault;
 
 constexpr char kEnsureCaption[] = " | Zelta Telecom Fax Driver : Phone Book | 0";
 constexpr char kListCaption[] = " | Zelta Telecom Phone Book | 0";

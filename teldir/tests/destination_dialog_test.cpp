@@ -210,7 +210,7 @@ TEST_F(MailerTest, SelectAllOnAnEmptyBookOnlyBeeps) {
   Script("click 303\nclick 2");
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
-  EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+  EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
   EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -252,14 +252,14 @@ TEST_F(MailerTest, GrowingTheArrayFailsWithItsMessage) {
   }
   WriteFile("C:\\TELDIR.PHB", book);
   Script("click 303");
-  FailFromHere(win16::testing::Fault::GlobalAlloc, 0, 10);
+  FailFromHere(orvanta::testing::Fault::GlobalAlloc, 0, 10);
   Script("click 1\nanswer OK");
   StopFailing();
   Script("click 2");
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Memory allocation failure"});
-  EXPECT_EQ(win16::testing::MessageBoxes()[0].caption, "Zelta Telecom Phone Book Error");
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].caption, "Zelta Telecom Phone Book Error");
 }
 
 // Without a place for a destination list a typed number is sent directly;
@@ -280,7 +280,7 @@ TEST_F(MailerTest, DestinationListThatCannotBeMade) {
 TEST_F(MailerTest, ListThatCannotBeWrittenIsNotHandedOver) {
   WriteFile("C:\\TELDIR.PHB", kBook);
   ClickItem(IDC_BOOK_LIST, "Smith");
-  FailFromHere(win16::testing::Fault::FileWrite, 0, 100);
+  FailFromHere(orvanta::testing::Fault::FileWrite, 0, 100);
   Script("click 1\nanswer OK");
   StopFailing();
   Script("click 2");

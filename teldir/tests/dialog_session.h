@@ -12,8 +12,8 @@
 #include "system_clock.h"
 #include "teldir/teldir.h"
 #include "teldir_test_support.h"
-#include "win16/input.h"
-#include "win16/script.h"
+#include "orvanta/input.h"
+#include "orvanta/script.h"
 
 namespace teldir_test {
 
@@ -56,7 +56,7 @@ class DialogSessionTest : public SessionTest {
 
   void SetUp() override {
     SessionTest::SetUp();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     teldir_fix_clock(1994, 5, 3, 9, 5);
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -67,13 +67,13 @@ class DialogSessionTest : public SessionTest {
     owner_ = CreateWindow("DriverWindow", "Fax Driver", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0,
                           wc.hInstance, nullptr);
     ShowWindow(owner_, SW_SHOWNORMAL);
-    win16::script::SetFailureHandler(nullptr);
-    win16::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+    orvanta::script::SetFailureHandler(nullptr);
+    orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
   }
   void TearDown() override {
-    win16::testing::SetIdleHook(nullptr);
-    win16::testing::SetNoInputHandler(nullptr);
-    win16::testing::ResetWindowing();
+    orvanta::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetNoInputHandler(nullptr);
+    orvanta::testing::ResetWindowing();
     teldir_fix_clock(0, 0, 0, 0, 0);
     SessionTest::TearDown();
   }
@@ -86,7 +86,7 @@ class DialogSessionTest : public SessionTest {
       std::string line = text.substr(start, end == std::string::npos ? end : end - start);
       if (line.find_first_not_of(" \t") != std::string::npos &&
           line[line.find_first_not_of(" \t")] != '#')
-        steps_.push_back([line] { return win16::script::RunStep(line); });
+        steps_.push_back([line] { return orvanta::script::RunStep(line); });
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -115,13 +115,13 @@ class DialogSessionTest : public SessionTest {
       }
       POINT p{8, static_cast<int>(index - top) * height + height / 2};
       ClientToScreen(list, &p);
-      if (modifierKey != 0) win16::input::Key(modifierKey, true);
+      if (modifierKey != 0) orvanta::input::Key(modifierKey, true);
       for (int i = 0; i < clicks; ++i) {
-        win16::input::MouseMove(p.x, p.y);
-        win16::input::MouseButton(win16::input::Button::Left, true);
-        win16::input::MouseButton(win16::input::Button::Left, false);
+        orvanta::input::MouseMove(p.x, p.y);
+        orvanta::input::MouseButton(orvanta::input::Button::Left, true);
+        orvanta::input::MouseButton(orvanta::input::Button::Left, false);
       }
-      if (modifierKey != 0) win16::input::Key(modifierKey, false);
+      if (modifierKey != 0) orvanta::input::Key(modifierKey, false);
       return std::string();
     });
   }
@@ -132,7 +132,7 @@ class DialogSessionTest : public SessionTest {
       if (bar == 0) return std::string("no scroll bar ") + std::to_string(barId);
       RECT r{};
       GetWindowRect(bar, &r);
-      return win16::script::RunStep("click " + std::to_string((r.left + r.right) / 2) + " " +
+      return orvanta::script::RunStep("click " + std::to_string((r.left + r.right) / 2) + " " +
                                     std::to_string(upper ? r.top + 2 : r.bottom - 3));
     });
   }
@@ -144,7 +144,7 @@ class DialogSessionTest : public SessionTest {
       if (combo == 0) return std::string("no combo box ") + std::to_string(comboId);
       RECT r{};
       GetWindowRect(combo, &r);
-      return win16::script::RunStep("click " + std::to_string(r.left + 10) + " " +
+      return orvanta::script::RunStep("click " + std::to_string(r.left + 10) + " " +
                                     std::to_string(r.top + 6));
     });
   }
@@ -158,15 +158,15 @@ class DialogSessionTest : public SessionTest {
   void Check(std::function<std::string()> check) { Do(std::move(check)); }
   // From this step on, chosen calls fail (after `skip` that succeed), until
   // StopFailing.
-  void FailFromHere(win16::testing::Fault kind, int skip, int count) {
+  void FailFromHere(orvanta::testing::Fault kind, int skip, int count) {
     Do([=] {
-      win16::testing::InjectFault(kind, skip, count);
+      orvanta::testing::InjectFault(kind, skip, count);
       return std::string();
     });
   }
   void StopFailing() {
     Do([] {
-      win16::testing::ClearFaults();
+      orvanta::testing::ClearFaults();
       return std::string();
     });
   }
@@ -177,7 +177,7 @@ class DialogSessionTest : public SessionTest {
   auto Run(Call call) {
     size_t next = 0;
     failure_.clear();
-    win16::testing::SetIdleHook([&] {
+    orvanta::testing::SetIdleHook([&] {
       if (!failure_.empty() || next >= steps_.size()) return false;
       const size_t index = next++;
       std::string failed = steps_[index]();
@@ -188,7 +188,7 @@ class DialogSessionTest : public SessionTest {
       return failure_.empty();
     });
     auto result = call();
-    win16::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetIdleHook(nullptr);
     EXPECT_EQ(failure_, "");
     EXPECT_EQ(next, steps_.size()) << "steps left when the dialog ended";
     steps_.clear();
@@ -201,7 +201,7 @@ class DialogSessionTest : public SessionTest {
   // Every message box text shown so far, in order.
   static std::vector<std::string> MessageTexts() {
     std::vector<std::string> texts;
-    for (const auto& box : win16::testing::MessageBoxes()) texts.push_back(box.text);
+    for (const auto& box : orvanta::testing::MessageBoxes()) texts.push_back(box.text);
     return texts;
   }
   // The text of a control of the active window.

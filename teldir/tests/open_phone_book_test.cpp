@@ -49,8 +49,8 @@ TEST_F(OpenPhoneBookTest, MissingBookIsCreatedWithItsExtension) {
   EXPECT_EQ(ReadFile("C:\\DLST0001.TPB").value_or("<none>"), "Brown\t777\r\n");
   EXPECT_EQ(ReadFile("C:\\TELDIR.PHB").value_or(""), "Smith\t12 34\r\n");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateIt});
-  EXPECT_EQ(win16::testing::MessageBoxes()[0].style, MB_YESNO | MB_ICONQUESTION);
-  EXPECT_EQ(win16::testing::MessageBoxes()[0].caption, "Zelta Telecom Fax Driver : Phone Book");
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].caption, "Zelta Telecom Fax Driver : Phone Book");
 }
 
 TEST_F(OpenPhoneBookTest, DecliningCreatesNothingAndKeepsTheBook) {
@@ -83,7 +83,7 @@ TEST_F(OpenPhoneBookTest, ExistingBookIsListedInsteadOfTheOldOne) {
 
 TEST_F(OpenPhoneBookTest, BookThatCannotBeCreatedIsReported) {
   ChooseFile("C:\\BOOKS\\CLIENTS");
-  FailFromHere(win16::testing::Fault::FileOpen, 0, 1);
+  FailFromHere(orvanta::testing::Fault::FileOpen, 0, 1);
   Script("answer Yes\nanswer OK");
   StopFailing();
   Check([] { return Expect(IDC_BOOK_STATUS, "C:\\TELDIR.PHB"); });
@@ -91,7 +91,7 @@ TEST_F(OpenPhoneBookTest, BookThatCannotBeCreatedIsReported) {
   CallerBuffer buffer;
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
   EXPECT_FALSE(Exists("C:\\BOOKS\\CLIENTS.PHB"));
-  const auto boxes = win16::testing::MessageBoxes();
+  const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text,
             "Cannot create the Phone Book :\n\"C:\\BOOKS\\CLIENTS.PHB\"\nYour disk may be full.");

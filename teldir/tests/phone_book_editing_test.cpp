@@ -12,8 +12,8 @@ using teldir::FindEntry;
 using teldir::ReplaceEntry;
 using teldir::SetCurrentPhoneBook;
 using teldir::TrimSpaces;
-using win16::testing::Fault;
-using win16::testing::InjectFault;
+using orvanta::testing::Fault;
+using orvanta::testing::InjectFault;
 
 constexpr char kBook[] = "C:\\BOOK.PHB";
 const std::string kOpenFailure = "Failure on opening phone book file :\n\"C:\\BOOK.PHB\" | Phone Book | 0";
@@ -253,7 +253,7 @@ TEST_F(BookTest, DeleteFailuresShowTheirMessageAndLeaveTheBookIntact) {
     EXPECT_EQ(OnlyMessage(), c.message);
     EXPECT_EQ(Book(), original);
     EXPECT_EQ(ScratchFiles(), 0);
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
   }
 }
 
@@ -273,7 +273,7 @@ TEST_F(BookTest, NoSingleFailureCorruptsTheBook) {
       char oldName[] = "Bob";
       char newName[] = "Bea";
       const int result = ReplaceEntry(0, oldName, newName, "4");
-      win16::testing::ClearFaults();
+      orvanta::testing::ClearFaults();
       const std::string book = Book();
       if (result == 1)
         EXPECT_EQ(book, replaced);
@@ -281,8 +281,8 @@ TEST_F(BookTest, NoSingleFailureCorruptsTheBook) {
         EXPECT_TRUE(book == original || book == deleted) << book;
       // Only a failed removal itself leaves the scratch file behind.
       EXPECT_LE(ScratchFiles(), fault == Fault::FileOpen ? 1 : 0);
-      EXPECT_EQ(win16::testing::OpenFileCount(), 0);
-      win16::testing::ClearRecords();
+      EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
+      orvanta::testing::ClearRecords();
     }
   }
 }
@@ -322,7 +322,7 @@ TEST_F(BookTest, CopyFileOverCopiesEveryByte) {
   }
   EXPECT_EQ(CopyFileOver("C:\\MISSING.TXT", "C:\\TARGET.TXT"), 0);
   EXPECT_EQ(CopyFileOver("C:\\SOURCE.TXT", "C:\\NEW.TXT"), 1) << "a missing target is made";
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), 0);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), 0);
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ TEST_F(ListingTest, ListTextCutsAWideNameAndKeepsLongTextsAsTheyAre) {
 }
 
 TEST_F(ListingTest, ListTextUnpaddedWithABeepWhenTheWidthsCannotBeHad) {
-  win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc);
+  orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalAlloc);
   EXPECT_EQ(ListText("Smith\t12"), "Smith\t12");
-  EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{1});
+  EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{1});
   // The next call measures again.
   EXPECT_NE(ListText("Smith\t12"), "Smith\t12");
 }
@@ -153,7 +153,7 @@ TEST_F(ListingTest, AFailedLoadLeavesTheListAndForgetsTheBook) {
 TEST_F(ListingTest, AFailedOpenOfTheSettingsBookGivesTwo) {
   WriteFile("C:\\TELDIR.PHB", "One\t1\r\n");
   // ResolvePhoneBook's existence check passes; the open for reading fails.
-  win16::testing::InjectFault(win16::testing::Fault::FileOpen, 1);
+  orvanta::testing::InjectFault(orvanta::testing::Fault::FileOpen, 1);
   EXPECT_EQ(LoadBookIntoList(holder_, kList, nullptr), 2);
   EXPECT_EQ(CurrentPhoneBook(), nullptr);
 }

@@ -270,7 +270,7 @@ TEST_P(EditSessionTest, BookAndListAfterTheSession) {
   else
     EXPECT_EQ(ReadFile(kList).value_or("<none>"), session.listFile);
   std::vector<std::string> shown;
-  for (const auto& box : win16::testing::MessageBoxes())
+  for (const auto& box : orvanta::testing::MessageBoxes())
     shown.push_back(box.text + " | " + box.caption + " | " + std::to_string(box.style));
   EXPECT_EQ(shown, session.messages);
   EXPECT_TRUE(buffer.OutsideFieldsIntact());

@@ -56,12 +56,12 @@ TEST_F(NumberRulesTest, BothRulesOverTheTableOfInputs) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(IsValidEntryNumber(c.input.c_str()), c.entryMessage ? 0 : 1);
     EXPECT_EQ(teldir_test::SessionTest::MessageCount(), 0u);
-    EXPECT_TRUE(win16::testing::Beeps().empty());
+    EXPECT_TRUE(orvanta::testing::Beeps().empty());
 
     EXPECT_EQ(CheckEntryNumber(7, c.input.c_str()), c.entryMessage ? 0 : 1);
     if (c.entryMessage) {
-      EXPECT_EQ(win16::testing::MessageBoxes().at(0).owner, 7);
-      EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+      EXPECT_EQ(orvanta::testing::MessageBoxes().at(0).owner, 7);
+      EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
       EXPECT_EQ(OnlyMessage(), Expected(c.entryMessage));
     } else {
       EXPECT_EQ(MessageCount(), 0u);
@@ -72,13 +72,13 @@ TEST_F(NumberRulesTest, BothRulesOverTheTableOfInputs) {
     EXPECT_EQ(CleanDestinationNumber(7, text), c.destinationMessage ? 0 : 1);
     if (c.destinationMessage) {
       EXPECT_EQ(text, c.input) << "a refused number stays as typed";
-      EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+      EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
       EXPECT_EQ(OnlyMessage(), Expected(c.destinationMessage));
     } else {
       EXPECT_EQ(text, c.cleaned);
       EXPECT_EQ(MessageCount(), 0u);
     }
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
   }
 }
 

@@ -120,7 +120,7 @@ TEST_F(SendTimeTest, EachInvalidFieldIsRefusedWithItsMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     CallerBuffer buffer;
     buffer.SetSendTime("URGENT");
     SetField(c.field, c.typed);
@@ -157,25 +157,25 @@ TEST_F(SendTimeTest, DayIsCheckedWithoutTheMonthAndTheYearKeepsTwoDigits) {
 
 TEST_F(SendTimeTest, ScratchRecordFailuresHaveTheirBoxes) {
   struct Case {
-    win16::testing::Fault fault;
+    orvanta::testing::Fault fault;
     const char* message;
   };
   const Case cases[] = {
-      {win16::testing::Fault::LocalAlloc, "Erreur sur LocalAlloc dans TELDIR.DLL"},
-      {win16::testing::Fault::LocalLock, "Erreur sur LocalLock dans TELDIR.DLL"},
+      {orvanta::testing::Fault::LocalAlloc, "Erreur sur LocalAlloc dans TELDIR.DLL"},
+      {orvanta::testing::Fault::LocalLock, "Erreur sur LocalLock dans TELDIR.DLL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     CallerBuffer buffer;
     buffer.SetSendTime("URGENT");
-    win16::testing::InjectFault(c.fault, 0, 1);  // the date's record; the time still reads
+    orvanta::testing::InjectFault(c.fault, 0, 1);  // the date's record; the time still reads
     Script("answer OK");
     ExpectFields("00", "00", "00", "09", "05");
     Script("click 2");
     EXPECT_EQ(RunSendTime(buffer), 0);
-    win16::testing::ClearFaults();
-    const auto boxes = win16::testing::MessageBoxes();
+    orvanta::testing::ClearFaults();
+    const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.message);
     EXPECT_TRUE(boxes[0].nullCaption);

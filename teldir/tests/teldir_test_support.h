@@ -11,8 +11,8 @@
 #include <string>
 
 #include "library_state.h"
-#include "win16/host.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace teldir_test {
@@ -28,18 +28,18 @@ class SessionTest : public ::testing::Test {
     root_ = std::filesystem::path(base ? base : "/tmp") / "teldir" / name;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "drive_c" / "WINDOWS");
-    win16::SetSessionRoot(root_.string());
+    orvanta::SetSessionRoot(root_.string());
     teldir::ReleaseLibraryState();
-    win16::testing::ClearFaults();
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearFaults();
+    orvanta::testing::ClearRecords();
   }
   void TearDown() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     teldir::ReleaseLibraryState();
   }
 
   std::string Host(const char* dosPath) const {
-    auto host = win16::HostPathOf(dosPath);
+    auto host = orvanta::HostPathOf(dosPath);
     EXPECT_TRUE(host.has_value()) << dosPath;
     return host.value_or("");
   }
@@ -62,8 +62,8 @@ class SessionTest : public ::testing::Test {
   }
   // The one message box shown since the last call, as text | caption | style.
   static std::string OnlyMessage() {
-    const auto boxes = win16::testing::MessageBoxes();
-    win16::testing::ClearRecords();
+    const auto boxes = orvanta::testing::MessageBoxes();
+    orvanta::testing::ClearRecords();
     if (boxes.size() != 1) return std::to_string(boxes.size()) + " boxes";
     std::string shown = boxes[0].text;
     shown += " | ";
@@ -72,7 +72,7 @@ class SessionTest : public ::testing::Test {
     shown += std::to_string(boxes[0].style);
     return shown;
   }
-  static size_t MessageCount() { return win16::testing::MessageBoxes().size(); }
+  static size_t MessageCount() { return orvanta::testing::MessageBoxes().size(); }
 
   std::filesystem::path root_;
 };

@@ -24,7 +24,7 @@
 #include "viewer/formats/raw_t4.h"
 #include "viewer/formats/tiff_reader.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -119,10 +119,10 @@ void ReportMessages() {
     return echo != nullptr && std::strcmp(echo, "1") == 0;
   }();
   if (!echoed) {
-    for (const auto& box : win16::testing::MessageBoxes())
+    for (const auto& box : orvanta::testing::MessageBoxes())
       std::fprintf(stderr, "%s\n", box.text.c_str());
   }
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
 }
 
 // The bitmap as a P4 image: rows of whole bytes, bits past the width 0.

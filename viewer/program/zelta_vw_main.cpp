@@ -5,7 +5,7 @@
 
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string CommandLineOf(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     if (word.find('/') != std::string::npos && !IsPrintOption(word))
-      word = win16::DosPathOf(std::filesystem::absolute(word).lexically_normal().string());
+      word = orvanta::DosPathOf(std::filesystem::absolute(word).lexically_normal().string());
     if (!line.empty()) line += ' ';
     line += word;
   }

@@ -16,8 +16,8 @@
 
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/main_window.h"
-#include "win16/descriptor_watch.h"
-#include "win16/host.h"
+#include "orvanta/descriptor_watch.h"
+#include "orvanta/host.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ RequestListener::State RequestListener::Start(const std::string& sessionRoot, HW
   socketDevice_ = st.st_dev;
   socketInode_ = st.st_ino;
   if (::listen(socket_, kBacklog) != 0 ||
-      !win16::WatchDescriptor(socket_, POLLIN, [this](int, short) { AcceptOne(); })) {
+      !orvanta::WatchDescriptor(socket_, POLLIN, [this](int, short) { AcceptOne(); })) {
     ::unlinkat(folder_, kSocketName, 0);
     return Fail(std::string("cannot listen: ") + std::strerror(errno));
   }
@@ -147,7 +147,7 @@ RequestListener::State RequestListener::Start(const std::string& sessionRoot, HW
 
 void RequestListener::Stop() {
   if (socket_ >= 0) {
-    win16::UnwatchDescriptor(socket_);
+    orvanta::UnwatchDescriptor(socket_);
     // Only the socket this viewer made.
     struct stat st {};
     if (::fstatat(folder_, kSocketName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -219,7 +219,7 @@ RequestListener& TheListener() {
 
 void StartRequestListener(HWND mainWindow) {
   RequestListener& listener = TheListener();
-  if (listener.Start(win16::SessionRoot(), mainWindow) == RequestListener::State::Off)
+  if (listener.Start(orvanta::SessionRoot(), mainWindow) == RequestListener::State::Off)
     std::fprintf(stderr, "zelta_vw: other programs cannot reach this viewer: %s\n",
                  listener.problem().c_str());
 }

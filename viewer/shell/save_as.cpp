@@ -6,7 +6,7 @@
 #include <string>
 
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ int Fail(int message) {
 // the files themselves are compared where the host can tell; only a name
 // the host cannot resolve falls back to its full DOS path.
 bool SameFile(LPCSTR a, LPCSTR b) {
-  const std::optional<std::string> hostA = win16::HostPathOf(a);
-  const std::optional<std::string> hostB = win16::HostPathOf(b);
+  const std::optional<std::string> hostA = orvanta::HostPathOf(a);
+  const std::optional<std::string> hostB = orvanta::HostPathOf(b);
   if (hostA && hostB) {
     struct stat first {};
     struct stat second {};

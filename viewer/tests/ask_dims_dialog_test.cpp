@@ -9,7 +9,7 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class AskDimsTest : public FaxTest {
  protected:
   void SetUp() override {
     FaxTest::SetUp();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     RegisterViewerModule();
     g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
     g_RawT4Parameters.header.biWidth = 0;
@@ -29,7 +29,7 @@ class AskDimsTest : public FaxTest {
   }
   void TearDown() override {
     idle_steps::Finish();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     FaxTest::TearDown();
   }
 
@@ -99,7 +99,7 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.height);
     ReleaseDocument();
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     g_RawT4Parameters.header.biWidth = 0;
     g_RawT4Parameters.header.biHeight = 0;
     std::vector<Step> steps = Fill(c.width, c.height);
@@ -109,7 +109,7 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
     if (!c.accepted) {
       steps.push_back([] {
         EXPECT_TRUE(DialogOpen()) << "the dialog ended";
-        EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+        EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
       });
       steps.push_back(Script("click 2"));
     }
@@ -120,7 +120,7 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
       EXPECT_TRUE(MessageTexts().empty());
       continue;
     }
-    EXPECT_TRUE(win16::testing::Beeps().empty());
+    EXPECT_TRUE(orvanta::testing::Beeps().empty());
     EXPECT_EQ(g_RawT4Parameters.header.biWidth, c.storedWidth);
     EXPECT_EQ(g_RawT4Parameters.header.biHeight, c.storedHeight);
     EXPECT_EQ(bitmap != 0, makeable);
@@ -177,14 +177,14 @@ TEST_F(AskDimsTest, CancelLeavesTheDocumentAsItWas) {
   const std::string path = Write("page.t4", Encode(TestPattern(100, 5, 3)));
   // The first dialog makes what the layer keeps for every later one.
   EXPECT_EQ(Open(path, {Script("click 2")}), 0);
-  const int objects = win16::testing::LiveGdiObjects();
-  const int blocks = win16::testing::LiveGlobalBlocks();
+  const int objects = orvanta::testing::LiveGdiObjects();
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
   EXPECT_EQ(Open(path, {Script("type 100"), Script("click 2")}), 0);
   EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
   EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
   EXPECT_TRUE(MessageTexts().empty());
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   // Other kinds ask nothing.
   EXPECT_EQ(LoadRawT4File(path.c_str(), FILEKIND_TIFF), 0);
 }

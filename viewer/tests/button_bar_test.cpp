@@ -13,9 +13,9 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "win16/input.h"
-#include "win16/snapshot.h"
-#include "win16/testing.h"
+#include "orvanta/input.h"
+#include "orvanta/snapshot.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ HBITMAP CaptureWindow(HWND window, int& width, int& height) {
 class ButtonBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ResetWindowing();
-    win16::testing::ClearRecords();
+    orvanta::testing::ResetWindowing();
+    orvanta::testing::ClearRecords();
     RegisterViewerModule();
     g_ButtonBar = ButtonBarState{};
     g_FaxDocument = FaxDocument{};
@@ -133,7 +133,7 @@ class ButtonBarTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(main_)) DestroyWindow(main_);
     Pump();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     g_FaxDocument = FaxDocument{};
   }
 
@@ -142,8 +142,8 @@ class ButtonBarTest : public ::testing::Test {
   void Press(int id, bool down) {
     RECT r;
     GetWindowRect(Button(id), &r);
-    win16::input::MouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    win16::input::MouseButton(win16::input::Button::Left, down);
+    orvanta::input::MouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    orvanta::input::MouseButton(orvanta::input::Button::Left, down);
     Pump();
   }
 
@@ -348,7 +348,7 @@ TEST_F(ButtonBarTest, BarLooksAsItsGoldenPicture) {
   const HBITMAP shown = CaptureWindow(bar_, width, height);
   const std::string dir = MakeTempDir();
   const std::string made = dir + "/button_bar.png";
-  ASSERT_TRUE(win16::WriteBitmapPng(shown, made));
+  ASSERT_TRUE(orvanta::WriteBitmapPng(shown, made));
   DeleteObject(shown);
   const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "button_bar.png";
   if (std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr)
@@ -370,14 +370,14 @@ TEST_F(ButtonBarTest, DestroyingTheBarReleasesItsPenAndEndsTheLoop) {
   MSG msg;
   while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
-  const int objects = win16::testing::LiveGdiObjects();
+  const int objects = orvanta::testing::LiveGdiObjects();
   CreateMainWindowWithBar();
   EXPECT_NE(g_ButtonBar.highlightPen, 0);
   DestroyWindow(main_);
   EXPECT_EQ(g_ButtonBar.dialog, 0);
   EXPECT_EQ(g_ButtonBar.highlightPen, 0);
   EXPECT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
 }
 
 }  // namespace

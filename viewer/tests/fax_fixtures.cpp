@@ -17,8 +17,8 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
-#include "win16/host.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/testing.h"
 
 namespace fax_fixtures {
 
@@ -420,9 +420,9 @@ void ReleaseDocument() {
 
 void FaxTest::SetUp() {
   dir_ = MakeTempDir();
-  win16::SetSessionRoot(dir_ + "/session");
-  win16::testing::ClearFaults();
-  win16::testing::ClearRecords();
+  orvanta::SetSessionRoot(dir_ + "/session");
+  orvanta::testing::ClearFaults();
+  orvanta::testing::ClearRecords();
   ReleaseDocument();
   g_FaxDocument.fileKind = FILEKIND_TIFF;
   g_FaxDocument.currentPage = 1;
@@ -430,9 +430,9 @@ void FaxTest::SetUp() {
 }
 
 void FaxTest::TearDown() {
-  win16::testing::ClearFaults();
+  orvanta::testing::ClearFaults();
   ReleaseDocument();
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   RemoveTree(dir_);
 }
 
@@ -444,7 +444,7 @@ std::string FaxTest::Write(const std::string& name, const std::string& bytes) co
 
 std::vector<std::string> FaxTest::MessageTexts() {
   std::vector<std::string> texts;
-  for (const auto& box : win16::testing::MessageBoxes()) texts.push_back(box.text);
+  for (const auto& box : orvanta::testing::MessageBoxes()) texts.push_back(box.text);
   return texts;
 }
 

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 
 namespace idle_steps {
 namespace {
@@ -19,7 +19,7 @@ std::deque<Step>& Pending() {
 
 void Start(std::vector<Step> steps) {
   Pending().assign(steps.begin(), steps.end());
-  win16::testing::SetIdleHook([] {
+  orvanta::testing::SetIdleHook([] {
     if (Pending().empty()) return false;
     const Step step = Pending().front();
     Pending().pop_front();
@@ -29,7 +29,7 @@ void Start(std::vector<Step> steps) {
     PostMessage(0, WM_NULL, 0, 0);
     return true;
   });
-  win16::testing::SetNoInputHandler([] {
+  orvanta::testing::SetNoInputHandler([] {
     ADD_FAILURE() << "the program waits with no step left";
     PostQuitMessage(0);
   });
@@ -38,8 +38,8 @@ void Start(std::vector<Step> steps) {
 bool Finish() {
   const bool all = Pending().empty();
   Pending().clear();
-  win16::testing::SetIdleHook(nullptr);
-  win16::testing::SetNoInputHandler(nullptr);
+  orvanta::testing::SetIdleHook(nullptr);
+  orvanta::testing::SetNoInputHandler(nullptr);
   // A session ended by the handler leaves its quit behind.
   MSG msg;
   while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
@@ -49,7 +49,7 @@ bool Finish() {
 
 Step Script(const std::string& step) {
   return [step] {
-    const std::string failure = win16::script::RunStep(step);
+    const std::string failure = orvanta::script::RunStep(step);
     EXPECT_EQ(failure, "") << step;
   };
 }

@@ -6,12 +6,12 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
 using namespace fax_fixtures;
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
 const std::string kCreateBitmap = "Failure on creating bitmap.\nProbably not enough memory.";
 
@@ -140,19 +140,19 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
   const std::string t4 = Encode(TestPattern(64, 20, 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     const std::string path = PageFile(t4, c.width, c.length, c.fine);
-    const int blocks = win16::testing::LiveGlobalBlocks();
-    const int objects = win16::testing::LiveGdiObjects();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
+    const int objects = orvanta::testing::LiveGdiObjects();
     EXPECT_EQ(Load(path), 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateBitmap});
     EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
     EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
-    EXPECT_LE(win16::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+    EXPECT_LE(orvanta::testing::LiveGlobalBlocks(), blocks);
   }
   // The largest accepted sizes load.
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   EXPECT_EQ(Load(PageFile(t4, 4096, 100, true)), 1);
   EXPECT_EQ(Load(PageFile(t4, 8, 16383, false)), 1);
   EXPECT_TRUE(MessageTexts().empty());
@@ -163,27 +163,27 @@ TEST_F(PageLoadingTest, BitmapCreationIsRetriedAfterFreeingRotatedViews) {
   FaxDocument& doc = g_FaxDocument;
   doc.rotatedViews[0] = CreateBitmap(50, 200, 1, 1, nullptr);
   doc.rotatedViews[2] = CreateBitmap(50, 200, 1, 1, nullptr);
-  const int objects = win16::testing::LiveGdiObjects();
-  win16::testing::InjectFault(Fault::CreateBitmap);
+  const int objects = orvanta::testing::LiveGdiObjects();
+  orvanta::testing::InjectFault(Fault::CreateBitmap);
   ASSERT_EQ(Load(path), 1);
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(doc.rotatedViews[0], 0);
   EXPECT_EQ(doc.rotatedViews[2], 0);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects - 2 + 1);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects - 2 + 1);
   EXPECT_NE(doc.displayedBitmap, 0);
 
   // Failing twice: 411, the block and the context go, and the document
   // shows nothing.
   ReleaseDocument();
-  const int blocks = win16::testing::LiveGlobalBlocks();
-  const int before = win16::testing::LiveGdiObjects();
-  win16::testing::InjectFault(Fault::CreateBitmap, 0, 2);
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
+  const int before = orvanta::testing::LiveGdiObjects();
+  orvanta::testing::InjectFault(Fault::CreateBitmap, 0, 2);
   EXPECT_EQ(Load(path), 0);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateBitmap});
   EXPECT_EQ(doc.bitmapInfo, 0);
   EXPECT_EQ(doc.displayedBitmap, 0);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), before);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), before);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 }
 
 TEST_F(PageLoadingTest, FailuresBeforeDecodingReleaseTheBlock) {
@@ -202,38 +202,38 @@ TEST_F(PageLoadingTest, FailuresBeforeDecodingReleaseTheBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
-    const int blocks = win16::testing::LiveGlobalBlocks();
-    const int objects = win16::testing::LiveGdiObjects();
-    win16::testing::InjectFault(c.fault, c.skip);
+    orvanta::testing::ClearRecords();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
+    const int objects = orvanta::testing::LiveGdiObjects();
+    orvanta::testing::InjectFault(c.fault, c.skip);
     EXPECT_EQ(Load(path), 0);
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
     EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+    EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   }
 }
 
 TEST_F(PageLoadingTest, ADecodeThatCannotStartLeavesNoPage) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 5)), 200, 50, true);
-  const int objects = win16::testing::LiveGdiObjects();
-  win16::testing::InjectFault(Fault::LocalAlloc);
+  const int objects = orvanta::testing::LiveGdiObjects();
+  orvanta::testing::InjectFault(Fault::LocalAlloc);
   EXPECT_EQ(Load(path), 0);
   EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
   EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
 }
 
 TEST_F(PageLoadingTest, ANewLoadReplacesThePageOnDisplay) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 6)), 200, 50, true);
   ASSERT_EQ(Load(path), 1);
-  const int objects = win16::testing::LiveGdiObjects();
-  const int blocks = win16::testing::LiveGlobalBlocks();
+  const int objects = orvanta::testing::LiveGdiObjects();
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
   ASSERT_EQ(Load(path), 1);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 }
 
 TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {

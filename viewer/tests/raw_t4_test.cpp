@@ -4,7 +4,7 @@
 
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/fax_fixtures.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -98,9 +98,9 @@ TEST_F(RawT4Test, PagesThatCannotBeMadeOrDecodedShowTheLoadFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
-    const int objects = win16::testing::LiveGdiObjects();
-    const int blocks = win16::testing::LiveGlobalBlocks();
+    orvanta::testing::ClearRecords();
+    const int objects = orvanta::testing::LiveGdiObjects();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
     RawT4Dimensions dimensions;
     dimensions.width = c.width;
     dimensions.height = c.height;
@@ -113,11 +113,11 @@ TEST_F(RawT4Test, PagesThatCannotBeMadeOrDecodedShowTheLoadFailure) {
     EXPECT_EQ(texts.size(), c.decoderMessage ? 2u : 1u);
     EXPECT_EQ(g_RawT4Parameters.offset, 0);
     EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
-    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+    EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   }
   // Other kinds load nothing and say nothing.
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   EXPECT_EQ(DecodeRawT4Page(path.c_str(), FILEKIND_TIFF, 0), 0);
   EXPECT_TRUE(MessageTexts().empty());
 }

@@ -9,12 +9,12 @@
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
 using namespace fax_fixtures;
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
 class RotationTest : public FaxTest {
  protected:
@@ -195,24 +195,24 @@ TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
   ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
   const HBITMAP quarter = View(VIEW_QUARTER);
   ASSERT_EQ(Rotate(ROTATION_HALF), 1);
-  const int objects = win16::testing::LiveGdiObjects();
+  const int objects = orvanta::testing::LiveGdiObjects();
   ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
   EXPECT_EQ(g_FaxDocument.displayedBitmap, quarter);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_NE(View(VIEW_HALF), 0);
 }
 
 TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
   FreeRunStore(g_FaxDocument.runStore);
-  const int blocks = win16::testing::LiveGlobalBlocks();
-  const int objects = win16::testing::LiveGdiObjects();
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
+  const int objects = orvanta::testing::LiveGdiObjects();
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_THREE_QUARTER}) {
     EXPECT_EQ(Rotate(state), 0);
     EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
   }
   EXPECT_TRUE(MessageTexts().empty());
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   // The half turn reads the page bitmap itself.
   EXPECT_EQ(Rotate(ROTATION_HALF), 1);
 }
@@ -249,31 +249,31 @@ TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
-    const int blocks = win16::testing::LiveGlobalBlocks();
-    const int objects = win16::testing::LiveGdiObjects();
-    win16::testing::InjectFault(c.fault, c.skip);
+    orvanta::testing::ClearRecords();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
+    const int objects = orvanta::testing::LiveGdiObjects();
+    orvanta::testing::InjectFault(c.fault, c.skip);
     EXPECT_EQ(Rotate(c.state), 0);
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
     for (const HBITMAP view : g_FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
-    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-    EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+    EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
     ASSERT_EQ(Rotate(ROTATION_NONE), 1);
   }
 }
 
 TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
-  win16::testing::SetGlobalMemoryLimit(1);
+  orvanta::testing::SetGlobalMemoryLimit(1);
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_HALF}) {
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     EXPECT_EQ(Rotate(state), 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{
                                   "Failure allocating memory.\nProbably not enough memory to "
                                   "rotate image."});
   }
-  win16::testing::SetGlobalMemoryLimit(0);
+  orvanta::testing::SetGlobalMemoryLimit(0);
   EXPECT_EQ(Rotate(ROTATION_QUARTER), 1);
 }
 

@@ -8,17 +8,17 @@
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
 class RunStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { win16::testing::ClearFaults(); }
+  void SetUp() override { orvanta::testing::ClearFaults(); }
   void TearDown() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     FreeRunStore(store);
   }
   RunStore store;
@@ -33,9 +33,9 @@ std::vector<int16_t> LineOfRuns(int count, int first) {
 
 TEST_F(RunStoreTest, ResetGivesAnEmptyZeroedBlock) {
   ASSERT_EQ(ResetRunStore(store), 1);
-  const int blocks = win16::testing::LiveGlobalBlocks();
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
   ASSERT_EQ(ResetRunStore(store), 1);  // the old block goes
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   EXPECT_EQ(store.entryCount, 0u);
   EXPECT_EQ(store.capacity, RUNSTORE_INITIAL_BYTES);
   EXPECT_EQ(GlobalSize(store.block), RUNSTORE_INITIAL_BYTES);
@@ -69,13 +69,13 @@ TEST_F(RunStoreTest, GrowsInStepsAndKeepsLinesInOrder) {
 
 TEST_F(RunStoreTest, FailedEnlargementFreesTheStore) {
   ASSERT_EQ(ResetRunStore(store), 1);
-  const int blocks = win16::testing::LiveGlobalBlocks();
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
   const std::vector<int16_t> runs = LineOfRuns(3456, 1);
   for (int k = 0; k < 5; ++k) ASSERT_EQ(AppendRuns(store, runs.data(), 3456), 1);  // 34560 bytes
-  win16::testing::InjectFault(Fault::GlobalReAlloc);
+  orvanta::testing::InjectFault(Fault::GlobalReAlloc);
   EXPECT_EQ(AppendRuns(store, runs.data(), 3456), 0);
   EXPECT_EQ(store.block, 0);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks - 1);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks - 1);
   EXPECT_EQ(AppendRuns(store, runs.data(), 1), 0);
   ASSERT_EQ(ResetRunStore(store), 1);
   EXPECT_EQ(store.entryCount, 0u);
@@ -83,13 +83,13 @@ TEST_F(RunStoreTest, FailedEnlargementFreesTheStore) {
 }
 
 TEST_F(RunStoreTest, NoBlockOrNoLock) {
-  win16::testing::InjectFault(Fault::GlobalAlloc);
+  orvanta::testing::InjectFault(Fault::GlobalAlloc);
   EXPECT_EQ(ResetRunStore(store), 0);
   EXPECT_EQ(store.block, 0);
   const int16_t mark = EOL_VALUE;
   EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
   ASSERT_EQ(ResetRunStore(store), 1);
-  win16::testing::InjectFault(Fault::GlobalLock);
+  orvanta::testing::InjectFault(Fault::GlobalLock);
   EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
   EXPECT_EQ(store.entryCount, 0u);
 }

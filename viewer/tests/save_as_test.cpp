@@ -11,7 +11,7 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ class SaveAsTest : public FaxTest {
  protected:
   void SetUp() override {
     FaxTest::SetUp();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     RegisterViewerModule();
     WriteFile(Drive("LETTER.TIF"), ReadFile(Sample()));
   }
   void TearDown() override {
     idle_steps::Finish();
-    win16::testing::SetGlobalMemoryLimit(0);
-    win16::testing::ResetWindowing();
+    orvanta::testing::SetGlobalMemoryLimit(0);
+    orvanta::testing::ResetWindowing();
     FaxTest::TearDown();
   }
   // The host path of a file in the root of drive C:.
@@ -50,9 +50,9 @@ class SaveAsTest : public FaxTest {
 
   // Leaves `spare` bytes of global memory to be had.
   static void LeaveSpare(DWORD spare) {
-    win16::testing::SetGlobalMemoryLimit(0x7FFFFFFF);
+    orvanta::testing::SetGlobalMemoryLimit(0x7FFFFFFF);
     const DWORD inUse = 0x7FFFFFFF - GetFreeSpace(0);
-    win16::testing::SetGlobalMemoryLimit(inUse + spare);
+    orvanta::testing::SetGlobalMemoryLimit(inUse + spare);
   }
 };
 
@@ -77,14 +77,14 @@ TEST_F(SaveAsTest, CopyIsTheFileByteForByteWholeOrInChunks) {
     SCOPED_TRACE(c.name);
     const std::string target = Path("copy.bin");
     WriteFile(target, "old content that is longer than nothing");
-    const int blocks = win16::testing::LiveGlobalBlocks();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
     if (c.spare != 0) LeaveSpare(c.spare);
     EXPECT_EQ(CopyFaxFile(c.source.c_str(), target.c_str()), 1);
-    win16::testing::SetGlobalMemoryLimit(0);
+    orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(RunShell("cmp -s " + Quote(c.source) + " " + Quote(target)), 0);
-    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-    EXPECT_EQ(win16::testing::OpenFileCount(), 0);
+    EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
   ASSERT_EQ(CopyFaxFile(Sample().c_str(), Path("copy.tif").c_str()), 1);
   int status = -1;
@@ -98,15 +98,15 @@ TEST_F(SaveAsTest, ChunksAreTheBlockLessOneKilobyte) {
   const std::string target = Path("copy.bin");
   // The fourth write fails: three chunks of 30720 bytes made it.
   LeaveSpare(40000);
-  win16::testing::InjectFault(win16::testing::Fault::FileWrite, 3);
+  orvanta::testing::InjectFault(orvanta::testing::Fault::FileWrite, 3);
   EXPECT_EQ(CopyFaxFile(source.c_str(), target.c_str()), 0);
-  win16::testing::SetGlobalMemoryLimit(0);
+  orvanta::testing::SetGlobalMemoryLimit(0);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotCreateTarget});
   EXPECT_EQ(ReadFile(target).size(), 3u * 30720u) << "what was written stays";
 }
 
 TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
-  using win16::testing::Fault;
+  using orvanta::testing::Fault;
   struct Case {
     const char* name;
     std::string source, target;
@@ -131,16 +131,16 @@ TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
-    const int blocks = win16::testing::LiveGlobalBlocks();
+    orvanta::testing::ClearRecords();
+    const int blocks = orvanta::testing::LiveGlobalBlocks();
     if (c.spare != 0) LeaveSpare(c.spare);
-    if (c.fault) win16::testing::InjectFault(*c.fault, c.skip);
+    if (c.fault) orvanta::testing::InjectFault(*c.fault, c.skip);
     EXPECT_EQ(CopyFaxFile(c.source.c_str(), c.target.c_str()), 0);
-    win16::testing::ClearFaults();
-    win16::testing::SetGlobalMemoryLimit(0);
+    orvanta::testing::ClearFaults();
+    orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
-    EXPECT_EQ(win16::testing::OpenFileCount(), 0);
+    EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(SaveAsTest, CopyOntoTheFileItselfLosesNothing) {
       SCOPED_TRACE(std::string(target) + (spare != 0 ? " in chunks" : ""));
       if (spare != 0) LeaveSpare(spare);
       EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target), 1);
-      win16::testing::SetGlobalMemoryLimit(0);
+      orvanta::testing::SetGlobalMemoryLimit(0);
       EXPECT_TRUE(MessageTexts().empty());
       EXPECT_TRUE(ReadFile(Drive("LETTER.TIF")) == original);
     }
@@ -218,14 +218,14 @@ TEST_F(SaveAsTest, ExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
   };
   for (const Case& c : {Case{"No", false}, Case{"Yes", true}}) {
     SCOPED_TRACE(c.answer);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     std::vector<idle_steps::Step> steps = {Script("type C:\\OLD.TIF"), Script("click 1"),
                                            Script(std::string("answer ") + c.answer)};
     if (!c.replaced) steps.push_back(Script("click 2"));
     idle_steps::Start(steps);
     EXPECT_EQ(SaveAs(0, g_FaxDocument), 1);
     EXPECT_TRUE(idle_steps::Finish());
-    const auto boxes = win16::testing::MessageBoxes();
+    const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("already exists"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(ReadDrive("OLD.TIF") == ReadFile(Sample()), c.replaced);

@@ -12,13 +12,13 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "win16/input.h"
-#include "win16/testing.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 
 namespace {
 
 using namespace fax_fixtures;
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
 // The sample's first page in an image window of its own, the mouse tools
 // run on it directly.
@@ -26,7 +26,7 @@ class SelectionTest : public FaxTest {
  protected:
   void SetUp() override {
     FaxTest::SetUp();
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     RegisterViewerModule();
     WNDCLASS wc{};
     wc.lpfnWndProc = IMAGEWNDPROC;
@@ -44,8 +44,8 @@ class SelectionTest : public FaxTest {
   }
 
   void TearDown() override {
-    win16::testing::SetIdleHook(nullptr);
-    win16::testing::ResetWindowing();
+    orvanta::testing::SetIdleHook(nullptr);
+    orvanta::testing::ResetWindowing();
     FaxTest::TearDown();
   }
 
@@ -63,12 +63,12 @@ class SelectionTest : public FaxTest {
     for (POINT p : moves) {
       ClientToScreen(window_, &p);
       steps->push_back([p, this] {
-        win16::input::MouseMove(p.x, p.y);
+        orvanta::input::MouseMove(p.x, p.y);
         GetCursorPos(&cursorSeen_);
       });
     }
-    steps->push_back([] { win16::input::MouseButton(win16::input::Button::Left, false); });
-    win16::testing::SetIdleHook([steps] {
+    steps->push_back([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); });
+    orvanta::testing::SetIdleHook([steps] {
       if (steps->empty()) return false;
       const std::function<void()> step = steps->front();
       steps->pop_front();
@@ -77,12 +77,12 @@ class SelectionTest : public FaxTest {
     });
     POINT screen = from;
     ClientToScreen(window_, &screen);
-    win16::input::MouseMove(screen.x, screen.y);
+    orvanta::input::MouseMove(screen.x, screen.y);
     MSG stale;
     while (PeekMessage(&stale, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
     }
     tool(from);
-    win16::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetIdleHook(nullptr);
   }
 
   // What the window shows, as bytes of a screen-compatible copy.
@@ -160,7 +160,7 @@ TEST_F(SelectionTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
   const double scale = std::min(client.right / 200.0, client.bottom / 100.0);
   EXPECT_NEAR(v.right - v.left, client.right / scale, 1.5);
   EXPECT_NEAR(v.bottom - v.top, client.bottom / scale, 1.5);
-  EXPECT_TRUE(win16::testing::Beeps().empty());
+  EXPECT_TRUE(orvanta::testing::Beeps().empty());
 }
 
 TEST_F(SelectionTest, RectanglesTooSmallAndClicksAreIgnored) {
@@ -204,7 +204,7 @@ TEST_F(SelectionTest, PressesOutsideTheShownPageBeep) {
   ShowIn(WholePage);
   // The whole page is centred with a border: the client's corner is grey.
   Drag(SelectDrag, {2, 2}, {{200, 200}});
-  EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+  EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
   EXPECT_EQ(g_FaxDocument.selectionMarked, 0);
   EXPECT_EQ(GetCapture(), 0);
 }
@@ -290,23 +290,23 @@ TEST_F(SelectionTest, CopiesAreThePageRegionAtFullResolution) {
 
 TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   ShowIn(FitWidth);
-  const int objects = win16::testing::LiveGdiObjects();
-  win16::testing::InjectFault(Fault::CreateBitmap);
+  const int objects = orvanta::testing::LiveGdiObjects();
+  orvanta::testing::InjectFault(Fault::CreateBitmap);
   EXPECT_EQ(CopyToClipboard(), 0);
-  win16::testing::ClearFaults();
+  orvanta::testing::ClearFaults();
   EXPECT_EQ(MessageTexts(),
             std::vector<std::string>{"Failure on creating bitmap.\nProbably not enough memory."});
 
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   ASSERT_TRUE(OpenClipboard(0));
   EXPECT_EQ(CopyToClipboard(), 0);
   CloseClipboard();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Can't open clipboard"});
-  EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
 
   // Without a page there is nothing to copy, and nothing is said.
-  win16::testing::ClearRecords();
+  orvanta::testing::ClearRecords();
   ReleaseDocument();
   g_FaxDocument.imageWindow = window_;
   EXPECT_EQ(CopyToClipboard(), 0);

@@ -13,11 +13,11 @@
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
 std::array<BYTE, BITBUF_BYTES> AllFF() {
   std::array<BYTE, BITBUF_BYTES> line;
@@ -235,13 +235,13 @@ TEST(T4PackLine, RoomOfTheLine) {
 class T4DecodeStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    win16::testing::ClearRecords();
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearRecords();
+    orvanta::testing::ClearFaults();
     CapturedLines().clear();
     g_PrintingFlag = false;
   }
   void TearDown() override {
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     g_PrintingFlag = false;
     FreeRunStore(g_FaxDocument.runStore);
   }
@@ -251,7 +251,7 @@ TEST_F(T4DecodeStream, MissingPathOrFile) {
   EXPECT_EQ(DecodeT4Stream(nullptr, 0, 10, 1, &CapturingSink), 0);
   const std::string missing = ::testing::TempDir() + "no_such_fax.t4";
   EXPECT_EQ(DecodeT4Stream(missing.c_str(), 0, 10, 1, &CapturingSink), 0);
-  const auto boxes = win16::testing::MessageBoxes();
+  const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Fichier d'entr\xE9" "e pas donn\xE9");
   EXPECT_TRUE(boxes[0].nullCaption);
@@ -268,12 +268,12 @@ TEST_F(T4DecodeStream, BufferThatCannotBeObtained) {
                          "Impossible d'allouer le buffer runbuff",
                          "Impossible d'allouer le buffer bitbuf."};
   for (int skip = 0; skip < 3; ++skip) {
-    win16::testing::ClearRecords();
-    win16::testing::InjectFault(Fault::LocalAlloc, skip);
-    const int openBefore = win16::testing::OpenFileCount();
+    orvanta::testing::ClearRecords();
+    orvanta::testing::InjectFault(Fault::LocalAlloc, skip);
+    const int openBefore = orvanta::testing::OpenFileCount();
     EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), 0);
-    EXPECT_EQ(win16::testing::OpenFileCount(), openBefore);
-    const auto boxes = win16::testing::MessageBoxes();
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), openBefore);
+    const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, texts[skip]);
     EXPECT_TRUE(boxes[0].nullCaption);
@@ -284,7 +284,7 @@ TEST_F(T4DecodeStream, BufferThatCannotBeObtained) {
 TEST_F(T4DecodeStream, ErrorCodeIsShownAndTheCallSucceeds) {
   const std::string path = WriteTempFile("t4_err.bin", CodeStream().Line({5000}).Bytes());
   EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), 1);
-  const auto boxes = win16::testing::MessageBoxes();
+  const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Erreur pendant le d\xE9" "codage.\nCode d'erreur = 15");
   EXPECT_TRUE(boxes[0].nullCaption);
@@ -296,7 +296,7 @@ TEST_F(T4DecodeStream, OffsetAndRunStore) {
   bytes.insert(bytes.end(), coded.begin(), coded.end());
   const std::string path = WriteTempFile("t4_offset.bin", bytes);
   EXPECT_EQ(DecodeT4Stream(path.c_str(), 37, 3, 1, &CapturingSink), 1);
-  EXPECT_TRUE(win16::testing::MessageBoxes().empty());
+  EXPECT_TRUE(orvanta::testing::MessageBoxes().empty());
   EXPECT_EQ(CapturedLines().size(), 3u);
   EXPECT_EQ(StoredRuns(g_FaxDocument.runStore),
             Entries({EOL_VALUE, 100, 28, EOL_VALUE, 1728, 0, EOL_VALUE}));

@@ -7,7 +7,7 @@
 
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(TiffReaderTest, PhotometricAndFillOrder) {
 TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
   for (uint32_t compression : {1u, 2u, 4u}) {
     SCOPED_TRACE(compression);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     auto extra = std::vector<TiffField>{Short(259, {compression})};
     TiffBuilder builder;
     const uint32_t data = builder.AddData(kCoded);
@@ -200,7 +200,7 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
 
 TEST_F(TiffReaderTest, MessagesHaveTheViewerCaptionAndOkButton) {
   ReadPage(Path("missing.tif"), 1);
-  const auto boxes = win16::testing::MessageBoxes();
+  const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, kCannotOpen);
   EXPECT_EQ(boxes[0].caption, AppTitle);
@@ -333,7 +333,7 @@ TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     TiffBuilder builder;
     const uint32_t data = builder.AddData(kCoded);
     builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
@@ -344,7 +344,7 @@ TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
     EXPECT_EQ(ReadPage(path, c.page).result, 0);
     EXPECT_EQ(LastMessage(), kNotTiff);
     EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0);
-    EXPECT_EQ(win16::testing::OpenFileCount(), 0);
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
 
@@ -371,20 +371,20 @@ TEST_F(TiffReaderTest, CountingStopsAtALoopOrAtTheEndOfTheFile) {
 
 TEST_F(TiffReaderTest, BitmapInformationFailures) {
   // Lock failure of a new block: 408, and the block is not kept.
-  win16::testing::InjectFault(win16::testing::Fault::GlobalLock);
-  const int blocks = win16::testing::LiveGlobalBlocks();
+  orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalLock);
+  const int blocks = orvanta::testing::LiveGlobalBlocks();
   EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
   EXPECT_EQ(LastMessage(), "Failure on locking memory block.");
   EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
-  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 
-  win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc);
+  orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalAlloc);
   EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
   EXPECT_EQ(LastMessage(), "Not enough memory.\nUnable to load fax image.");
 
   // An existing block that cannot be locked: 407.
   EXPECT_EQ(ReadPage(Pages(1), 1).result, 1);
-  win16::testing::InjectFault(win16::testing::Fault::GlobalLock);
+  orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalLock);
   EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
   EXPECT_EQ(LastMessage(), "Failure locking bitmap information.");
 }

@@ -5,9 +5,9 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 
 namespace viewer_session {
 
@@ -22,23 +22,23 @@ void ViewerSession::SetUp() {
 }
 
 void ViewerSession::TearDown() {
-  win16::testing::SetIdleHook(nullptr);
-  win16::testing::SetNoInputHandler(nullptr);
-  win16::testing::ResetWindowing();
+  orvanta::testing::SetIdleHook(nullptr);
+  orvanta::testing::SetNoInputHandler(nullptr);
+  orvanta::testing::ResetWindowing();
   FaxTest::TearDown();
 }
 
 int ViewerSession::Run(std::string commandLine, std::vector<Step> steps) {
   // A run before this one may have left its windows' quit messages.
-  win16::testing::ResetWindowing();
+  orvanta::testing::ResetWindowing();
   g_ImageWindow = ImageWindowState{};
   g_ButtonBar = ButtonBarState{};
   size_t next = 0;
-  win16::testing::SetIdleHook([&]() -> bool {
+  orvanta::testing::SetIdleHook([&]() -> bool {
     if (next >= steps.size()) return false;
     const Step& step = steps[next++];
     if (const auto* text = std::get_if<std::string>(&step)) {
-      const std::string failure = win16::script::RunStep(*text);
+      const std::string failure = orvanta::script::RunStep(*text);
       EXPECT_EQ(failure, "") << "step " << next << ": " << *text;
     } else {
       std::get<std::function<void()>>(step)();
@@ -46,10 +46,10 @@ int ViewerSession::Run(std::string commandLine, std::vector<Step> steps) {
     return true;
   });
   // Once the steps are used up the viewer is told to end, quietly.
-  win16::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+  orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
   const int status = ViewerWinMain(g_hInstance, 0, commandLine.data(), SW_SHOWNORMAL);
   EXPECT_EQ(next, steps.size()) << "the viewer ended before every step had run";
-  win16::testing::SetIdleHook(nullptr);
+  orvanta::testing::SetIdleHook(nullptr);
   return status;
 }
 
@@ -105,7 +105,7 @@ Image ViewerSession::ShownPixels() {
 }
 
 std::string ViewerSession::DosName(const std::string& hostPath) {
-  return win16::DosPathOf(hostPath);
+  return orvanta::DosPathOf(hostPath);
 }
 
 std::string ViewerSession::Sample() { return std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif"; }

@@ -15,8 +15,8 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ Check ClickBarButton(int id) {
     GetWindowRect(GetDlgItem(g_ButtonBar.dialog, id), &r);
     const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
                              std::to_string((r.top + r.bottom) / 2);
-    EXPECT_EQ(win16::script::RunStep(step), "") << step;
+    EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
   };
 }
 
@@ -90,8 +90,8 @@ bool PageMarked() {
 class CommandsTest : public ViewerSession {
  protected:
   static std::vector<UINT> TakeBeeps() {
-    std::vector<UINT> beeps = win16::testing::Beeps();
-    win16::testing::ClearRecords();
+    std::vector<UINT> beeps = orvanta::testing::Beeps();
+    orvanta::testing::ClearRecords();
     return beeps;
   }
 
@@ -307,7 +307,7 @@ TEST_F(CommandsTest, APageThatDoesNotLoadLeavesAnEmptyWindow) {
   const std::string file = Write("two.tif", builder.Build().bytes);
   Run(DosName(file), {"menu View > One bit per pixel", Check([] {
                         ASSERT_EQ(g_FaxDocument.pageCount, 2);
-                        win16::testing::QueueMessageBoxAnswer(IDOK);
+                        orvanta::testing::QueueMessageBoxAnswer(IDOK);
                       }),
                       "key PageDown", Check([] {
                         const FaxDocument& doc = g_FaxDocument;

@@ -22,9 +22,9 @@
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
-#include "win16/input.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -98,14 +98,14 @@ class FaultsTest : public ViewerSession {
     };
     return {Check([from, screen] {
               const POINT p = screen(from);
-              win16::input::MouseMove(p.x, p.y);
-              win16::input::MouseButton(win16::input::Button::Left, true);
+              orvanta::input::MouseMove(p.x, p.y);
+              orvanta::input::MouseButton(orvanta::input::Button::Left, true);
             }),
             Check([to, screen] {
               const POINT p = screen(to);
-              win16::input::MouseMove(p.x, p.y);
+              orvanta::input::MouseMove(p.x, p.y);
             }),
-            Check([] { win16::input::MouseButton(win16::input::Button::Left, false); }),
+            Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
             "wait idle"};
   }
 
@@ -417,11 +417,11 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   steps.push_back(Check([] {
     ASSERT_TRUE(g_FaxDocument.selectionMarked);
     (void)Uncovered();
-    win16::testing::ClearRecords();
-    win16::testing::QueueMessageBoxAnswer(IDOK);
-    win16::testing::InjectFault(win16::testing::Fault::CreateBitmap);
+    orvanta::testing::ClearRecords();
+    orvanta::testing::QueueMessageBoxAnswer(IDOK);
+    orvanta::testing::InjectFault(orvanta::testing::Fault::CreateBitmap);
     SendMessage(MainWindow(), WM_COMMAND, IDM_COPY, 0);
-    win16::testing::ClearFaults();
+    orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Failure on creating bitmap.\nProbably not enough memory."});
   }));
@@ -439,12 +439,12 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
 TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
   Run(DosName(Sample()),
       {Check([] {
-         win16::testing::ClearRecords();
-         win16::testing::QueueMessageBoxAnswer(IDOK);
+         orvanta::testing::ClearRecords();
+         orvanta::testing::QueueMessageBoxAnswer(IDOK);
          // The bit buffer of the turn cannot be had.
-         win16::testing::InjectFault(win16::testing::Fault::GlobalAlloc);
+         orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalAlloc);
          SendMessage(MainWindow(), WM_COMMAND, IDM_ROTATE_90, 0);
-         win16::testing::ClearFaults();
+         orvanta::testing::ClearFaults();
          EXPECT_EQ(MessageTexts(), std::vector<std::string>{
                                        "Failure allocating memory.\nProbably not enough memory to "
                                        "rotate image."});
@@ -573,13 +573,13 @@ class SaveAsTargetTest : public FaultsTest {
  protected:
   void SetUp() override {
     FaultsTest::SetUp();
-    source_ = win16::SessionRoot() + "/drive_c/LETTER.TIF";
+    source_ = orvanta::SessionRoot() + "/drive_c/LETTER.TIF";
     WriteFile(source_, ReadFile(Sample()));
   }
   static void LeaveSpare(DWORD spare) {
-    win16::testing::SetGlobalMemoryLimit(0x7FFFFFFF);
+    orvanta::testing::SetGlobalMemoryLimit(0x7FFFFFFF);
     const DWORD inUse = 0x7FFFFFFF - GetFreeSpace(0);
-    win16::testing::SetGlobalMemoryLimit(inUse + spare);
+    orvanta::testing::SetGlobalMemoryLimit(inUse + spare);
   }
   std::string source_;
 };
@@ -598,7 +598,7 @@ TEST_F(SaveAsTargetTest, TheOpenFileItselfIsNeverTheTargetHoweverItIsSpelled) {
       SCOPED_TRACE(target + (spare != 0 ? " in chunks" : ""));
       if (spare != 0) LeaveSpare(spare);
       EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target.c_str()), 1);
-      win16::testing::SetGlobalMemoryLimit(0);
+      orvanta::testing::SetGlobalMemoryLimit(0);
       EXPECT_TRUE(MessageTexts().empty());
       EXPECT_TRUE(ReadFile(source_) == original);
     }
@@ -614,13 +614,13 @@ TEST_F(SaveAsTargetTest, AFullDiskIsReportedNotTakenForACopy) {
   if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   for (const DWORD spare : {0u, 20000u}) {
     SCOPED_TRACE(spare != 0 ? "in chunks" : "whole");
-    win16::testing::ClearRecords();
+    orvanta::testing::ClearRecords();
     if (spare != 0) LeaveSpare(spare);
     EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", "/dev/full"), 0);
-    win16::testing::SetGlobalMemoryLimit(0);
+    orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Cannot create target file.\nUnable to save file."});
-    EXPECT_EQ(win16::testing::OpenFileCount(), 0);
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
 

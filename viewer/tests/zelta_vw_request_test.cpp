@@ -24,10 +24,10 @@
 #include "viewer/shell/startup.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "win16/descriptor_watch.h"
-#include "win16/host.h"
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/descriptor_watch.h"
+#include "orvanta/host.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 
 extern char** environ;
 
@@ -56,7 +56,7 @@ struct Exchange {
 // Reads a descriptor to its end from the viewer's wait; the watch keeps
 // the headless run going until then.
 void Collect(int fd, Exchange& exchange, std::function<void()> atEnd) {
-  win16::WatchDescriptor(
+  orvanta::WatchDescriptor(
       fd, POLLIN,
       [fd, &exchange, atEnd](int, short) {
         char chunk[4096];
@@ -65,7 +65,7 @@ void Collect(int fd, Exchange& exchange, std::function<void()> atEnd) {
           exchange.output.append(chunk, static_cast<size_t>(n));
           return;
         }
-        win16::UnwatchDescriptor(fd);
+        orvanta::UnwatchDescriptor(fd);
         ::close(fd);
         atEnd();
         exchange.done = true;
@@ -86,26 +86,26 @@ class ViewerRequests : public viewer_session::ViewerSession {
   }
   static Wait Script(const std::string& step) {
     return [step] {
-      EXPECT_EQ(win16::script::RunStep(step), "") << step;
+      EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
       return true;
     };
   }
 
   // Runs the viewer with `commandLine` until the steps are done.
   int RunSteps(std::string commandLine, std::vector<Wait> steps) {
-    win16::testing::ResetWindowing();
+    orvanta::testing::ResetWindowing();
     g_ImageWindow = ImageWindowState{};
     g_ButtonBar = ButtonBarState{};
     size_t next = 0;
-    win16::testing::SetIdleHook([&]() -> bool {
+    orvanta::testing::SetIdleHook([&]() -> bool {
       if (next >= steps.size() || !steps[next]()) return false;
       ++next;
       return true;
     });
-    win16::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+    orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
     const int status = ViewerWinMain(g_hInstance, 0, commandLine.data(), SW_SHOWNORMAL);
     EXPECT_EQ(next, steps.size()) << "the viewer ended before every step was done";
-    win16::testing::SetIdleHook(nullptr);
+    orvanta::testing::SetIdleHook(nullptr);
     return status;
   }
 
@@ -155,13 +155,13 @@ class ViewerRequests : public viewer_session::ViewerSession {
   // output in `output`.
   static int HostNow(const std::string& arguments, std::string& output) {
     int status = 0;
-    output = RunCapture("ORVANTA_ROOT=" + Quote(win16::SessionRoot()) + " " + Quote(COMAPP_HOST_PATH) +
+    output = RunCapture("ORVANTA_ROOT=" + Quote(orvanta::SessionRoot()) + " " + Quote(COMAPP_HOST_PATH) +
                             " " + arguments + " 2>&1",
                         &status);
     return status;
   }
 
-  static std::string Folder() { return viewer_requests::FolderPath(win16::SessionRoot()); }
+  static std::string Folder() { return viewer_requests::FolderPath(orvanta::SessionRoot()); }
   static std::string SocketPath() { return Folder() + "/" + viewer_requests::kSocketName; }
   static sockaddr_un Address() {
     sockaddr_un address{};
@@ -183,7 +183,7 @@ class ViewerRequests : public viewer_session::ViewerSession {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
       if (std::string(*e).rfind("ORVANTA_ROOT=", 0) != 0) env.emplace_back(*e);
-    env.push_back("ORVANTA_ROOT=" + win16::SessionRoot());
+    env.push_back("ORVANTA_ROOT=" + orvanta::SessionRoot());
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -341,7 +341,7 @@ TEST_F(ViewerRequests, ASecondViewerLeavesTheSocketToTheFirst) {
   RunSteps(DosName(Sample()),
            {Do([] {
               RequestListener second;
-              EXPECT_EQ(second.Start(win16::SessionRoot(), MainWindow()),
+              EXPECT_EQ(second.Start(orvanta::SessionRoot(), MainWindow()),
                         RequestListener::State::AnotherViewerListens);
               second.Stop();
               struct stat st {};
@@ -356,7 +356,7 @@ TEST_F(ViewerRequests, ASecondViewerLeavesTheSocketToTheFirst) {
 
 TEST_F(ViewerRequests, ASessionRootTooLongForASocketAddressStillListens) {
   const std::string root = Path(std::string(120, 'r'));
-  win16::SetSessionRoot(root);
+  orvanta::SetSessionRoot(root);
   ASSERT_GE(SocketPath().size(), sizeof(sockaddr_un::sun_path));
   Exchange shown;
   RunSteps(DosName(Sample()), {Host({"show", Second()}, shown), Do([&] {

@@ -14,9 +14,9 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
-#include "win16/input.h"
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/input.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ Check ClickBarButton(int id) {
     GetWindowRect(GetDlgItem(g_ButtonBar.dialog, id), &r);
     const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
                              std::to_string((r.top + r.bottom) / 2);
-    EXPECT_EQ(win16::script::RunStep(step), "") << step;
+    EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
   };
 }
 
@@ -196,7 +196,7 @@ TEST_F(RotationSessionTest, APageChangeTurnsTheNewPageAndReleasesTheOldViews) {
   int objects = 0;
   Run(DosName(Sample()), {Send(IDM_ROTATE_180), Send(IDM_ROTATE_90), Check([&] {
                             ASSERT_NE(g_FaxDocument.rotatedViews[VIEW_HALF], 0);
-                            objects = win16::testing::LiveGdiObjects();
+                            objects = orvanta::testing::LiveGdiObjects();
                           }),
                           "key PageDown", Check([&] {
                             const FaxDocument& doc = g_FaxDocument;
@@ -207,7 +207,7 @@ TEST_F(RotationSessionTest, APageChangeTurnsTheNewPageAndReleasesTheOldViews) {
                             ExpectSame(BitmapImage(doc.displayedBitmap), second[1]);
                             // Only the turn shown is made for the new page: one view fewer.
                             EXPECT_EQ(doc.rotatedViews[VIEW_HALF], 0);
-                            EXPECT_EQ(win16::testing::LiveGdiObjects(), objects - 1);
+                            EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects - 1);
                           }),
                           "key PageUp", Send(IDM_ROTATE_270), Check([&] {
                             EXPECT_EQ(Title(), kTitle1);
@@ -236,14 +236,14 @@ TEST_F(RotationSessionTest, CopiesOfATurnedPageAreItsPixels) {
     return Check([press, at] {
       POINT p = at;
       ClientToScreen(g_FaxDocument.imageWindow, &p);
-      win16::input::MouseMove(p.x, p.y);
-      if (press) win16::input::MouseButton(win16::input::Button::Left, true);
+      orvanta::input::MouseMove(p.x, p.y);
+      if (press) orvanta::input::MouseButton(orvanta::input::Button::Left, true);
     });
   };
   Run(DosName(Sample()),
       {Send(IDM_ROTATE_270), "menu Edit > Select for Copy", input(true, {120, 90}),
        input(false, {300, 200}), input(false, {420, 333}),
-       Check([] { win16::input::MouseButton(win16::input::Button::Left, false); }), "wait idle",
+       Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle",
        Check([&] {
          ASSERT_TRUE(g_FaxDocument.selectionMarked);
          selected = g_FaxDocument.selectionRect;

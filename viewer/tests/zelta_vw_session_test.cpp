@@ -15,9 +15,9 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "win16/host.h"
-#include "win16/input.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ class ViewerTest : public ViewerSession {
   }
 
   static std::vector<UINT> TakeBeeps() {
-    std::vector<UINT> beeps = win16::testing::Beeps();
-    win16::testing::ClearRecords();
+    std::vector<UINT> beeps = orvanta::testing::Beeps();
+    orvanta::testing::ClearRecords();
     return beeps;
   }
 };
@@ -127,10 +127,10 @@ TEST_F(ViewerTest, PagesTitleAndMenusFollowTheDocument) {
        // The accelerator of a greyed item sends nothing; the bar's button
        // is never greyed and is told to open a file first.
        "key PageDown", Check([] { EXPECT_TRUE(MessageTexts().empty()); }),
-       Check([] { win16::testing::QueueMessageBoxAnswer(IDOK); }), Post(IDM_NEXT_PAGE),
+       Check([] { orvanta::testing::QueueMessageBoxAnswer(IDOK); }), Post(IDM_NEXT_PAGE),
        Check([] {
          EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Use File/Open to load file first"});
-         EXPECT_EQ(win16::testing::MessageBoxes().back().caption, "Zelta View");
+         EXPECT_EQ(orvanta::testing::MessageBoxes().back().caption, "Zelta View");
        })});
   EXPECT_EQ(status, 0);
 }
@@ -143,7 +143,7 @@ TEST_F(ViewerTest, OpenDialogTakesTifAndT4OnlyAndCancelKeepsTheFile) {
   auto choose = [](std::string name) {
     return Check([name] {
       SetDlgItemText(GetActiveWindow(), 1152, name.c_str());
-      win16::testing::QueueMessageBoxAnswer(IDOK);
+      orvanta::testing::QueueMessageBoxAnswer(IDOK);
     });
   };
   Run(DosName(Sample()),
@@ -385,11 +385,11 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
               to = POINT{400, 300};
               ClientToScreen(image, &from);
               ClientToScreen(image, &to);
-              win16::input::MouseMove(from.x, from.y);
-              win16::input::MouseButton(win16::input::Button::Left, true);
+              orvanta::input::MouseMove(from.x, from.y);
+              orvanta::input::MouseButton(orvanta::input::Button::Left, true);
             }),
-            Check([&] { win16::input::MouseMove(to.x, to.y); }),
-            Check([] { win16::input::MouseButton(win16::input::Button::Left, false); }),
+            Check([&] { orvanta::input::MouseMove(to.x, to.y); }),
+            Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
             "wait idle"};
   };
   std::vector<Step> steps{Send(IDM_ZOOM_MODE)};
@@ -458,12 +458,12 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
          EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
        }),
        Check([&] {
-         objects = win16::testing::LiveGdiObjects();
+         objects = orvanta::testing::LiveGdiObjects();
          SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(request.data()));
        }),
        "wait idle", Check([&] {
          // The old page and its turned copy went before the new ones came.
-         EXPECT_EQ(win16::testing::LiveGdiObjects(), objects);
+         EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
          EXPECT_EQ(Title(), "Zelta View - SECOND.TIF  Page 1/2  High Resolution");
          ReadPageRect();
          EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
@@ -477,8 +477,8 @@ TEST_F(ViewerTest, AFileThatDoesNotLoadShowsOneMessageAndNoPage) {
   std::string request = DosName(bad);
   Run(DosName(Sample()),
       {Send(IDM_ROTATE_90), Check([&] {
-         win16::testing::ClearRecords();
-         win16::testing::QueueMessageBoxAnswer(IDOK);
+         orvanta::testing::ClearRecords();
+         orvanta::testing::QueueMessageBoxAnswer(IDOK);
          SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(request.data()));
        }),
        "wait idle", Check([] {
@@ -520,8 +520,8 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
     steps.push_back("expect-text 102 " + std::to_string(page));
     steps.push_back(Check([c] {
       SetDlgItemText(GetActiveWindow(), 102, c.text);
-      win16::testing::ClearRecords();
-      if (c.page == 0) win16::testing::QueueMessageBoxAnswer(IDOK);
+      orvanta::testing::ClearRecords();
+      if (c.page == 0) orvanta::testing::QueueMessageBoxAnswer(IDOK);
     }));
     steps.push_back("click 1");
     steps.push_back(Check([c, refused] {
@@ -558,14 +558,14 @@ TEST_F(ViewerTest, GotoOnASinglePageFileOnlyBeeps) {
   // (A name with "-P" in it would be read as a print request.)
   const std::string one = Path("single.tif");
   RunShell("tiffcp " + Quote(Sample() + ",1") + " " + Quote(one));
-  Run(DosName(one), {Check([] { win16::testing::ClearRecords(); }), "key Ctrl+G", Check([] {
-                       EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+  Run(DosName(one), {Check([] { orvanta::testing::ClearRecords(); }), "key Ctrl+G", Check([] {
+                       EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
                        EXPECT_EQ(GetActiveWindow(), MainWindow());
                      })});
 }
 
 TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
-  const std::string ini = win16::SessionRoot() + "/drive_c/WINDOWS/ZELTA_VW.INI";
+  const std::string ini = orvanta::SessionRoot() + "/drive_c/WINDOWS/ZELTA_VW.INI";
   WriteFile(ini, "[Other]\r\nKept=yes\r\n");
   struct Case {
     const char* left;
@@ -610,8 +610,8 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
     steps.push_back(Check([c] {
       SetDlgItemText(GetActiveWindow(), 1000, c.left);
       SetDlgItemText(GetActiveWindow(), 1001, c.right);
-      win16::testing::ClearRecords();
-      if (c.message != nullptr) win16::testing::QueueMessageBoxAnswer(IDOK);
+      orvanta::testing::ClearRecords();
+      if (c.message != nullptr) orvanta::testing::QueueMessageBoxAnswer(IDOK);
     }));
     steps.push_back("click 1");
     if (c.storedLeft >= 0) {
@@ -631,7 +631,7 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
         EXPECT_EQ(g_FaxDocument.viewRect.left, g_FaxDocument.leftMargin);
       } else {
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+        EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
         EXPECT_NE(GetActiveWindow(), MainWindow());
         SendMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
       }
@@ -652,7 +652,7 @@ TEST_F(ViewerTest, AboutShowsFreeMemoryAndFreeDiskOfTheCurrentDrive) {
              EXPECT_EQ(std::string(text), std::to_string(GlobalCompact(0) / 1024) + "K");
              GetDlgItemText(about, 201, text, sizeof text);
              struct statvfs disk {};
-             ASSERT_EQ(statvfs((win16::SessionRoot() + "/drive_c").c_str(), &disk), 0);
+             ASSERT_EQ(statvfs((orvanta::SessionRoot() + "/drive_c").c_str(), &disk), 0);
              const double expected = static_cast<double>(disk.f_bavail) * disk.f_frsize / 1024;
              ASSERT_EQ(text[std::strlen(text) - 1], 'K');
              EXPECT_NEAR(std::stod(text), expected, expected * 0.01 + 1024);

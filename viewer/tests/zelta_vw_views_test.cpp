@@ -16,11 +16,11 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
-#include "win16/host.h"
-#include "win16/input.h"
-#include "win16/script.h"
-#include "win16/snapshot.h"
-#include "win16/testing.h"
+#include "orvanta/host.h"
+#include "orvanta/input.h"
+#include "orvanta/script.h"
+#include "orvanta/snapshot.h"
+#include "orvanta/testing.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ bool StillMarked() {
 void ExpectGolden(const std::string& dir, const std::string& name) {
   const std::string made = dir + "/" + name;
   const HBITMAP shown = CaptureImageWindow();
-  ASSERT_TRUE(win16::WriteBitmapPng(shown, made));
+  ASSERT_TRUE(orvanta::WriteBitmapPng(shown, made));
   DeleteObject(shown);
   const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / name;
   if (std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr)
@@ -177,7 +177,7 @@ void ExpectGolden(const std::string& dir, const std::string& name) {
 Check Script(std::function<std::string()> step) {
   return [step] {
     const std::string text = step();
-    EXPECT_EQ(win16::script::RunStep(text), "") << text;
+    EXPECT_EQ(orvanta::script::RunStep(text), "") << text;
   };
 }
 
@@ -203,7 +203,7 @@ class ViewsTest : public ViewerSession {
 
 TEST_F(ViewsTest, FitWidthSpansThePageBetweenTheMarginsAndScrollsDownTheRest) {
   // Margins of 0.0 and 2.0 cm: 0 and 170 page pixels.
-  WriteFile(win16::SessionRoot() + "/drive_c/WINDOWS/ZELTA_VW.INI",
+  WriteFile(orvanta::SessionRoot() + "/drive_c/WINDOWS/ZELTA_VW.INI",
             "[Configuration]\r\nLeftMargin=0\r\nRightMargin=20\r\n");
   const std::string dir = dir_;
   Run(DosName(Sample()), {Check([&] {
@@ -303,15 +303,15 @@ TEST_F(ViewsTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
     dragged = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     POINT at{150, 100};
     ClientToScreen(g_FaxDocument.imageWindow, &at);
-    win16::input::MouseMove(at.x, at.y);
-    win16::input::MouseButton(win16::input::Button::Left, true);
+    orvanta::input::MouseMove(at.x, at.y);
+    orvanta::input::MouseButton(orvanta::input::Button::Left, true);
   });
   auto move = Check([] {
     POINT at{450, 250};
     ClientToScreen(g_FaxDocument.imageWindow, &at);
-    win16::input::MouseMove(at.x, at.y);
+    orvanta::input::MouseMove(at.x, at.y);
   });
-  auto release = Check([] { win16::input::MouseButton(win16::input::Button::Left, false); });
+  auto release = Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); });
   Run(DosName(Sample()), {"key Ctrl+Z", press, move, release, "wait idle", Check([&] {
                             const FaxDocument& doc = g_FaxDocument;
                             const ViewMapping& m = doc.mapping;
@@ -337,7 +337,7 @@ TEST_F(ViewsTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
                             EXPECT_EQ(ToWindow(dragged.left, dragged.top).y, 0);
                             EXPECT_EQ(Pos(SB_VERT), v.top);
                             EXPECT_EQ(Pos(SB_HORZ), v.left);
-                            EXPECT_TRUE(win16::testing::Beeps().empty());
+                            EXPECT_TRUE(orvanta::testing::Beeps().empty());
                             ExpectGolden(dir, "view_zoom.png");
                           })});
 }
@@ -635,20 +635,20 @@ TEST_F(ViewsTest, DragsAreMeasuredInPagePixelsAgainstTheToolsSmallestSizes) {
            viewBefore = g_FaxDocument.viewRect;
            POINT p = from;
            ClientToScreen(g_FaxDocument.imageWindow, &p);
-           win16::input::MouseMove(p.x, p.y);
-           win16::input::MouseButton(win16::input::Button::Left, true);
+           orvanta::input::MouseMove(p.x, p.y);
+           orvanta::input::MouseButton(orvanta::input::Button::Left, true);
          }),
          Check([&] {
            POINT p = to;
            ClientToScreen(g_FaxDocument.imageWindow, &p);
-           win16::input::MouseMove(p.x, p.y);
+           orvanta::input::MouseMove(p.x, p.y);
          }),
-         Check([] { win16::input::MouseButton(win16::input::Button::Left, false); }), "wait idle",
+         Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle",
          Check([&] {
            const FaxDocument& doc = g_FaxDocument;
            const bool large =
                inPage.right - inPage.left > c.smallest && inPage.bottom - inPage.top > c.smallest;
-           EXPECT_TRUE(win16::testing::Beeps().empty());
+           EXPECT_TRUE(orvanta::testing::Beeps().empty());
            if (zoom) {
              const RECT& v = doc.viewRect;
              EXPECT_EQ(v.left == inPage.left && v.top == inPage.top, large);
@@ -674,25 +674,25 @@ TEST_F(ViewsTest, ZoomFromTheWholePageReachesAllOfItButNotItsSurroundings) {
         Check([&corner, offset] {
           POINT p{corner.x + offset.x, corner.y + offset.y};
           ClientToScreen(g_FaxDocument.imageWindow, &p);
-          win16::input::MouseMove(p.x, p.y);
-          win16::input::MouseButton(win16::input::Button::Left, true);
+          orvanta::input::MouseMove(p.x, p.y);
+          orvanta::input::MouseButton(orvanta::input::Button::Left, true);
         }),
         Check([&corner, moveTo] {
           POINT p{corner.x + moveTo.x, corner.y + moveTo.y};
           ClientToScreen(g_FaxDocument.imageWindow, &p);
-          win16::input::MouseMove(p.x, p.y);
+          orvanta::input::MouseMove(p.x, p.y);
         }),
-        Check([] { win16::input::MouseButton(win16::input::Button::Left, false); }), "wait idle"};
+        Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle"};
   };
   std::vector<Step> steps{"key Ctrl+F", "key Ctrl+Z", Check([&] {
                             // Where the page's bottom-right corner is shown.
                             corner = ToWindow(1728, 2292);
-                            win16::testing::ClearRecords();
+                            orvanta::testing::ClearRecords();
                           })};
   // Beside the page, to the right of its corner: a beep, nothing else.
   for (const Step& s : press({10, -10}, {-100, -100})) steps.push_back(s);
   steps.push_back(Check([] {
-    EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+    EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
     EXPECT_EQ(GetCapture(), 0);
   }));
   // The page's bottom-right part, far outside the view rectangle of the
@@ -705,7 +705,7 @@ TEST_F(ViewsTest, ZoomFromTheWholePageReachesAllOfItButNotItsSurroundings) {
     EXPECT_GT(doc.viewRect.left, 1400);
     EXPECT_LE(doc.viewRect.bottom, 2292);
     EXPECT_LE(doc.viewRect.right, 1728);
-    EXPECT_EQ(win16::testing::Beeps(), std::vector<UINT>{0});
+    EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
   }));
   Run(DosName(Sample()), steps);
 }
@@ -734,8 +734,8 @@ TEST_F(ViewsTest, WithBothToolsOnAPressSelects) {
     return Check([at, press] {
       POINT p = at;
       ClientToScreen(g_FaxDocument.imageWindow, &p);
-      win16::input::MouseMove(p.x, p.y);
-      if (press) win16::input::MouseButton(win16::input::Button::Left, true);
+      orvanta::input::MouseMove(p.x, p.y);
+      if (press) orvanta::input::MouseButton(orvanta::input::Button::Left, true);
     });
   };
   RECT view{};
@@ -745,7 +745,7 @@ TEST_F(ViewsTest, WithBothToolsOnAPressSelects) {
                             view = g_FaxDocument.viewRect;
                           }),
                           input({100, 100}, true), input({300, 250}, false), Check([] {
-                            win16::input::MouseButton(win16::input::Button::Left, false);
+                            orvanta::input::MouseButton(orvanta::input::Button::Left, false);
                           }),
                           "wait idle", Check([&] {
                             EXPECT_TRUE(g_FaxDocument.selectionMarked);
@@ -766,16 +766,16 @@ TEST_F(ViewsTest, ADraggedThumbMovesThePictureWhenReleased) {
          grab = POINT{c.right + GetSystemMetrics(SM_CXVSCROLL) / 2,
                       GetSystemMetrics(SM_CYVSCROLL) + 3};
          ClientToScreen(g_FaxDocument.imageWindow, &grab);
-         win16::input::MouseMove(grab.x, grab.y);
-         win16::input::MouseButton(win16::input::Button::Left, true);
+         orvanta::input::MouseMove(grab.x, grab.y);
+         orvanta::input::MouseButton(orvanta::input::Button::Left, true);
        }),
-       Check([&] { win16::input::MouseMove(grab.x, grab.y + 150); }), Check([&] {
+       Check([&] { orvanta::input::MouseMove(grab.x, grab.y + 150); }), Check([&] {
          EXPECT_EQ(g_FaxDocument.viewRect.top, 0);
          Mark();
        }),
        Check([&] {
          EXPECT_TRUE(StillMarked());
-         win16::input::MouseButton(win16::input::Button::Left, false);
+         orvanta::input::MouseButton(orvanta::input::Button::Left, false);
        }),
        "wait idle", Check([&] {
          const RECT& v = g_FaxDocument.viewRect;
@@ -809,15 +809,15 @@ TEST_F(ViewsTest, ClosedTheWindowIsGreyWithAWhiteTopLine) {
 TEST_F(ViewsTest, AReleaseQueuedBehindTheLastMoveEndsTheDrag) {
   auto at = [](POINT client) {
     ClientToScreen(g_FaxDocument.imageWindow, &client);
-    win16::input::MouseMove(client.x, client.y);
+    orvanta::input::MouseMove(client.x, client.y);
   };
   Run(DosName(Sample()), {"menu Edit > Select for Copy", Check([&] {
                             at({100, 100});
-                            win16::input::MouseButton(win16::input::Button::Left, true);
+                            orvanta::input::MouseButton(orvanta::input::Button::Left, true);
                           }),
                           Check([&] {
                             at({300, 250});
-                            win16::input::MouseButton(win16::input::Button::Left, false);
+                            orvanta::input::MouseButton(orvanta::input::Button::Left, false);
                           }),
                           Check([] {
                             EXPECT_EQ(GetCapture(), 0);

@@ -114,10 +114,8 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 
 #if defined(__GNUC__)
 #define WIN16_API extern "C" __attribute__((visibility("default")))
-#define WIN16_API_CPP __attribute__((visibility("default")))
 #else
 #define WIN16_API extern "C"
-#define WIN16_API_CPP
 #endif
 
 // The kind of a region, as region, clipping and update-region functions

@@ -12,7 +12,7 @@
 #include "kernel/session.h"
 #include "win16/win16.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 namespace {
 
 constexpr const char* kFileNotFound =
@@ -482,4 +482,4 @@ FileDialogOutcome RunFileDialog(OPENFILENAME& ofn, FileDialogKind kind, bool& di
   return state.outcome;
 }
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

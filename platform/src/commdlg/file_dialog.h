@@ -5,7 +5,7 @@
 
 #include "win16/commdlg.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 
 enum class FileDialogKind { Open, Save };
 
@@ -20,4 +20,4 @@ struct FileDialogOutcome {
 // when it could not be made.
 FileDialogOutcome RunFileDialog(OPENFILENAME& ofn, FileDialogKind kind, bool& dialogFailed);
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

@@ -3,7 +3,7 @@
 #include "win16/commdlg.h"
 #include "win16/win16.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 namespace {
 
 constexpr DWORD kTab = WS_TABSTOP;
@@ -40,4 +40,4 @@ const DialogResource kTemplate = {
 
 const DialogResource& FileDialogTemplate() { return kTemplate; }
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

@@ -3,8 +3,8 @@
 
 #include "win16/dialogs.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 
 const DialogResource& FileDialogTemplate();
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

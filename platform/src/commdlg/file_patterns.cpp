@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -88,4 +88,4 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 
 struct FileType {
   std::string description;  // "TIFF Files(*.TIF)"
@@ -32,4 +32,4 @@ std::string LowerDos(std::string text);
 // Without the spaces and tabs around it.
 std::string TrimBlanks(const std::string& text);
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

@@ -10,7 +10,7 @@
 #include "kernel/drives.h"
 #include "kernel/session.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 
 std::optional<FolderListing> ListFolder(const DosPath& folder) {
   auto resolved = ResolvePath(folder);
@@ -50,4 +50,4 @@ std::vector<int> SessionDrives() {
 
 std::string ShownPath(const DosPath& path) { return LowerDos(path.Text()); }
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

@@ -7,7 +7,7 @@
 
 #include "kernel/paths.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 
 struct FolderListing {
   std::vector<std::string> folders;  // sub-folders, lower case, sorted
@@ -27,4 +27,4 @@ std::vector<int> SessionDrives();
 // "c:\faxes\in", as the dialog shows a folder.
 std::string ShownPath(const DosPath& path);
 
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg

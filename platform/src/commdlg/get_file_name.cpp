@@ -9,7 +9,7 @@
 #include "kernel/session.h"
 #include "win16/commdlg.h"
 
-namespace win16::detail::commdlg {
+namespace orvanta::detail::commdlg {
 namespace {
 
 // The record's size on the 16-bit system; programs written for it pass it.
@@ -103,9 +103,9 @@ BOOL GetFileName(OPENFILENAME* ofn, FileDialogKind kind) {
 }
 
 }  // namespace
-}  // namespace win16::detail::commdlg
+}  // namespace orvanta::detail::commdlg
 
-using namespace win16::detail::commdlg;
+using namespace orvanta::detail::commdlg;
 
 BOOL GetOpenFileName(OPENFILENAME FAR* ofn) { return GetFileName(ofn, FileDialogKind::Open); }
 
@@ -115,8 +115,8 @@ DWORD CommDlgExtendedError(void) { return LastError(); }
 
 short GetFileTitle(LPCSTR file, LPSTR title, UINT bufferSize) {
   if (file == nullptr) return -1;
-  const std::string path(file, strnlen(file, win16::detail::kMaxDosPath + 1));
-  if (path.empty() || path.size() > win16::detail::kMaxDosPath) return -1;
+  const std::string path(file, strnlen(file, orvanta::detail::kMaxDosPath + 1));
+  if (path.empty() || path.size() > orvanta::detail::kMaxDosPath) return -1;
   const size_t cut = path.find_last_of("\\/:");
   const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
   if (name.empty() || name.find_first_of("*?\"<>|") != std::string::npos) return -1;

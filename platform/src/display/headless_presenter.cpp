@@ -4,13 +4,13 @@
 
 #include "display/presenter.h"
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 namespace {
 
 class HeadlessPresenter final : public Presenter {
  public:
-  win16::display::PresenterKind Kind() const override {
-    return win16::display::PresenterKind::Headless;
+  orvanta::display::PresenterKind Kind() const override {
+    return orvanta::display::PresenterKind::Headless;
   }
   bool WaitForInput(Deadline) override { return false; }
   void PollInput() override {}
@@ -23,4 +23,4 @@ class HeadlessPresenter final : public Presenter {
 
 std::unique_ptr<Presenter> MakeHeadlessPresenter() { return std::make_unique<HeadlessPresenter>(); }
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

@@ -11,11 +11,11 @@
 
 #include "display/host_tools.h"
 #include "user/clipboard.h"
-#include "win16/display.h"
+#include "orvanta/display.h"
 #include "win16/kernel.h"
-#include "win16/snapshot.h"
+#include "orvanta/snapshot.h"
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 namespace {
 
 constexpr int kToolTimeoutMs = 3000;
@@ -69,7 +69,7 @@ void HostClipboard::Offer() {
       if (IsClipboardFormatAvailable(CF_BITMAP)) {
         offered = OfferBitmap();
       } else if (IsClipboardFormatAvailable(CF_TEXT)) {
-        text = win16::display::Utf8FromWindows1252(TextOf(GetClipboardData(CF_TEXT)));
+        text = orvanta::display::Utf8FromWindows1252(TextOf(GetClipboardData(CF_TEXT)));
       }
     }
   }
@@ -130,7 +130,7 @@ void HostClipboard::TakeNewHostText() {
   SDL_free(host);
   if (text.empty() || text == lastHostText_) return;
   lastHostText_ = text;
-  ReplaceClipboardWithText(win16::display::Windows1252FromUtf8(text));
+  ReplaceClipboardWithText(orvanta::display::Windows1252FromUtf8(text));
 }
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 
 class HostClipboard {
  public:
@@ -29,4 +29,4 @@ class HostClipboard {
   bool warnedNoTool_ = false;
 };
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

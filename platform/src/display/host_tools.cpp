@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 
 std::string FindOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -62,4 +62,4 @@ bool RunWithInput(const std::string& path, const std::vector<std::string>& argum
   }
 }
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

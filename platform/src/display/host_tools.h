@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 
 // The full path of an executable on PATH; empty when there is none.
 std::string FindOnPath(const std::string& name);
@@ -17,4 +17,4 @@ std::string FindOnPath(const std::string& name);
 bool RunWithInput(const std::string& path, const std::vector<std::string>& arguments, int inputFd,
                   int timeoutMilliseconds);
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

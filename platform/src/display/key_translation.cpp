@@ -6,10 +6,10 @@
 // key that makes no character: its character comes as text input.
 #include <SDL.h>
 
-#include "win16/display.h"
+#include "orvanta/display.h"
 #include "win16/user.h"
 
-namespace win16::display {
+namespace orvanta::display {
 namespace {
 
 constexpr int kVkScroll = 0x91;
@@ -85,4 +85,4 @@ int VirtualKeyOf(int scancode, int keycode, int modifiers) {
   return 0;
 }
 
-}  // namespace win16::display
+}  // namespace orvanta::display

@@ -1,10 +1,10 @@
 // Host keyboard and text events as the session's key and character input.
 #include <SDL.h>
 
-#include "win16/display.h"
-#include "win16/input.h"
+#include "orvanta/display.h"
+#include "orvanta/input.h"
 
-namespace win16::display {
+namespace orvanta::display {
 
 void DeliverKeyboardEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -28,4 +28,4 @@ void DeliverKeyboardEvent(const SDL_Event& event) {
   }
 }
 
-}  // namespace win16::display
+}  // namespace orvanta::display

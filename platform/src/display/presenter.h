@@ -7,17 +7,17 @@
 #include <memory>
 #include <optional>
 
-#include "win16/display.h"
+#include "orvanta/display.h"
 #include "win16/user.h"
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 class Presenter {
  public:
   virtual ~Presenter() = default;
-  virtual win16::display::PresenterKind Kind() const = 0;
+  virtual orvanta::display::PresenterKind Kind() const = 0;
   // Shows the desktop, waits for host input until the deadline (none: until
   // some comes) and turns it into input messages. False when this presenter
   // has no input to wait for.
@@ -49,4 +49,4 @@ void HostBeep(UINT style);
 void HostClipboardOpened();
 void HostClipboardChanged();
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

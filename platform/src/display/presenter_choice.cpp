@@ -7,7 +7,7 @@
 #include "display/presenter.h"
 #include "user/idle_hook.h"
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 namespace {
 
 std::string Setting(const char* name) {
@@ -62,10 +62,10 @@ void HostClipboardChanged() {
   if (Presenter* presenter = ChosenPresenter()) presenter->ClipboardChanged();
 }
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display
 
-namespace win16::display {
+namespace orvanta::display {
 
 PresenterKind ActivePresenter() { return detail::display::ThePresenter().Kind(); }
 
-}  // namespace win16::display
+}  // namespace orvanta::display

@@ -20,9 +20,9 @@
 #include "user/descriptor_watch.h"
 #include "user/icons.h"
 #include "user/window_tree.h"
-#include "win16/input.h"
+#include "orvanta/input.h"
 
-namespace win16::detail::display {
+namespace orvanta::detail::display {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -113,7 +113,7 @@ class SdlPresenter final : public Presenter {
   static std::unique_ptr<Presenter> Open();
   ~SdlPresenter() override;
 
-  win16::display::PresenterKind Kind() const override { return win16::display::PresenterKind::Sdl; }
+  orvanta::display::PresenterKind Kind() const override { return orvanta::display::PresenterKind::Sdl; }
   bool WaitForInput(Deadline deadline) override;
   void PollInput() override;
   void Beep(UINT style) override;
@@ -212,7 +212,7 @@ void SdlPresenter::SyncWindowState() {
   if (active != 0) {
     char text[256] = {};
     GetWindowText(active, text, sizeof text);
-    const std::string title = win16::display::Utf8FromWindows1252(text);
+    const std::string title = orvanta::display::Utf8FromWindows1252(text);
     if (title != title_) {
       title_ = title;
       SDL_SetWindowTitle(window_.get(), title_.c_str());
@@ -348,7 +348,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: win16::display::DeliverKeyboardEvent(event); break;
+    case SDL_TEXTINPUT: orvanta::display::DeliverKeyboardEvent(event); break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: CloseRequested(); break;
@@ -441,4 +441,4 @@ void SdlPresenter::Beep(UINT style) {
 
 std::unique_ptr<Presenter> MakeSdlPresenter() { return SdlPresenter::Open(); }
 
-}  // namespace win16::detail::display
+}  // namespace orvanta::detail::display

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "gdi/font_face.h"
-#include "win16/display.h"
+#include "orvanta/display.h"
 
-namespace win16::display {
+namespace orvanta::display {
 namespace {
 
 // Unicode code points of the codes 0x80..0xFF that have one.
@@ -87,4 +87,4 @@ std::string Utf8FromWindows1252(const std::string& ansi) {
   return out;
 }
 
-}  // namespace win16::display
+}  // namespace orvanta::display

@@ -13,7 +13,7 @@
 #include "gdi/stretch_modes.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // Pixels [first, end) of an axis and whether they run backwards.
@@ -308,9 +308,9 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
   return true;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle,
             int sourceX, int sourceY, DWORD rop) {

@@ -8,7 +8,7 @@
 #include "gdi/dc.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A rectangle along with the direction it runs: extents may be negative
 // (the rectangle then runs left or up from its origin, origin included).
@@ -27,4 +27,4 @@ DirectedRect ToDevice(const DeviceContext& dc, int x, int y, int width, int heig
 bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceContext* source,
               const DirectedRect& from, DWORD rop);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

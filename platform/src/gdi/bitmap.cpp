@@ -6,7 +6,7 @@
 #include "faults.h"
 #include "handle_space.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kMaxDimension = 32767;
@@ -109,4 +109,4 @@ int LiveBitmaps() {
   return bitmaps.table.Count() - (bitmaps.stock != 0 ? 1 : 0);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

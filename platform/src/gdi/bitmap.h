@@ -12,7 +12,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 class Bitmap {
  public:
@@ -81,4 +81,4 @@ bool DeleteBitmap(HBITMAP handle);
 
 int LiveBitmaps();  // without the stock bitmap
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

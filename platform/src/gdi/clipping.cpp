@@ -9,9 +9,9 @@
 #include "gdi/mapping.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 bool SetSystemClip(HDC handle, const Region* region) {
   DeviceContext* dc = FindDC(handle);
@@ -23,9 +23,9 @@ bool SetSystemClip(HDC handle, const Region* region) {
   return true;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 
@@ -85,7 +85,7 @@ int GetClipBox(HDC handle, RECT FAR* box) {
   return visible.Complexity();
 }
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 bool SetSystemClip(HDC dc, const std::vector<RECT>* rects) {
   if (rects == nullptr) return detail::SetSystemClip(dc, nullptr);
@@ -95,4 +95,4 @@ bool SetSystemClip(HDC dc, const std::vector<RECT>* rects) {
   return detail::SetSystemClip(dc, &region);
 }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

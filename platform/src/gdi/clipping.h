@@ -6,9 +6,9 @@
 #include "gdi/regions.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // nullptr removes it. False for a stale DC.
 bool SetSystemClip(HDC dc, const Region* region);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

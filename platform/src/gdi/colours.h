@@ -6,7 +6,7 @@
 
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The 20 static colours of the default palette: black is entry 0, white
 // entry 19.
@@ -27,4 +27,4 @@ constexpr bool NearerWhite(BYTE red, BYTE green, BYTE blue) {
   return 299 * red + 587 * green + 114 * blue >= 127500;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -7,7 +7,7 @@
 #include "handle_space.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 HandleTable<DeviceContext>& DCs() {
@@ -75,4 +75,4 @@ bool IsSelectedInAnyDC(HGDIOBJ object) {
 
 int LiveDCs() { return DCs().Count(); }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -10,7 +10,7 @@
 #include "gdi/regions.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 class Bitmap;
 
@@ -103,4 +103,4 @@ bool RemoveDC(HDC handle);
 
 int LiveDCs();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

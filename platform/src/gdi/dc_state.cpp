@@ -7,7 +7,7 @@
 #include "gdi/drawing_tools.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

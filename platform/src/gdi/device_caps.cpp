@@ -3,7 +3,7 @@
 #include "gdi/font_catalog.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 int ColoursOf(int bits) {
@@ -73,9 +73,9 @@ int DeviceCapability(const DeviceContext& dc, int index) {
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
 int GetDeviceCaps(HDC dcHandle, int index) {
-  const win16::detail::DeviceContext* dc = win16::detail::FindDC(dcHandle);
-  return dc == nullptr ? 0 : win16::detail::DeviceCapability(*dc, index);
+  const orvanta::detail::DeviceContext* dc = orvanta::detail::FindDC(dcHandle);
+  return dc == nullptr ? 0 : orvanta::detail::DeviceCapability(*dc, index);
 }

@@ -5,7 +5,7 @@
 
 #include "gdi/dc.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct DeviceCaps {
   int technology = 1;  // DT_RASDISPLAY
@@ -29,4 +29,4 @@ const DeviceCaps& ScreenCaps();
 // One capability of a DC; 0 for an unknown index.
 int DeviceCapability(const DeviceContext& dc, int index);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -11,7 +11,7 @@
 #include "gdi/dib_format.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gdi/colours.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr DWORD kMinHeaderSize = sizeof(BITMAPINFOHEADER);
@@ -160,4 +160,4 @@ void DevicePalette::WriteTable(BITMAPINFO& info, const DibLayout& layout) const 
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

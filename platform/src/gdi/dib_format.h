@@ -10,7 +10,7 @@
 
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct DibLayout {
   int width = 0;
@@ -73,4 +73,4 @@ class DevicePalette {
   bool haveLast_ = false;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

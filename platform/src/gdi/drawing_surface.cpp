@@ -7,7 +7,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // An 8x8 ordered-dither threshold matrix (each of 0..63 once).
@@ -162,4 +162,4 @@ void FillDeviceRectSolid(const DrawTarget& target, const RECT& deviceRect, uint8
   });
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -9,7 +9,7 @@
 #include "gdi/raster_ops.h"
 #include "gdi/regions.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 constexpr int kDesktopWidth = 1024;
 constexpr int kDesktopHeight = 768;
@@ -60,4 +60,4 @@ void FillDeviceRect(const DrawTarget& target, const RECT& deviceRect, uint8_t ro
 void FillDeviceRectSolid(const DrawTarget& target, const RECT& deviceRect, uint8_t ropIndex,
                          COLORREF colour, bool dither);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

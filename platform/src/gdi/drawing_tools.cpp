@@ -5,7 +5,7 @@
 #include "gdi/dc.h"
 #include "handle_space.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 HandleTable<Pen>& Pens() {
@@ -55,9 +55,9 @@ bool DeleteBrush(HBRUSH handle) { return DeleteFrom(Brushes(), handle); }
 
 int LiveDrawingTools() { return NonStockCount(Pens()) + NonStockCount(Brushes()); }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;

@@ -6,7 +6,7 @@
 
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct Pen {
   LOGPEN description{};
@@ -31,4 +31,4 @@ bool DeleteBrush(HBRUSH handle);
 
 int LiveDrawingTools();  // pens and brushes, without the stock ones
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -6,7 +6,7 @@
 #include "gdi/font_face.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

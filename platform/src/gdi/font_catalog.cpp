@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -223,4 +223,4 @@ std::string StandInFile(StandIn standIn, bool bold, bool italic) {
   return it->second;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

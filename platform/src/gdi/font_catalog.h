@@ -10,7 +10,7 @@
 
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 enum class StandIn { Mono, Serif, Sans };
 
@@ -52,4 +52,4 @@ const FontFamily& MapLogicalFont(const LOGFONT& font);
 // The host file of a stand-in face in a style; empty when none is installed.
 std::string StandInFile(StandIn standIn, bool bold, bool italic);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

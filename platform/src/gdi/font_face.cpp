@@ -9,7 +9,7 @@
 #include <cmath>
 #include <new>
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // Sizes beyond these are refused as absurd and cut to them.
@@ -232,4 +232,4 @@ const GlyphImage* FontFace::Glyph(BYTE code) {
   return &*glyphs_[code];
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -13,7 +13,7 @@
 #include "gdi/font_catalog.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // One glyph as a 1-bit image: bit 7 of a byte is the leftmost pixel.
 struct GlyphImage {
@@ -70,4 +70,4 @@ class FontFace {
 // have none).
 uint32_t CodePage1252ToUnicode(BYTE code);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -10,7 +10,7 @@
 #include "gdi/stock_objects.h"
 #include "handle_space.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 HandleTable<Font>& Fonts() {
@@ -146,9 +146,9 @@ FontFace* SelectedFace(const DeviceContext& dc) {
   return font != nullptr ? font->FaceFor(FontScale(dc)) : nullptr;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HFONT CreateFontIndirect(const LOGFONT FAR* description) {
   if (description == nullptr) return 0;

@@ -7,7 +7,7 @@
 #include "gdi/font_face.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct DeviceContext;
 
@@ -65,4 +65,4 @@ HFONT SelectedFont(const DeviceContext& dc);
 // none can be had.
 FontFace* SelectedFace(const DeviceContext& dc);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -9,7 +9,7 @@
 #include "gdi/raster_ops.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kSolid[] = {1};
@@ -141,9 +141,9 @@ void ApplyPenRuns(const DeviceContext& dc, const DrawTarget& target, const PenIn
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

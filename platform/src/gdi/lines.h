@@ -18,7 +18,7 @@
 #include "gdi/dc.h"
 #include "gdi/drawing_surface.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A row's run of pen pixels, [left, right) on row y; gap runs are the
 // style's off pixels.
@@ -63,4 +63,4 @@ void LineRuns(int x0, int y0, int x1, int y1, const RECT& visible, const PenInk&
 void ApplyPenRuns(const DeviceContext& dc, const DrawTarget& target, const PenInk& ink,
                   const std::vector<PenRun>& runs);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -9,7 +9,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 size_t WordAlignedStride(int width, int bitsPerPixel) {
@@ -74,9 +74,9 @@ HBITMAP BitmapOfPackedDib(const BYTE* dib, DWORD size) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
   const BitmapResource* resource = FindBitmapResource(instance, name);

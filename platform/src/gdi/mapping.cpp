@@ -6,9 +6,9 @@
 
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 namespace {
 
@@ -89,7 +89,7 @@ RECT ToLogicalRect(const DeviceContext& dc, const RECT& r) {
   return Normalized(RECT{a.x, a.y, b.x, b.y});
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "gdi/dc.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // a * b / c rounded half away from zero, with a 64-bit product; -1 when c
 // is 0 or the result does not fit 32 bits.
@@ -18,4 +18,4 @@ POINT ToLogical(const DeviceContext& dc, POINT device);
 RECT ToDeviceRect(const DeviceContext& dc, const RECT& logical);
 RECT ToLogicalRect(const DeviceContext& dc, const RECT& device);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

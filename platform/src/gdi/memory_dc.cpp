@@ -3,11 +3,11 @@
 #include "gdi/dc.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HDC CreateCompatibleDC(HDC dc) {
   if (dc != 0 && FindDC(dc) == nullptr) return 0;
-  if (ShouldFail(win16::testing::Fault::CreateDC)) return 0;
+  if (ShouldFail(orvanta::testing::Fault::CreateDC)) return 0;
   return NewDC(DeviceKind::Memory);
 }
 

@@ -8,9 +8,9 @@
 #include "gdi/font_object.h"
 #include "gdi/regions.h"
 #include "win16/gdi.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 
@@ -99,8 +99,8 @@ int GetObjectType(HGDIOBJ object) {
   return 0;
 }
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 int LiveGdiObjects() { return LiveDCs() + LiveBitmaps() + LiveDrawingTools() + LiveFonts() + LiveRegions(); }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

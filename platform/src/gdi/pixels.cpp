@@ -3,7 +3,7 @@
 #include "gdi/mapping.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gdi/bitmap.h"
-#include "win16/snapshot.h"
+#include "orvanta/snapshot.h"
 
-namespace win16 {
+namespace orvanta {
 namespace {
 
 struct FileCloser {
@@ -69,4 +69,4 @@ bool WriteBitmapPng(HBITMAP handle, const std::string& hostPath) {
   return written && closed;
 }
 
-}  // namespace win16
+}  // namespace orvanta

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 inline uint64_t FromBigEndian(uint64_t v) {
@@ -256,4 +256,4 @@ void CombineRow(uint8_t* destination, size_t destinationBytes, int64_t firstBit,
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -13,7 +13,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
 constexpr bool RopUsesPattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
@@ -71,4 +71,4 @@ struct SourceRow {
 void CombineRow(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
                 const SourceRow& source, const PatternRow& pattern, uint8_t ropIndex);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -8,7 +8,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 using Span = std::pair<int, int>;  // [first, second) on x
@@ -174,9 +174,9 @@ bool DeleteRegion(HRGN handle) { return Regions().Remove(handle); }
 
 int LiveRegions() { return Regions().Count(); }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return AddRegion(Region(Normalized(RECT{left, top, right, bottom})));

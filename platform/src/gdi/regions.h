@@ -9,7 +9,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 class Region {
  public:
@@ -49,4 +49,4 @@ RECT Normalized(const RECT& rect);
 RECT Intersection(const RECT& a, const RECT& b);
 inline bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -11,7 +11,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gdi/font_object.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kStockIndices = SYSTEM_FIXED_FONT + 1;
@@ -55,6 +55,6 @@ HGDIOBJ StockObject(int index) {
   return handle;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-HGDIOBJ GetStockObject(int index) { return win16::detail::StockObject(index); }
+HGDIOBJ GetStockObject(int index) { return orvanta::detail::StockObject(index); }

@@ -3,9 +3,9 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The stock object of a GetStockObject index, 0 for an index without one.
 HGDIOBJ StockObject(int index);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -3,7 +3,7 @@
 #include "gdi/raster_ops.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle,
                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {

@@ -7,7 +7,7 @@
 #include "gdi/raster_ops.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 SourceSpan SpanOf(int64_t i, int64_t s, int64_t d, bool mirrored) {
   if (mirrored) i = d - 1 - i;
@@ -263,4 +263,4 @@ void StretchColourRow(const uint8_t* source, int64_t sourceOffset, const SourceS
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

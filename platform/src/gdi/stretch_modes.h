@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct SourceSpan {
   int first;  // source pixel, from the source rectangle's start
@@ -74,4 +74,4 @@ class MonochromeShrink {
   std::vector<uint8_t> merged_;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -9,7 +9,7 @@
 #include "gdi/text_out.h"
 #include "win16/gdi.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gdi/mapping.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr uint8_t kPatternCopy = 0xF0;
@@ -88,9 +88,9 @@ void PaintGlyphs(const DeviceContext& dc, const DrawTarget& target, FontFace& fa
   if (metrics.tmStruckOut) rule(face.StrikeOutOffset());
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 BOOL TextOut(HDC dcHandle, int x, int y, LPCSTR text, int count) {
   DeviceContext* dc = FindDC(dcHandle);

@@ -10,7 +10,7 @@
 #include "gdi/drawing_surface.h"
 #include "gdi/font_face.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The bytes of a text a program passes with a count: up to `count` bytes,
 // never past a terminating 0; a negative count means up to the 0.
@@ -29,4 +29,4 @@ void FillTextBox(const DrawTarget& target, const RECT& box, COLORREF colour, con
 void PaintGlyphs(const DeviceContext& dc, const DrawTarget& target, FontFace& face, POINT cell,
                  std::string_view text, const TextClip& clip);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -12,7 +12,7 @@
 #include "kernel/session.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool IsFolder(const std::string& host) {
@@ -29,9 +29,9 @@ UINT CopyOut(const std::string& text, LPSTR buffer, UINT size) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 int _mkdir(LPCSTR path) {
   auto resolved = ResolvePath(path);

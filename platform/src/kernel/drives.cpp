@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "kernel/session.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
 
 namespace fs = std::filesystem;
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 std::string NormalHostPath(const std::string& path) {
   std::error_code ec;
@@ -71,9 +71,9 @@ UINT Drives::TypeOf(int drive) const {
   return DRIVE_FIXED;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 UINT GetDriveType(int driveNumber) { return CurrentSession().drives.TypeOf(driveNumber); }
 

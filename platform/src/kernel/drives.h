@@ -7,7 +7,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 constexpr int kDriveCount = 26;  // A: .. Z:
 constexpr int kDriveA = 0;
@@ -39,4 +39,4 @@ std::string NormalHostPath(const std::string& path);
 // The host folder joined with one name.
 std::string JoinHost(const std::string& folder, const std::string& name);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -13,9 +13,9 @@
 #include "kernel/session.h"
 #include "win16/kernel.h"
 
-using win16::testing::Fault;
+using orvanta::testing::Fault;
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 enum class Access { Read, Write, ReadWrite };
@@ -134,9 +134,9 @@ HFILE OpenFileFail(OFSTRUCT& info, UINT error) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HFILE _lopen(LPCSTR path, int readWrite) {
   if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);

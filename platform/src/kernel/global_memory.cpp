@@ -12,9 +12,9 @@
 
 #include "faults.h"
 #include "win16/kernel.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // What the heap reports free when it has no cap.
@@ -111,22 +111,22 @@ GlobalHeap& TheGlobalHeap() {
   return heap;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using win16::detail::GlobalBlock;
-using win16::detail::TheGlobalHeap;
-using win16::testing::Fault;
+using orvanta::detail::GlobalBlock;
+using orvanta::detail::TheGlobalHeap;
+using orvanta::testing::Fault;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-  if (win16::detail::ShouldFail(Fault::GlobalAlloc)) return 0;
+  if (orvanta::detail::ShouldFail(Fault::GlobalAlloc)) return 0;
   auto& heap = TheGlobalHeap();
   auto block = std::make_unique<GlobalBlock>();
   block->flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_DDESHARE | GMEM_NOT_BANKED);
   if (bytes == 0) {
     // A moveable block of no bytes is born discarded; a fixed one is refused.
-    if (!win16::detail::IsMoveable(*block)) return 0;
+    if (!orvanta::detail::IsMoveable(*block)) return 0;
     block->discarded = true;
-  } else if (!win16::detail::Resize(heap, *block, bytes)) {
+  } else if (!orvanta::detail::Resize(heap, *block, bytes)) {
     return 0;
   }
   const HGLOBAL handle = heap.Add(std::move(block));
@@ -143,20 +143,20 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     block->flags = (block->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE);
     return mem;
   }
-  if (win16::detail::ShouldFail(Fault::GlobalReAlloc)) return 0;
+  if (orvanta::detail::ShouldFail(Fault::GlobalReAlloc)) return 0;
   if (bytes == 0) {
     // Size 0 asks for the storage to be discarded, the handle kept.
-    if ((flags & GMEM_MOVEABLE) == 0 || !win16::detail::IsDiscardable(*block) ||
+    if ((flags & GMEM_MOVEABLE) == 0 || !orvanta::detail::IsDiscardable(*block) ||
         block->lockCount != 0) {
       return 0;
     }
-    win16::detail::Discard(heap, *block);
+    orvanta::detail::Discard(heap, *block);
     return mem;
   }
-  if (bytes > win16::detail::SizeOf(*block) && win16::detail::ShouldFail(Fault::GlobalAlloc)) {
+  if (bytes > orvanta::detail::SizeOf(*block) && orvanta::detail::ShouldFail(Fault::GlobalAlloc)) {
     return 0;
   }
-  if (!win16::detail::Resize(heap, *block, bytes)) return 0;
+  if (!orvanta::detail::Resize(heap, *block, bytes)) return 0;
   block->discarded = false;
   return mem;
 }
@@ -165,17 +165,17 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
   auto& heap = TheGlobalHeap();
   const GlobalBlock* block = heap.Find(mem);
   if (block == nullptr) return mem;
-  heap.Reserve(win16::detail::SizeOf(*block), 0);
+  heap.Reserve(orvanta::detail::SizeOf(*block), 0);
   heap.Remove(mem);
   return 0;
 }
 
 void FAR* GlobalLock(HGLOBAL mem) {
-  if (win16::detail::ShouldFail(Fault::GlobalLock)) return nullptr;
+  if (orvanta::detail::ShouldFail(Fault::GlobalLock)) return nullptr;
   GlobalBlock* block = TheGlobalHeap().Find(mem);
   if (block == nullptr || block->discarded || block->bytes.empty()) return nullptr;
   // A fixed block never moves, so it keeps no lock count.
-  if (win16::detail::IsMoveable(*block)) ++block->lockCount;
+  if (orvanta::detail::IsMoveable(*block)) ++block->lockCount;
   return block->bytes.data();
 }
 
@@ -197,7 +197,7 @@ UINT GlobalFlags(HGLOBAL mem) {
 
 DWORD GlobalSize(HGLOBAL mem) {
   const GlobalBlock* block = TheGlobalHeap().Find(mem);
-  return block == nullptr ? 0 : win16::detail::SizeOf(*block);
+  return block == nullptr ? 0 : orvanta::detail::SizeOf(*block);
 }
 
 DWORD GlobalCompact(DWORD minFree) {
@@ -206,13 +206,13 @@ DWORD GlobalCompact(DWORD minFree) {
     // Make room by discarding what the programs allowed to be discarded.
     std::vector<HGLOBAL> discardable;
     heap.Blocks().ForEach([&](HANDLE handle, const GlobalBlock& block) {
-      if (win16::detail::IsDiscardable(block) && block.lockCount == 0 && !block.discarded) {
+      if (orvanta::detail::IsDiscardable(block) && block.lockCount == 0 && !block.discarded) {
         discardable.push_back(handle);
       }
     });
     for (HGLOBAL handle : discardable) {
       if (minFree <= heap.Available()) break;
-      win16::detail::Discard(heap, *heap.Find(handle));
+      orvanta::detail::Discard(heap, *heap.Find(handle));
     }
   }
   return heap.Available();
@@ -231,12 +231,12 @@ HGLOBAL GlobalHandle(LPCVOID lockedPointer) {
   return found;
 }
 
-DWORD GetFreeSpace(UINT flags) { return win16::detail::FreeBytes(TheGlobalHeap()); }
+DWORD GetFreeSpace(UINT flags) { return orvanta::detail::FreeBytes(TheGlobalHeap()); }
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 void SetGlobalMemoryLimit(DWORD bytes) { TheGlobalHeap().SetLimit(bytes); }
 
 int LiveGlobalBlocks() { return TheGlobalHeap().Blocks().Count(); }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

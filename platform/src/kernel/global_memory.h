@@ -10,7 +10,7 @@
 #include "handle_space.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The largest block the heap grants, as Windows 3.1 in enhanced mode.
 constexpr DWORD kMaxGlobalBlockBytes = 0x00FF0000;
@@ -76,4 +76,4 @@ class GlobalHeap {
 
 GlobalHeap& TheGlobalHeap();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

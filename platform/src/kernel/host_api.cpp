@@ -1,9 +1,9 @@
-// The session as tools and tests see it (win16/host.h).
+// The session as tools and tests see it (orvanta/host.h).
 #include "kernel/paths.h"
 #include "kernel/session.h"
-#include "win16/host.h"
+#include "orvanta/host.h"
 
-namespace win16 {
+namespace orvanta {
 
 std::string SessionRoot() { return detail::CurrentSession().root; }
 
@@ -25,4 +25,4 @@ std::string DosPathOf(const std::string& hostPath) {
   return detail::DosPathOfHost(hostPath).Text();
 }
 
-}  // namespace win16
+}  // namespace orvanta

@@ -9,9 +9,9 @@
 #include "faults.h"
 #include "handle_space.h"
 #include "win16/kernel.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // The largest block a local heap grants.
@@ -45,21 +45,21 @@ bool Resize(LocalBlock& block, UINT bytes) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using win16::detail::LocalBlock;
-using win16::detail::LocalBlocks;
-using win16::testing::Fault;
+using orvanta::detail::LocalBlock;
+using orvanta::detail::LocalBlocks;
+using orvanta::testing::Fault;
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-  if (win16::detail::ShouldFail(Fault::LocalAlloc)) return 0;
+  if (orvanta::detail::ShouldFail(Fault::LocalAlloc)) return 0;
   auto block = std::make_unique<LocalBlock>();
   block->flags = flags & (LMEM_MOVEABLE | LMEM_DISCARDABLE);
   if (bytes == 0) {
     // As in the global heap: a moveable empty block is born discarded.
-    if (!win16::detail::IsMoveable(*block)) return 0;
+    if (!orvanta::detail::IsMoveable(*block)) return 0;
     block->discarded = true;
-  } else if (!win16::detail::Resize(*block, bytes)) {
+  } else if (!orvanta::detail::Resize(*block, bytes)) {
     return 0;
   }
   return LocalBlocks().Add(std::move(block));
@@ -74,7 +74,7 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
     return mem;
   }
   if (bytes == 0) {
-    if ((flags & LMEM_MOVEABLE) == 0 || !win16::detail::IsDiscardable(*block) ||
+    if ((flags & LMEM_MOVEABLE) == 0 || !orvanta::detail::IsDiscardable(*block) ||
         block->lockCount != 0) {
       return 0;
     }
@@ -83,8 +83,8 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
     block->discarded = true;
     return mem;
   }
-  if (bytes > block->bytes.size() && win16::detail::ShouldFail(Fault::LocalAlloc)) return 0;
-  if (!win16::detail::Resize(*block, bytes)) return 0;
+  if (bytes > block->bytes.size() && orvanta::detail::ShouldFail(Fault::LocalAlloc)) return 0;
+  if (!orvanta::detail::Resize(*block, bytes)) return 0;
   block->discarded = false;
   return mem;
 }
@@ -92,11 +92,11 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
 HLOCAL LocalFree(HLOCAL mem) { return LocalBlocks().Remove(mem) ? 0 : mem; }
 
 void NEAR* LocalLock(HLOCAL mem) {
-  if (win16::detail::ShouldFail(Fault::LocalLock)) return nullptr;
+  if (orvanta::detail::ShouldFail(Fault::LocalLock)) return nullptr;
   LocalBlock* block = LocalBlocks().Find(mem);
   if (block == nullptr || block->discarded || block->bytes.empty()) return nullptr;
   // A fixed block never moves, so it keeps no lock count.
-  if (win16::detail::IsMoveable(*block)) ++block->lockCount;
+  if (orvanta::detail::IsMoveable(*block)) ++block->lockCount;
   return block->bytes.data();
 }
 
@@ -121,4 +121,4 @@ UINT LocalSize(HLOCAL mem) {
   return block == nullptr ? 0 : static_cast<UINT>(block->bytes.size());
 }
 
-UINT LocalCompact(UINT minFree) { return win16::detail::kMaxLocalBlockBytes; }
+UINT LocalCompact(UINT minFree) { return orvanta::detail::kMaxLocalBlockBytes; }

@@ -6,7 +6,7 @@
 #include "handle_space.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct Module {
@@ -79,9 +79,9 @@ const DialogResource* FindDialogResource(HINSTANCE instance, LPCSTR name) {
   return FindNamedEntry(resources->dialogs, resources->dialogCount, name);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HINSTANCE RegisterModule(LPCSTR moduleName, const ModuleResources* resources) {
   std::string name = UpperName(moduleName);

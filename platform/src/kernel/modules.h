@@ -8,7 +8,7 @@
 #include "win16/menus.h"
 #include "win16/resources.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The resources of a registered module, or nullptr.
 const ModuleResources* ResourcesOf(HINSTANCE instance);
@@ -42,4 +42,4 @@ const MenuResource* FindMenuResource(HINSTANCE instance, LPCSTR name);
 const AcceleratorResource* FindAcceleratorResource(HINSTANCE instance, LPCSTR name);
 const DialogResource* FindDialogResource(HINSTANCE instance, LPCSTR name);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

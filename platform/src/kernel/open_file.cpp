@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "kernel/session.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 HostFile& HostFile::operator=(HostFile&& other) noexcept {
   if (this != &other) {
@@ -41,10 +41,10 @@ OpenDosFile* OpenFiles::Find(HFILE handle) {
 
 bool OpenFiles::Close(HFILE handle) { return files_.erase(handle) != 0; }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 int OpenFileCount() { return detail::CurrentSession().files.Count(); }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

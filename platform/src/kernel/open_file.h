@@ -6,7 +6,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Owns one host file descriptor.
 class HostFile {
@@ -51,4 +51,4 @@ class OpenFiles {
   HFILE next_ = kFirstHandle;  // numbers are reused late, so a stale one is refused
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -11,7 +11,7 @@
 
 #include "kernel/session.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -183,4 +183,4 @@ DosPath DosPathOfHost(const std::string& hostPath, const Drives& drives) {
   return best;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

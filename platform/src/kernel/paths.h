@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 class Drives;
 
@@ -54,4 +54,4 @@ bool IsBareFileName(const char* text);
 std::string UpperDos(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 std::optional<PixelArtImage> DecodePixelArt(const BitmapResource& resource) {
   if (resource.rows == nullptr || resource.legend == nullptr || resource.legendCount <= 0) return {};
@@ -38,4 +38,4 @@ std::optional<PixelArtImage> DecodePixelArt(const BitmapResource& resource) {
   return image;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

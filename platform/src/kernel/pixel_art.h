@@ -7,7 +7,7 @@
 
 #include "win16/resources.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct PixelArtImage {
   int width = 0;
@@ -24,4 +24,4 @@ constexpr int kMaxPixelArtSide = 4096;
 // from the legend.
 std::optional<PixelArtImage> DecodePixelArt(const BitmapResource& resource);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -4,7 +4,7 @@
 
 #include "kernel/paths.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -170,4 +170,4 @@ bool ProfileDocument::DeleteSection(const std::string& section) {
   return changed;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 class ProfileDocument {
  public:
@@ -39,4 +39,4 @@ class ProfileDocument {
   std::vector<std::string> lines_;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -17,7 +17,7 @@
 #include "kernel/session.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr char kWinIni[] = "WIN.INI";
@@ -119,9 +119,9 @@ bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) 
   return ok;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                             int size, LPCSTR fileName) {

@@ -7,7 +7,7 @@
 
 #include "kernel/profile_document.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A bare name lives in the Windows directory; anything else is a DOS path.
 std::optional<std::string> ProfileHostPath(const char* fileName);
@@ -19,4 +19,4 @@ ProfileDocument ReadProfile(const std::string& hostPath);
 // never sees half of it.
 bool WriteProfile(const std::string& hostPath, const ProfileDocument& document);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

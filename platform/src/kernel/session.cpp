@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr char kInitialWinIni[] =
@@ -122,4 +122,4 @@ UINT DosErrorOf(int hostErrno, const std::string& hostPath) {
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

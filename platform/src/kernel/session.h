@@ -11,7 +11,7 @@
 #include "kernel/open_file.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A folder or file of a drive by the names from the drive's root down.
 using DosNames = std::vector<std::string>;
@@ -48,4 +48,4 @@ T FailWith(UINT dosError, T result) {
 // depends on whether the folder holding it exists).
 UINT DosErrorOf(int hostErrno, const std::string& hostPath);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -14,7 +14,7 @@
 #include "kernel/session.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // GetTempFileName's callers give a buffer of 144 bytes, as Windows asks.
@@ -55,9 +55,9 @@ void CopyName(const std::string& text, LPSTR out) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
   const DosPath folder = TempFolder(driveLetter);

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "win16/host.h"
+#include "orvanta/host.h"
 #include "win16/kernel.h"
 
 extern char** environ;
@@ -59,12 +59,12 @@ UINT ErrorForDosPath(const std::string& program) {
   const size_t slash = program.find_last_of("\\/:");
   if (slash != std::string::npos) {
     const std::string folder = program.substr(0, slash + 1);
-    const auto hostFolder = win16::HostPathOf(folder.c_str());
+    const auto hostFolder = orvanta::HostPathOf(folder.c_str());
     struct stat info {};
     if (!hostFolder || ::stat(hostFolder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
       return kPathNotFound;
   }
-  const auto hostFile = win16::HostPathOf(program.c_str());
+  const auto hostFile = orvanta::HostPathOf(program.c_str());
   struct stat info {};
   if (hostFile && ::stat(hostFile->c_str(), &info) == 0) return kInvalidExe;
   return kFileNotFound;
@@ -74,7 +74,7 @@ std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
     if (std::strncmp(*entry, "ORVANTA_ROOT=", 13) != 0) env.emplace_back(*entry);
-  env.push_back("ORVANTA_ROOT=" + win16::SessionRoot());
+  env.push_back("ORVANTA_ROOT=" + orvanta::SessionRoot());
   return env;
 }
 

@@ -8,7 +8,7 @@
 #include "user/menus.h"
 #include "user/send_message.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 HandleTable<AcceleratorTable>& Tables() {
@@ -39,9 +39,9 @@ bool Matches(const AcceleratorEntry& entry, const MSG& msg) {
 
 const AcceleratorTable* FindAcceleratorTable(HACCEL table) { return Tables().Find(table); }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
   const AcceleratorResource* resource = FindAcceleratorResource(instance, name);

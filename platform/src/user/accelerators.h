@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct AcceleratorTable {
   std::vector<AcceleratorEntry> entries;
@@ -13,4 +13,4 @@ struct AcceleratorTable {
 
 const AcceleratorTable* FindAcceleratorTable(HACCEL table);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

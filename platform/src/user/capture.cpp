@@ -7,7 +7,7 @@
 
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct InputState {
@@ -86,9 +86,9 @@ void ReleaseCaptureOf(HWND window) {
 
 void ResetInputState() { State() = InputState{}; }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HWND SetCapture(HWND window) {
   InputState& state = State();

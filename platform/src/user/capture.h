@@ -3,7 +3,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 POINT CursorPosition();
 void SetCursorPosition(POINT point);  // kept inside the cursor clip
@@ -21,4 +21,4 @@ void TakeKeyStateOf(const MSG& inputMessage);
 void ReleaseCaptureOf(HWND window);
 void ResetInputState();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -12,9 +12,9 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct Entry {
@@ -94,13 +94,13 @@ void ReplaceClipboardWithText(const std::string& text) {
   state.entries.push_back(Entry{CF_TEXT, block});
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
-namespace win16::testing {
+namespace orvanta::testing {
 void SetClipboardChangeHook(std::function<void()> hook) { State().changeHook = std::move(hook); }
-}  // namespace win16::testing
+}  // namespace orvanta::testing
 
 BOOL OpenClipboard(HWND window) {
   ClipboardState& state = State();

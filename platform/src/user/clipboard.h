@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The window is destroyed: it no longer owns or holds the clipboard.
 void ClipboardWindowDestroyed(HWND window);
@@ -15,4 +15,4 @@ void ResetClipboard();
 // owned by no window), as when the host's clipboard holds newer text.
 void ReplaceClipboardWithText(const std::string& text);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

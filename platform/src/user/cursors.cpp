@@ -8,7 +8,7 @@
 #include "user/icons.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr std::array<WORD, 11> kSystemCursors{32512, 32513, 32514, 32515, 32516, 32640,
@@ -60,9 +60,9 @@ const CursorResource* CursorResourceOf(HCURSOR cursor) {
   return nullptr;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   if (instance == 0) {

@@ -5,7 +5,7 @@
 #include "win16/resources.h"
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The system cursor id (32512 for the arrow ...) of a cursor handle, 0 when
 // the handle is not a system cursor.
@@ -15,4 +15,4 @@ WORD SystemCursorOf(HCURSOR cursor);
 // for any other handle.
 const CursorResource* CursorResourceOf(HCURSOR cursor);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -15,7 +15,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
@@ -230,9 +230,9 @@ LRESULT DefaultHitTest(const Window& window, POINT screen) {
   return HTNOWHERE;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(handle);

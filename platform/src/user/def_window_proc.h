@@ -3,7 +3,7 @@
 
 #include "user/window.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The client rectangle of a window rectangle for the window's styles:
 // frame, caption, menu bar and scroll bars taken off.
@@ -12,4 +12,4 @@ RECT DefaultClientRect(const Window& window, const RECT& windowRect);
 // What part of a window a screen point is on (HTCLIENT, HTCAPTION ...).
 LRESULT DefaultHitTest(const Window& window, POINT screen);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

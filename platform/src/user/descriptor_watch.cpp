@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct Watch {
@@ -109,9 +109,9 @@ bool RunReadyDescriptors(int timeoutMs) {
 
 void ForgetDescriptorWatches() { TheWatches().list.clear(); }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-namespace win16 {
+namespace orvanta {
 
 bool WatchDescriptor(int fd, short events, DescriptorCallback callback, bool keepsSessionAlive) {
   if (fd < 0 || !callback || detail::Find(fd) != nullptr) return false;
@@ -132,4 +132,4 @@ bool UnwatchDescriptor(int fd) {
 
 bool IsDescriptorWatched(int fd) { return detail::Find(fd) != nullptr; }
 
-}  // namespace win16
+}  // namespace orvanta

@@ -1,9 +1,9 @@
-// The queue's side of the descriptor watches (win16/descriptor_watch.h).
+// The queue's side of the descriptor watches (orvanta/descriptor_watch.h).
 #pragma once
 
-#include "win16/descriptor_watch.h"
+#include "orvanta/descriptor_watch.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 bool HasWatchedDescriptors();
 // A watch made with keepsSessionAlive whose callback is not running.
@@ -20,4 +20,4 @@ bool DescriptorsReady();
 // Drops every watch (a fresh windowing session).
 void ForgetDescriptorWatches();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

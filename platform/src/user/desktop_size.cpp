@@ -5,7 +5,7 @@
 #include "user/window_position.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kMinWidth = 640;
@@ -45,4 +45,4 @@ bool ResizeDesktop(int width, int height) {
   return true;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -1,7 +1,7 @@
 // The size of the screen, which a presenter's resized window changes.
 #pragma once
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Whether a desktop may have this size: 640 x 480 up to 8192 x 8192.
 bool IsDesktopSize(int width, int height);
@@ -15,4 +15,4 @@ void SetScreenSize(int width, int height);
 // cannot be had.
 bool ResizeDesktop(int width, int height);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

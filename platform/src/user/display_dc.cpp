@@ -3,7 +3,7 @@
 #include "user/paint.h"
 #include "win16/user.h"
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HDC GetDC(HWND window) {
   if (window != 0) return NewWindowDC(window, nullptr);

@@ -5,7 +5,7 @@
 #include "user/update_region.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct FocusState {
@@ -87,9 +87,9 @@ void MoveFocusAndActivationAway(HWND handle) {
 
 void ResetFocus() { State() = FocusState{}; }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HWND SetFocus(HWND handle) {
   FocusState& state = State();

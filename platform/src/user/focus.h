@@ -3,7 +3,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Makes a top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE and,
 // when the session's windows gain or lose activation, WM_ACTIVATEAPP).
@@ -15,4 +15,4 @@ void MoveFocusAndActivationAway(HWND window);
 
 void ResetFocus();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

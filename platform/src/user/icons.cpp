@@ -10,7 +10,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 std::optional<IconMasks> DecodeIconArt(const char* const* rows) {
   if (rows == nullptr) return std::nullopt;
@@ -159,9 +159,9 @@ const CursorResource* FindCursorResource(HINSTANCE instance, LPCSTR name) {
   return FindNamedEntry(resources->cursors, resources->cursorCount, name);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) return 0;

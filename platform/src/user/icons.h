@@ -8,7 +8,7 @@
 
 #include "win16/resources.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 constexpr int kIconSide = 32;
 constexpr int kIconRowBytes = kIconSide / 8;
@@ -26,4 +26,4 @@ std::optional<IconMasks> DecodeIconArt(const char* const* rows);
 // The cursor resource a module keeps under a name or id; nullptr when none.
 const CursorResource* FindCursorResource(HINSTANCE instance, LPCSTR name);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct IdleHooks {
@@ -50,13 +50,13 @@ void RunNoInputHandler() {
   PostQuitMessage(0);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 void SetIdleHook(std::function<bool()> hook) { detail::Hooks().idle = std::move(hook); }
 void SetNoInputHandler(std::function<void()> handler) {
   detail::Hooks().noInput = std::move(handler);
 }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

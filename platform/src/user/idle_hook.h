@@ -1,7 +1,7 @@
 // What GetMessage does when it has nothing to deliver.
 #pragma once
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Runs the idle hook; false when there is none or it has nothing to give.
 bool RunIdleHook();
@@ -14,4 +14,4 @@ bool HasNoInputHandler();
 // Runs the no-input handler: nothing can ever arrive.
 void RunNoInputHandler();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -1,7 +1,7 @@
 // Input from the presenter or a harness, turned into queued messages with
 // Windows' routing: the capture, else the window under the cursor; keys to
 // the focus, else (as system keys) to the active window.
-#include "win16/input.h"
+#include "orvanta/input.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include "user/window_tree.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr DWORD kDoubleClickTime = 500;
@@ -120,11 +120,11 @@ DWORD InputTime() {
   return clock ? clock() : GetTickCount();
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-namespace win16::input {
+namespace orvanta::input {
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 void SetInputClock(std::function<DWORD()> clock) { Clock().clock = std::move(clock); }
 
@@ -214,4 +214,4 @@ void Char(BYTE character) {
   if (focus != 0) PostInputMessage(focus, WM_CHAR, character, 1);
 }
 
-}  // namespace win16::input
+}  // namespace orvanta::input

@@ -6,7 +6,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kItemPadding = 7;  // on each side of an item's text
@@ -95,4 +95,4 @@ void PaintMenuBar(HWND handle, HDC dc, int highlighted) {
   SelectObject(dc, old);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The bar's rectangle and each top item's cell, window coordinates; empty
 // when the window shows no bar.
@@ -19,4 +19,4 @@ int MenuBarItemAt(HWND window, POINT screen);
 // `highlighted` (-1: none) shows selected.
 void PaintMenuBar(HWND window, HDC windowDC, int highlighted);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -12,7 +12,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kCheckColumn = 16;   // room for the check mark
@@ -479,4 +479,4 @@ void NoteSystemKey(HWND window, UINT message, WPARAM key) {
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Where the session starts: a bar item (-1 the system menu), whether its
 // popup opens at once, and whether the mouse button is down.
@@ -26,4 +26,4 @@ int BarItemForKey(HWND window, char key);
 // For the Alt key alone: a press, any other key, a release.
 void NoteSystemKey(HWND window, UINT message, WPARAM key);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -12,7 +12,7 @@
 #include "user/window.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP |
@@ -209,9 +209,9 @@ std::string ChooseMenuPath(HWND window, const std::vector<std::string>& path) {
   return "empty menu path";
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
   const MenuResource* resource = FindMenuResource(instance, name);

@@ -6,7 +6,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct MenuItem {
   std::string text;  // with its "&" and "\t..." part
@@ -40,4 +40,4 @@ MenuItem* FindCommand(HMENU menu, UINT id, HMENU* owner = nullptr);
 // items send nothing and report it.
 std::string ChooseMenuPath(HWND window, const std::vector<std::string>& path);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

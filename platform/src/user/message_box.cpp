@@ -9,7 +9,7 @@
 #include "user/idle_hook.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct Records {
@@ -59,9 +59,9 @@ int ShowMessageBox(const testing::MessageBoxRecord& box) {
   return answer;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 std::vector<MessageBoxRecord> MessageBoxes() { return detail::Session().boxes; }
 std::vector<UINT> Beeps() { return detail::Session().beeps; }
@@ -75,15 +75,15 @@ void ClearRecords() {
 
 void QueueMessageBoxAnswer(int answer) { detail::Session().answers.push_back(answer); }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  return win16::detail::ShowMessageBox(win16::testing::MessageBoxRecord{
+  return orvanta::detail::ShowMessageBox(orvanta::testing::MessageBoxRecord{
       owner, text != nullptr ? text : "", caption != nullptr ? caption : "",
       caption == nullptr, style});
 }
 
 void MessageBeep(UINT style) {
-  win16::detail::Session().beeps.push_back(style);
-  win16::detail::display::HostBeep(style);
+  orvanta::detail::Session().beeps.push_back(style);
+  orvanta::detail::display::HostBeep(style);
 }

@@ -2,9 +2,9 @@
 // one record per box for the tests, and the answer the box gives.
 #pragma once
 
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Records the box and gives its answer: the next queued one, or the id of
 // the style's first button.
@@ -19,4 +19,4 @@ bool IsMessageBoxWindow(HWND window);
 // The id of the first button of a box style.
 int FirstButtonOf(UINT style);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

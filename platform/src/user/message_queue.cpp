@@ -17,7 +17,7 @@
 #include "user/window_tree.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -194,9 +194,9 @@ void ResetQueue() {
   ForgetDescriptorWatches();
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   if (msg == nullptr) return FALSE;

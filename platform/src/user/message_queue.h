@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Queues an input message (stamped with the input clock and cursor
 // position). Consecutive WM_MOUSEMOVE to one window are merged.
@@ -20,4 +20,4 @@ void ForgetWindowMessages(HWND window);
 // Empties the queue, stops every timer and drops the descriptor watches.
 void ResetQueue();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -5,7 +5,7 @@
 #include "user/capture.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct Edges {
@@ -124,4 +124,4 @@ void TrackMoveSize(HWND window, int hit, POINT screen) {
   if (GetCapture() == window) ReleaseCapture();
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

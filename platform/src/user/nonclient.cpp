@@ -9,7 +9,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr DWORD kModalFrame = 0x80;  // DS_MODALFRAME
@@ -170,8 +170,8 @@ void PaintNonClient(HWND handle, bool active) {
   ReleaseDC(handle, dc);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
 HDC GetWindowDC(HWND window) {
-  return window != 0 ? win16::detail::NewNonClientDC(window, false) : GetDC(0);
+  return window != 0 ? orvanta::detail::NewNonClientDC(window, false) : GetDC(0);
 }

@@ -3,7 +3,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A DC on the whole window (origin at its top left), kept to what shows of
 // it; `frameOnly` leaves the client area out. Given back with ReleaseDC.
@@ -12,4 +12,4 @@ HDC NewNonClientDC(HWND window, bool frameOnly);
 // Draws the frame, caption and menu bar; `active` picks the caption colours.
 void PaintNonClient(HWND window, bool active);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -7,7 +7,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 RECT ClientBounds(const Window& window) {
@@ -42,9 +42,9 @@ HDC NewWindowDC(HWND handle, const Region* limit) {
   return dcHandle;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 void InvalidateRect(HWND handle, const RECT FAR* rect, BOOL erase) {
   if (handle == 0) {

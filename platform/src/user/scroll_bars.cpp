@@ -10,7 +10,7 @@
 #include "user/window.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct BarsOfWindow {
@@ -241,9 +241,9 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
   send(SB_ENDSCROLL, 0);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
   if (!IsWindow(window) || bar < SB_HORZ || bar > SB_CTL) return 0;

@@ -5,7 +5,7 @@
 #include "win16/controls.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct ScrollBarInfo {
   int min = 0;
@@ -38,4 +38,4 @@ int ScrollBarHitTest(const RECT& rect, bool vertical, const ScrollBarInfo& info,
 // the mouse with the capture until the button goes up.
 void TrackScrollBar(HWND window, int bar, POINT screen);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -3,7 +3,7 @@
 
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* object = FindAnyWindowObject(window);
@@ -23,9 +23,9 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallProcOfWindow(object->proc, window, message, wParam, lParam);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {

@@ -5,7 +5,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // Calls `proc` (DefWindowProc when null) for the window.
 LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -13,4 +13,4 @@ LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam,
 // SendMessage to one window (no broadcast); 0 for a window that is gone.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -7,7 +7,7 @@
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
-  const ModuleResources* resources = win16::detail::ResourcesOf(instance);
+  const ModuleResources* resources = orvanta::detail::ResourcesOf(instance);
   if (resources == nullptr || resources->strings == nullptr) return 0;
   for (int i = 0; i < resources->stringCount; ++i) {
     const StringResource& entry = resources->strings[i];

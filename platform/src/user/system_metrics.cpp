@@ -24,7 +24,7 @@ ScreenSize FirstSize() {
   int height = 0;
   char end = 0;
   if (setting != nullptr && std::sscanf(setting, "%dx%d%c", &width, &height, &end) == 2 &&
-      win16::detail::IsDesktopSize(width, height))
+      orvanta::detail::IsDesktopSize(width, height))
     size = ScreenSize{width, height};
   return size;
 }
@@ -36,12 +36,12 @@ ScreenSize& Screen() {
 
 }  // namespace
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The presenter's window was resized: the screen has this size now.
 void SetScreenSize(int width, int height) { Screen() = ScreenSize{width, height}; }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
 int GetSystemMetrics(int index) {
   const int screenWidth = Screen().width;

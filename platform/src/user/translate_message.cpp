@@ -9,9 +9,9 @@ namespace {
 
 // 0 when the key gives no character.
 int CharacterOf(int vk) {
-  const bool shift = win16::detail::WasKeyDown(VK_SHIFT);
-  const bool control = win16::detail::WasKeyDown(VK_CONTROL);
-  const bool caps = win16::detail::WasKeyToggled(VK_CAPITAL);
+  const bool shift = orvanta::detail::WasKeyDown(VK_SHIFT);
+  const bool control = orvanta::detail::WasKeyDown(VK_CONTROL);
+  const bool caps = orvanta::detail::WasKeyToggled(VK_CAPITAL);
   if (vk >= 'A' && vk <= 'Z') {
     if (control) return vk - 'A' + 1;
     return (shift != caps) ? vk : std::tolower(vk);

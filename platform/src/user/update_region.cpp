@@ -4,7 +4,7 @@
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 RECT ClientBounds(const Window& window) {
@@ -147,4 +147,4 @@ Region VisibleClientRegion(const Window& window) {
   return visible;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

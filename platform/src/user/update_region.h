@@ -4,7 +4,7 @@
 #include "gdi/regions.h"
 #include "user/window.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A window with something to paint (parents before children, top windows
 // first); `filter` limits to that window; 0 when none.
@@ -35,4 +35,4 @@ void RestackWindow(HWND window, HWND after);
 Region VisibleOnScreen(const Window& window, const RECT& areaOnScreen);
 Region VisibleClientRegion(const Window& window);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -12,9 +12,9 @@
 #include "user/window_class.h"
 #include "user/window_position.h"
 #include "user/window_tree.h"
-#include "win16/testing.h"
+#include "orvanta/testing.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // The place CW_USEDEFAULT gives the n-th overlapped window: cascading down
@@ -84,9 +84,9 @@ void FreeWindow(HWND handle) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
@@ -237,7 +237,7 @@ BOOL DestroyWindow(HWND handle) {
 
 BOOL IsWindow(HWND window) { return FindWindowObject(window) != nullptr ? TRUE : FALSE; }
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 void ResetWindowing() {
   for (HWND top : TopLevelWindows()) DestroyWindow(top);
@@ -258,4 +258,4 @@ void ResetWindowing() {
   SetNoInputHandler(nullptr);
 }
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

@@ -8,7 +8,7 @@
 #include "gdi/regions.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct WindowClass;
 
@@ -48,4 +48,4 @@ struct Window {
   bool destroyed = false;   // WM_NCDESTROY has been sent: IsWindow is false
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -10,7 +10,7 @@
 #include "user/window.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct ClassRegistry {
@@ -78,9 +78,9 @@ void UnregisterAllClasses() {
                 classes.end());
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 ATOM RegisterClass(const WNDCLASS FAR* wndClass) {
   if (wndClass == nullptr || wndClass->lpszClassName == nullptr || wndClass->lpfnWndProc == nullptr)

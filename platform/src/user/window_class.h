@@ -6,7 +6,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct WindowClass {
   ATOM atom = 0;  // a local atom of the name, also the class's number
@@ -36,4 +36,4 @@ void RegisterSystemClasses();
 
 void UnregisterAllClasses();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

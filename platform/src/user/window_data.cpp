@@ -10,7 +10,7 @@
 #include "user/window_class.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // GWL_WNDPROC travels as a 32-bit number: each procedure gets one.
@@ -41,9 +41,9 @@ bool ExtraFits(const Window& window, int index, int bytes) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 void SetWindowText(HWND window, LPCSTR text) {
   SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));

@@ -7,7 +7,7 @@
 #include "user/update_region.h"
 #include "user/window_tree.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -89,9 +89,9 @@ RECT MinimizedRect() {
   return RECT{0, bottom - size, size, bottom};
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   Window* window = FindWindowObject(handle);

@@ -3,7 +3,7 @@
 
 #include "user/window.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // The client rectangle WM_NCCALCSIZE gives for a window rectangle.
 RECT CalcClientRect(HWND window, const RECT& windowRect);
@@ -16,4 +16,4 @@ RECT MaximizedRect(const Window& window);
 // The icon place of a minimised window.
 RECT MinimizedRect();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -8,7 +8,7 @@
 #include "handle_space.h"
 #include "user/window_class.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct WindowTable {
@@ -177,4 +177,4 @@ std::vector<HWND> AllWindowHandles() {
   return result;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -6,7 +6,7 @@
 
 #include "user/window.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // A live window (not yet destroyed), nullptr otherwise.
 Window* FindWindowObject(HWND handle);
@@ -47,4 +47,4 @@ std::vector<HWND> WindowAndDescendants(HWND handle);
 // Every window object, destroyed ones included (for a reset).
 std::vector<HWND> AllWindowHandles();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -7,7 +7,7 @@
 #include "user/controls/control_state.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct ButtonState {
@@ -327,4 +327,4 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

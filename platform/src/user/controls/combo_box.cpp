@@ -10,7 +10,7 @@
 #include "user/controls/item_list.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kEditId = 1001;
@@ -407,4 +407,4 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -2,7 +2,7 @@
 #include "user/controls/control_classes.h"
 
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 void RegisterOne(LPCSTR name, WNDPROC proc, UINT style, HBRUSH background) {
@@ -27,4 +27,4 @@ void RegisterControlClasses() {
   RegisterOne("SCROLLBAR", ScrollBarProc, CS_DBLCLKS, 0);
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

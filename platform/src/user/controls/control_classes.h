@@ -3,7 +3,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
@@ -16,4 +16,4 @@ LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 // "SCROLLBAR" as global classes of the layer; once per session.
 void RegisterControlClasses();
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

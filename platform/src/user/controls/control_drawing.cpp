@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 void NotifyParent(HWND control, UINT code) {
   const HWND parent = GetParent(control);
@@ -113,4 +113,4 @@ std::string WithoutPrefix(const std::string& text, int* underlined) {
   return plain;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

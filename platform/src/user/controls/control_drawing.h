@@ -8,7 +8,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 // WM_COMMAND to the parent: wParam = id, lParam = MAKELONG(control, code).
 void NotifyParent(HWND control, UINT code);
@@ -40,4 +40,4 @@ inline RECT ClientRectOf(HWND window) {
   return r;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

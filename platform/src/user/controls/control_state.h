@@ -7,7 +7,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 template <class State>
 class ControlStates {
@@ -27,4 +27,4 @@ class ControlStates {
   std::map<HWND, std::unique_ptr<State>> states_;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -8,7 +8,7 @@
 #include "user/controls/control_state.h"
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr int kDefaultLimit = 30000;
@@ -448,4 +448,4 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -5,7 +5,7 @@
 #include "user/controls/control_state.h"
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct IntegralHeight {
   int askedHeight = -1;  // the window height it was last given
@@ -42,4 +42,4 @@ bool SetFittedHeight(HWND window, int height, ControlStates<State>& states) {
   return true;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -5,7 +5,7 @@
 
 #include "win16/kernel.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 int ItemList::Add(const std::string& text, bool sorted) {
   int index = Count();
@@ -45,4 +45,4 @@ int ItemList::Find(int start, const std::string& prefix, bool exact) const {
   return -1;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -7,7 +7,7 @@
 
 #include "win16/types.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct ListItem {
   std::string text;
@@ -37,4 +37,4 @@ class ItemList {
   std::vector<ListItem> items_;
 };
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -9,7 +9,7 @@
 #include "user/controls/item_list.h"
 #include "user/scroll_bars.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct ListBoxState {
@@ -489,4 +489,4 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

@@ -3,7 +3,7 @@
 #include "user/controls/control_drawing.h"
 #include "user/scroll_bars.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 bool Vertical(HWND window) { return (GetWindowLong(window, GWL_STYLE) & SBS_VERT) != 0; }
@@ -66,4 +66,4 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

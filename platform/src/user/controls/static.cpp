@@ -3,7 +3,7 @@
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_state.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 struct StaticState {
@@ -117,4 +117,4 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

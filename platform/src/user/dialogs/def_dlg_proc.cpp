@@ -3,7 +3,7 @@
 #include "user/dialogs/dialog_state.h"
 #include "win16/win16.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr UINT kEmSetSel = WM_USER + 1;
@@ -115,9 +115,9 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = FindDialogState(dialog);

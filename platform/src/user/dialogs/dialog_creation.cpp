@@ -8,7 +8,7 @@
 #include "user/dialogs/dialog_state.h"
 #include "win16/win16.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 // The procedure of the dialog being made: its state is born on WM_NCCREATE,
@@ -163,9 +163,9 @@ int RunModalDialog(HINSTANCE instance, const DialogResource* resource, HWND owne
   return result;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
   return CreateDialogParam(instance, templateName, owner, proc, 0);

@@ -7,7 +7,7 @@
 #include "user/dialogs/dialog_state.h"
 #include "win16/win16.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr UINT kBmGetCheck = WM_USER + 0;
@@ -169,9 +169,9 @@ bool HandleKey(HWND dialog, const MSG& msg) {
 }
 
 }  // namespace
-}  // namespace win16::detail
+}  // namespace orvanta::detail
 
-using namespace win16::detail;
+using namespace orvanta::detail;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   const std::vector<HWND> controls = Controls(dialog);

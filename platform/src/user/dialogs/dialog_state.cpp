@@ -4,7 +4,7 @@
 
 #include "win16/gdi.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 std::map<HWND, DialogState>& States() {
@@ -45,4 +45,4 @@ void FontBaseUnits(HFONT font, int& baseX, int& baseY) {
   baseY = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

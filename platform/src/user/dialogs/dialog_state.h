@@ -3,7 +3,7 @@
 
 #include "win16/user.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 struct DialogState {
   DLGPROC proc = nullptr;
@@ -36,4 +36,4 @@ void FontBaseUnits(HFONT font, int& baseX, int& baseY);
 // posts again). Returns the dialog's result, -1 if the loop was cut off.
 int RunModalLoop(HWND dialog);
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

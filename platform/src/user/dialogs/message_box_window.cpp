@@ -7,7 +7,7 @@
 #include "user/message_box.h"
 #include "win16/win16.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 namespace {
 
 constexpr UINT kBsPushButton = 0x00;
@@ -199,4 +199,4 @@ bool IsMessageBoxWindow(HWND window) {
   return window != 0 && std::find(boxes.begin(), boxes.end(), window) != boxes.end();
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

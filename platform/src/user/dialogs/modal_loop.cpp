@@ -2,7 +2,7 @@
 #include "user/dialogs/dialog_state.h"
 #include "win16/win16.h"
 
-namespace win16::detail {
+namespace orvanta::detail {
 
 int RunModalLoop(HWND dialog) {
   for (;;) {
@@ -23,4 +23,4 @@ int RunModalLoop(HWND dialog) {
   }
 }
 
-}  // namespace win16::detail
+}  // namespace orvanta::detail

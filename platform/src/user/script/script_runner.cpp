@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "user/script/script_steps.h"
-#include "win16/display.h"
+#include "orvanta/display.h"
 #include "win16/gdi.h"
-#include "win16/script.h"
-#include "win16/snapshot.h"
-#include "win16/testing.h"
+#include "orvanta/script.h"
+#include "orvanta/snapshot.h"
+#include "orvanta/testing.h"
 #include "win16/user.h"
 
-namespace win16::detail::script {
+namespace orvanta::detail::script {
 namespace {
 
 struct Runner {
@@ -74,7 +74,7 @@ bool RunNextStep() {
   if (runner.next >= runner.steps.size()) {
     if (!runner.snapshotAtEnd.empty() && !runner.snapshotWritten) {
       runner.snapshotWritten = true;
-      if (!win16::script::WriteDesktopPng(runner.snapshotAtEnd))
+      if (!orvanta::script::WriteDesktopPng(runner.snapshotAtEnd))
         std::fprintf(stderr, "script: cannot write %s\n", runner.snapshotAtEnd.c_str());
     }
     return false;
@@ -157,7 +157,7 @@ std::string SessionText(const std::string& bytes, std::set<int>& unconvertible) 
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    const std::string converted = win16::display::Windows1252FromUtf8(line);
+    const std::string converted = orvanta::display::Windows1252FromUtf8(line);
     if (converted.size() != CodePoints(line)) unconvertible.insert(number);
     out += converted;
     out += '\n';
@@ -172,7 +172,7 @@ bool ReadEnvironment() {
   const char* snapshot = std::getenv("ORVANTA_SNAPSHOT");
   if (snapshot != nullptr && *snapshot != '\0') TheRunner().snapshotAtEnd = snapshot;
   if (script != nullptr && *script != '\0') {
-    if (!win16::script::StartFile(script)) {
+    if (!orvanta::script::StartFile(script)) {
       std::fprintf(stderr, "script: cannot read %s\n", script);
       std::exit(3);
     }
@@ -186,11 +186,11 @@ bool ReadEnvironment() {
 [[maybe_unused]] const bool kEnvironmentRead = ReadEnvironment();
 
 }  // namespace
-}  // namespace win16::detail::script
+}  // namespace orvanta::detail::script
 
-namespace win16::script {
+namespace orvanta::script {
 
-using namespace win16::detail::script;
+using namespace orvanta::detail::script;
 
 std::string RunStep(const std::string& text) {
   const std::vector<Step> steps = ParseScript(text);
@@ -249,4 +249,4 @@ bool WriteDesktopPng(const std::string& hostPath) {
   return ok;
 }
 
-}  // namespace win16::script
+}  // namespace orvanta::script

@@ -7,12 +7,12 @@
 
 #include "user/menus.h"
 #include "user/message_box.h"
-#include "win16/input.h"
-#include "win16/script.h"
-#include "win16/testing.h"
+#include "orvanta/input.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 #include "win16/user.h"
 
-namespace win16::detail::script {
+namespace orvanta::detail::script {
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -433,7 +433,7 @@ std::string RunParsedStep(const Step& step, Delivery delivery, LaterParts* later
   }
   if (verb == "snapshot") {
     if (rest.empty()) return "snapshot needs a file";
-    return win16::script::WriteDesktopPng(rest) ? std::string() : "cannot write " + rest;
+    return orvanta::script::WriteDesktopPng(rest) ? std::string() : "cannot write " + rest;
   }
   if (verb == "close") {
     const HWND window = ActiveWindow();
@@ -444,4 +444,4 @@ std::string RunParsedStep(const Step& step, Delivery delivery, LaterParts* later
   return "unknown step \"" + verb + "\"";
 }
 
-}  // namespace win16::detail::script
+}  // namespace orvanta::detail::script

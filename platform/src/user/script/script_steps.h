@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace win16::detail::script {
+namespace orvanta::detail::script {
 
 // The words of a step: its verb and the rest of the line.
 struct Step {
@@ -38,4 +38,4 @@ std::string RunParsedStep(const Step& step, Delivery delivery = Delivery::Send,
 // The answer (IDOK ...) an `answer` step names, 0 for none.
 int AnswerId(const std::string& word);
 
-}  // namespace win16::detail::script
+}  // namespace orvanta::detail::script

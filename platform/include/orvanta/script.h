@@ -31,26 +31,27 @@
 #include <functional>
 #include <string>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16::script {
+namespace orvanta::script {
 
 // Runs one step now; the empty text when it passed, otherwise what failed.
 // Its input is queued at once (a drag's press, moves and release too).
-WIN16_API_CPP std::string RunStep(const std::string& step);
+ORVANTA_API std::string RunStep(const std::string& step);
 
 // Queues a script: its steps run one at a time from the idle hook. When the
 // last has run the hook gives no more input and the session ends.
-WIN16_API_CPP void Start(const std::string& text);
-WIN16_API_CPP bool StartFile(const std::string& hostPath);
+ORVANTA_API void Start(const std::string& text);
+ORVANTA_API bool StartFile(const std::string& hostPath);
 // Steps not yet run.
-WIN16_API_CPP int PendingSteps();
+ORVANTA_API int PendingSteps();
 
 // Called for a failed step (line number from 1, message); null restores
 // the default (stderr and exit code 3).
-WIN16_API_CPP void SetFailureHandler(std::function<void(int line, const std::string&)> handler);
+ORVANTA_API void SetFailureHandler(std::function<void(int line, const std::string&)> handler);
 
 // The desktop surface as a PNG file; false when it cannot be written.
-WIN16_API_CPP bool WriteDesktopPng(const std::string& hostPath);
+ORVANTA_API bool WriteDesktopPng(const std::string& hostPath);
 
-}  // namespace win16::script
+}  // namespace orvanta::script

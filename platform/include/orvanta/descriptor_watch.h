@@ -25,20 +25,21 @@
 
 #include <functional>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16 {
+namespace orvanta {
 
 // fd and the events poll() reported for it.
 using DescriptorCallback = std::function<void(int fd, short revents)>;
 
 // Watches `fd` for `events` (POLLIN, POLLOUT ...). False when fd is
 // negative or already watched.
-WIN16_API_CPP bool WatchDescriptor(int fd, short events, DescriptorCallback callback,
+ORVANTA_API bool WatchDescriptor(int fd, short events, DescriptorCallback callback,
                                    bool keepsSessionAlive = false);
 // Stops watching `fd` (the descriptor is not closed); false when it was
 // not watched. A callback may unwatch its own descriptor.
-WIN16_API_CPP bool UnwatchDescriptor(int fd);
-WIN16_API_CPP bool IsDescriptorWatched(int fd);
+ORVANTA_API bool UnwatchDescriptor(int fd);
+ORVANTA_API bool IsDescriptorWatched(int fd);
 
-}  // namespace win16
+}  // namespace orvanta

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16::testing {
+namespace orvanta::testing {
 
 enum class Fault {
   GlobalAlloc,    // GlobalAlloc and GlobalReAlloc growing a block
@@ -24,13 +25,13 @@ enum class Fault {
 
 // The call of that kind after the next `skip` calls fails, and so do the
 // `count` - 1 calls after it.
-WIN16_API_CPP void InjectFault(Fault kind, int skip = 0, int count = 1);
-WIN16_API_CPP void ClearFaults();
+ORVANTA_API void InjectFault(Fault kind, int skip = 0, int count = 1);
+ORVANTA_API void ClearFaults();
 
 // Caps global memory: allocations beyond it fail and GlobalCompact reports
 // no more than what is left. 0 removes the cap (ORVANTA_GLOBAL_LIMIT sets it
 // at start, in bytes).
-WIN16_API_CPP void SetGlobalMemoryLimit(DWORD bytes);
+ORVANTA_API void SetGlobalMemoryLimit(DWORD bytes);
 
 struct MessageBoxRecord {
   HWND owner;
@@ -39,35 +40,35 @@ struct MessageBoxRecord {
   bool nullCaption;
   UINT style;
 };
-WIN16_API_CPP std::vector<MessageBoxRecord> MessageBoxes();
-WIN16_API_CPP std::vector<UINT> Beeps();
-WIN16_API_CPP void ClearRecords();
+ORVANTA_API std::vector<MessageBoxRecord> MessageBoxes();
+ORVANTA_API std::vector<UINT> Beeps();
+ORVANTA_API void ClearRecords();
 
 // Answers the next message boxes (IDOK, IDYES ...) in order; without an
 // answer queued a box returns its first button's id.
-WIN16_API_CPP void QueueMessageBoxAnswer(int answer);
+ORVANTA_API void QueueMessageBoxAnswer(int answer);
 
 // Counts of live objects, to find leaks in tests.
-WIN16_API_CPP int LiveGlobalBlocks();
-WIN16_API_CPP int LiveGdiObjects();
-WIN16_API_CPP int OpenFileCount();
+ORVANTA_API int LiveGlobalBlocks();
+ORVANTA_API int LiveGdiObjects();
+ORVANTA_API int OpenFileCount();
 
 // Sets a DC's system clip (what the windowing layer does for a window's
 // visible or update region) to the union of device rectangles; null
 // removes it. False for a stale DC.
-WIN16_API_CPP bool SetSystemClip(HDC dc, const std::vector<RECT>* rects);
+ORVANTA_API bool SetSystemClip(HDC dc, const std::vector<RECT>* rects);
 
 // The windowing layer. The idle hook runs whenever GetMessage or WaitMessage
 // finds nothing to deliver and would wait; it may post or inject input and
 // returns false when it has nothing more to give. When the queue stays
 // empty and nothing can arrive, the no-input handler runs (by default it
 // writes "no input left: ending the session" on stderr and posts WM_QUIT).
-WIN16_API_CPP void SetIdleHook(std::function<bool()> hook);
-WIN16_API_CPP void SetNoInputHandler(std::function<void()> handler);
+ORVANTA_API void SetIdleHook(std::function<bool()> hook);
+ORVANTA_API void SetNoInputHandler(std::function<void()> handler);
 // Destroys every window, empties the queue, releases capture, focus and the
 // clipboard and unregisters every class: a fresh windowing session.
-WIN16_API_CPP void ResetWindowing();
+ORVANTA_API void ResetWindowing();
 // Called whenever the clipboard's content changes (for a host clipboard).
-WIN16_API_CPP void SetClipboardChangeHook(std::function<void()> hook);
+ORVANTA_API void SetClipboardChangeHook(std::function<void()> hook);
 
-}  // namespace win16::testing
+}  // namespace orvanta::testing

@@ -5,31 +5,32 @@
 #include <optional>
 #include <string>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16 {
+namespace orvanta {
 
 // The session root holds drive_c/. It is ORVANTA_ROOT when set, otherwise
 // $XDG_DATA_HOME/orvanta (or ~/.local/share/orvanta). Created on first use
 // with C:\WINDOWS\WIN.INI.
-WIN16_API_CPP std::string SessionRoot();
+ORVANTA_API std::string SessionRoot();
 
 // Starts the session over on another root: drives, current directory,
 // open files and the profile cache are forgotten. Memory and GDI objects
 // stay. For tests.
-WIN16_API_CPP void SetSessionRoot(const std::string& hostDirectory);
+ORVANTA_API void SetSessionRoot(const std::string& hostDirectory);
 
 // Maps a drive letter ('A'..'Y') to a host folder; an empty folder removes
 // the mapping. C: is the session's drive_c, Z: is the host's /.
-WIN16_API_CPP void MapDrive(char letter, const std::string& hostDirectory);
+ORVANTA_API void MapDrive(char letter, const std::string& hostDirectory);
 
 // The host path of a DOS path (drive letter, relative to the current
 // directory, or a POSIX path), resolving each component without regard to
 // case where the exact name does not exist. Nothing when the drive is not
 // mapped or the path is not well formed.
-WIN16_API_CPP std::optional<std::string> HostPathOf(const char* dosPath);
+ORVANTA_API std::optional<std::string> HostPathOf(const char* dosPath);
 
 // The DOS name of a host path (on the drive that holds it, Z: otherwise).
-WIN16_API_CPP std::string DosPathOf(const std::string& hostPath);
+ORVANTA_API std::string DosPathOf(const std::string& hostPath);
 
-}  // namespace win16
+}  // namespace orvanta

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16 {
+namespace orvanta {
 
 // A monochrome bitmap becomes a 1-bit grey PNG (a set bit is white, as the
 // screen shows it); a colour bitmap an 8-bit RGB PNG. False when the handle
 // is not a bitmap or the file cannot be written.
-WIN16_API_CPP bool WriteBitmapPng(HBITMAP bitmap, const std::string& hostPath);
+ORVANTA_API bool WriteBitmapPng(HBITMAP bitmap, const std::string& hostPath);
 
-}  // namespace win16
+}  // namespace orvanta

@@ -7,31 +7,32 @@
 
 #include <string>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
 union SDL_Event;
 
-namespace win16::display {
+namespace orvanta::display {
 
 enum class PresenterKind { Headless, Sdl };
 
 // The presenter of this session, chosen the first time the layer looks for
 // input.
-WIN16_API_CPP PresenterKind ActivePresenter();
+ORVANTA_API PresenterKind ActivePresenter();
 
 // The virtual key of a host key: an SDL scancode, key symbol and modifier
 // state (SDL_Scancode, SDL_Keycode, SDL_Keymod). 0 for a key Windows has
 // no virtual key for.
-WIN16_API_CPP int VirtualKeyOf(int scancode, int keycode, int modifiers);
+ORVANTA_API int VirtualKeyOf(int scancode, int keycode, int modifiers);
 
 // Text between the host (UTF-8) and the session (Windows-1252). Characters
 // Windows-1252 lacks are dropped; line ends become LF for the host and
 // CR LF for the session.
-WIN16_API_CPP std::string Windows1252FromUtf8(const std::string& utf8);
-WIN16_API_CPP std::string Utf8FromWindows1252(const std::string& ansi);
+ORVANTA_API std::string Windows1252FromUtf8(const std::string& utf8);
+ORVANTA_API std::string Utf8FromWindows1252(const std::string& ansi);
 
 // Turns one host keyboard or text event into input, as the SDL2 presenter
 // does; other events are ignored.
-WIN16_API_CPP void DeliverKeyboardEvent(const SDL_Event& event);
+ORVANTA_API void DeliverKeyboardEvent(const SDL_Event& event);
 
-}  // namespace win16::display
+}  // namespace orvanta::display

@@ -5,20 +5,21 @@
 
 #include <functional>
 
+#include "orvanta/api.h"
 #include "win16/types.h"
 
-namespace win16::input {
+namespace orvanta::input {
 
 enum class Button { Left, Right, Middle };
 
-WIN16_API_CPP void MouseMove(int x, int y);  // screen coordinates
-WIN16_API_CPP void MouseButton(Button button, bool down);
+ORVANTA_API void MouseMove(int x, int y);  // screen coordinates
+ORVANTA_API void MouseButton(Button button, bool down);
 // A key going down or up (a virtual key; VK_MENU down makes keys system keys).
-WIN16_API_CPP void Key(int virtualKey, bool down);
+ORVANTA_API void Key(int virtualKey, bool down);
 // A character as typed (Windows-1252), posted as WM_CHAR to the focus.
-WIN16_API_CPP void Char(BYTE character);
+ORVANTA_API void Char(BYTE character);
 // Sets the clock input messages are stamped with (milliseconds; double
 // clicks are judged on it). Without it the host clock is used.
-WIN16_API_CPP void SetInputClock(std::function<DWORD()> clock);
+ORVANTA_API void SetInputClock(std::function<DWORD()> clock);
 
-}  // namespace win16::input
+}  // namespace orvanta::input
