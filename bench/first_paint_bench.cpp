@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/host.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
@@ -31,8 +33,6 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/host.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -68,8 +68,9 @@ double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-double MedianMilliseconds(int repetitions, const std::function<void()>& run,
-                          const std::function<void()>& before = [] {}) {
+double MedianMilliseconds(
+    int repetitions, const std::function<void()>& run,
+    const std::function<void()>& before = [] {}) {
   std::vector<double> times;
   for (int r = 0; r < repetitions; ++r) {
     before();
@@ -125,15 +126,16 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
     lstrcpyn(request.requestedFile, page.c_str(), sizeof request.requestedFile);
     SendMessage(main, WM_COMMAND, IDM_OPEN, 0);
   });
-  figures.painted = doc.displayedBitmap != 0 && doc.viewMode == FitWidth &&
-                    g_ImageWindow.snapshot != 0;
+  figures.painted =
+      doc.displayedBitmap != 0 && doc.viewMode == FitWidth && g_ImageWindow.snapshot != 0;
   RECT client;
   GetClientRect(image, &client);
   figures.clientWidth = client.right;
   figures.clientHeight = client.bottom;
 
   const auto invalidateAll = [&] { g_ImageWindow.snapshotUsable = false; };
-  figures.paint = MedianMilliseconds(repetitions, [&] { PaintNow(image); }, invalidateAll);
+  figures.paint = MedianMilliseconds(
+      repetitions, [&] { PaintNow(image); }, invalidateAll);
   figures.invert =
       MedianMilliseconds(repetitions, [&] { SendMessage(main, WM_COMMAND, IDM_INVERT, 0); });
   // The paint that Invert asks for, alone: what the command does besides
@@ -155,9 +157,8 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
   const HBITMAP copy = CreateCompatibleBitmap(dc, client.right, client.bottom);
   const HGDIOBJ old = SelectObject(memory, copy);
   BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  figures.copy = MedianMilliseconds(repetitions, [&] {
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  });
+  figures.copy = MedianMilliseconds(
+      repetitions, [&] { BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY); });
   SelectObject(memory, old);
   DeleteObject(copy);
   DeleteDC(memory);

@@ -61,16 +61,16 @@ struct PixmanScale {
       : source(src) {
     const int strideWords = (width * bpp + 31) / 32;
     destinationBits.assign(static_cast<size_t>(strideWords) * height, 0);
-    destination = pixman_image_create_bits(format, width, height, destinationBits.data(),
-                                           strideWords * 4);
+    destination =
+        pixman_image_create_bits(format, width, height, destinationBits.data(), strideWords * 4);
   }
   ~PixmanScale() { pixman_image_unref(destination); }
   void Run(int width, int height, bool scale) {
     pixman_transform_t transform;
     if (scale)
-      pixman_transform_init_scale(&transform,
-                                  pixman_double_to_fixed(static_cast<double>(kPageWidth) / width),
-                                  pixman_double_to_fixed(static_cast<double>(kPageHeight) / height));
+      pixman_transform_init_scale(
+          &transform, pixman_double_to_fixed(static_cast<double>(kPageWidth) / width),
+          pixman_double_to_fixed(static_cast<double>(kPageHeight) / height));
     else
       pixman_transform_init_identity(&transform);
     pixman_image_set_transform(source, &transform);
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     int value;
     const char* name;
   };
-  const Mode modes[] = {{BLACKONWHITE, "BLACKONWHITE"}, {WHITEONBLACK, "WHITEONBLACK"},
+  const Mode modes[] = {{BLACKONWHITE, "BLACKONWHITE"},
+                        {WHITEONBLACK, "WHITEONBLACK"},
                         {COLORONCOLOR, "COLORONCOLOR"}};
   struct Size {
     int width, height;
@@ -113,15 +114,16 @@ int main(int argc, char** argv) {
       const HBITMAP target = CreateBitmap(size.width, size.height, 1, bpp, nullptr);
       const HDC targetDC = CreateCompatibleDC(0);
       const HGDIOBJ oldTarget = SelectObject(targetDC, target);
-      PixmanScale pixman(pixmanPage, size.width, size.height, bpp == 1 ? PIXMAN_a1 : PIXMAN_x8r8g8b8,
-                         bpp == 1 ? 1 : 32);
+      PixmanScale pixman(pixmanPage, size.width, size.height,
+                         bpp == 1 ? PIXMAN_a1 : PIXMAN_x8r8g8b8, bpp == 1 ? 1 : 32);
       const double theirs =
           BestMilliseconds(repetitions, [&] { pixman.Run(size.width, size.height, true); });
       for (const Mode& mode : modes) {
         SetStretchBltMode(targetDC, mode.value);
         const double ours = BestMilliseconds(repetitions, [&] {
           ok = StretchBlt(targetDC, 0, 0, size.width, size.height, pageDC, 0, 0, kPageWidth,
-                          kPageHeight, SRCCOPY) && ok;
+                          kPageHeight, SRCCOPY) &&
+               ok;
         });
         char name[64];
         std::snprintf(name, sizeof name, "stretch to %dx%d %s %s", size.width, size.height,

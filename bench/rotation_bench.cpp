@@ -144,8 +144,7 @@ double Milliseconds(const std::function<bool()>& run, bool& ok) {
 bool RunPamflip(const std::string& turn, const std::string& input, const std::string& output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string name = "pamflip";
   std::vector<char*> argv{name.data(), const_cast<char*>(turn.c_str()),
                           const_cast<char*>(input.c_str()), nullptr};
@@ -202,9 +201,10 @@ int main(int argc, char** argv) {
                         {"half turn", "-r180", VIEW_HALF, &BuildHalfTurn},
                         {"three-quarter turn", "-ccw", VIEW_THREE_QUARTER, &BuildThreeQuarterTurn}};
 
-  std::printf("fine page %dx%d; median of %d, taken in turns; ours: building the view;\n"
-              "pamflip: its whole process run on the PBM file (spawn, read, turn, write, exit)\n",
-              kWidth, kHeight, repetitions);
+  std::printf(
+      "fine page %dx%d; median of %d, taken in turns; ours: building the view;\n"
+      "pamflip: its whole process run on the PBM file (spawn, read, turn, write, exit)\n",
+      kWidth, kHeight, repetitions);
   std::printf("%-30s %10s %11s %7s %9s\n", "turn", "ours ms", "pamflip ms", "ratio", "same");
   bool ok = true;
   for (const Source& source : sources) {
@@ -249,9 +249,9 @@ int main(int argc, char** argv) {
       const double theirs = Median(theirTimes);
       const bool quarter = turn.index != VIEW_HALF;
       const Picture want = ReadPbm(turned);
-      const Picture got = view == 0 ? Picture{}
-                                    : PictureOf(view, quarter ? kHeight : kWidth,
-                                                quarter ? kWidth : kHeight);
+      const Picture got =
+          view == 0 ? Picture{}
+                    : PictureOf(view, quarter ? kHeight : kWidth, quarter ? kWidth : kHeight);
       const bool same = !want.bits.empty() && got.width == want.width &&
                         got.height == want.height && got.bits == want.bits;
       ok = ok && same;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "viewer/viewer_messages.h"
 #include "orvanta/host.h"
+#include "viewer/viewer_messages.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_input_file.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_decoder.h"
-#include "orvanta/testing.h"
 
 namespace {
 

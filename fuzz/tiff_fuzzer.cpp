@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_input_file.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/tiff_reader.h"
-#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {

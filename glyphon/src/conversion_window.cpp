@@ -193,9 +193,7 @@ LRESULT CONVERTPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   using namespace glyphon;
   HeaderJob& job = Job();
   switch (message) {
-    case WM_CREATE:
-      EnumerateFonts(window);
-      return Step(window, 0);
+    case WM_CREATE: EnumerateFonts(window); return Step(window, 0);
     case GM_INITIALISE: {
       const bool ok = Initialise(window);
       Step(window, ok ? GM_RENDER : 0);
@@ -229,10 +227,8 @@ LRESULT CONVERTPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
     case WM_SIZE:
     case WM_PAINT:
-    case WM_COMMAND:
-      return Step(window, 0);
-    default:
-      return DefWindowProc(window, message, wParam, lParam);
+    case WM_COMMAND: return Step(window, 0);
+    default: return DefWindowProc(window, message, wParam, lParam);
   }
 }
 

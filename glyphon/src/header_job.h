@@ -69,7 +69,7 @@ HeaderJob& Job();
 void EnumerateFonts(HWND window);
 bool Initialise(HWND window);  // false on failure, nothing left allocated
 void Render();
-bool EncodeRow();              // true while rows remain
+bool EncodeRow();  // true while rows remain
 void Finish();
 void Abort();
 

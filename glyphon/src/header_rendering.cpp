@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "header_job.h"
-#include "row_coder.h"
 #include "orvanta/host.h"
+#include "row_coder.h"
 
 namespace glyphon {
 namespace {
@@ -82,13 +82,11 @@ std::string FormatHeader(const HeaderJob& job) {
     wsprintf(date, "%02d/%02d/%02d", year, local.tm_mon + 1, local.tm_mday);
   wsprintf(time, "%02d:%02d", local.tm_hour, local.tm_min);
   const char* format =
-      job.french
-          ? "       De : %-20s %-20s   Vers : %-20s %-20s   %8s  %5s  Page %02d/%02d"
-          : "       From : %-20s %-20s   To : %-20s %-20s   %8s  %5s  Page %02d/%02d";
+      job.french ? "       De : %-20s %-20s   Vers : %-20s %-20s   %8s  %5s  Page %02d/%02d"
+                 : "       From : %-20s %-20s   To : %-20s %-20s   %8s  %5s  Page %02d/%02d";
   char text[512];
-  wsprintf(text, format, job.senderName, job.senderNumber, job.recipientName,
-           job.recipientNumber, date, time, static_cast<int>(job.pageNumber),
-           static_cast<int>(job.pageCount));
+  wsprintf(text, format, job.senderName, job.senderNumber, job.recipientName, job.recipientNumber,
+           date, time, static_cast<int>(job.pageNumber), static_cast<int>(job.pageCount));
   return text;
 }
 

@@ -83,14 +83,17 @@ TEST(Host, FrenchAndEnglishHeadersDecode) {
     const std::string header = run.output.substr(run.output.find("header ") + 7);
     if (c.french) {
       // The 20-byte setting keeps 19 characters, in a 20-column field.
-      EXPECT_EQ(header.rfind("       De : Sender Name Ninetee  +33 1 23 45 67 89      Vers : Dupont ",
-                             0),
-                0u)
+      EXPECT_EQ(
+          header.rfind("       De : Sender Name Ninetee  +33 1 23 45 67 89      Vers : Dupont ", 0),
+          0u)
           << header;
       EXPECT_NE(header.find(Expected("%02d/%02d/%02d", true)), std::string::npos) << header;
       EXPECT_NE(header.find("Page 02/05"), std::string::npos);
     } else {
-      EXPECT_EQ(header.rfind("       From : Sender Name Ninetee  +33 1 23 45 67 89      To : Dupont ", 0), 0u) << header;
+      EXPECT_EQ(
+          header.rfind("       From : Sender Name Ninetee  +33 1 23 45 67 89      To : Dupont ", 0),
+          0u)
+          << header;
       EXPECT_NE(header.find(Expected("%02d/%02d/%02d", false)), std::string::npos) << header;
     }
     std::vector<uint8_t> stream = ReadAll(raw);

@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <string>
 
-#include "viewer/shell/request_protocol.h"
 #include "orvanta/host.h"
+#include "viewer/shell/request_protocol.h"
 
 namespace {
 
@@ -157,7 +157,9 @@ int main(int argc, char** argv) {
   }
   std::string answer;
   const int status = Send(line, answer);
-  if (status == kDone) std::printf("viewer: %s\n", answer.c_str());
-  else if (status == kNotTaken) std::fprintf(stderr, "comapp-host: the viewer answered: %s\n", answer.c_str());
+  if (status == kDone)
+    std::printf("viewer: %s\n", answer.c_str());
+  else if (status == kNotTaken)
+    std::fprintf(stderr, "comapp-host: the viewer answered: %s\n", answer.c_str());
   return status;
 }

@@ -38,9 +38,7 @@ class HandleSpace {
   HANDLE Allocate(HandleKind kind);
   void Release(HANDLE handle);
   HandleKind KindOf(HANDLE handle) const { return kinds_[handle]; }
-  bool Is(HANDLE handle, HandleKind kind) const {
-    return handle != 0 && kinds_[handle] == kind;
-  }
+  bool Is(HANDLE handle, HandleKind kind) const { return handle != 0 && kinds_[handle] == kind; }
 
  private:
   std::array<HandleKind, 0x10000> kinds_{};

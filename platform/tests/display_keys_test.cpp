@@ -82,30 +82,40 @@ TEST_F(DisplayKeys, HostEventsBecomeVirtualKeysAndWindows1252Characters) {
       {"Ctrl+W, a control character for accelerators",
        Chord({kCtrl}, {SDL_SCANCODE_W, SDLK_w}, KMOD_LCTRL),
        {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'W'}, {WM_CHAR, 0x17}}},
-      {"Shift+A", Chord({kShift}, {SDL_SCANCODE_A, SDLK_a}, KMOD_LSHIFT),
+      {"Shift+A",
+       Chord({kShift}, {SDL_SCANCODE_A, SDLK_a}, KMOD_LSHIFT),
        {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
       {"a letter follows the layout's symbol, not the key's place",
-       Chord({}, {SDL_SCANCODE_Q, SDLK_a}, KMOD_NONE), {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}}},
-      {"Alt+F for the menu", Chord({kAlt}, {SDL_SCANCODE_F, SDLK_f}, KMOD_LALT),
+       Chord({}, {SDL_SCANCODE_Q, SDLK_a}, KMOD_NONE),
+       {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}}},
+      {"Alt+F for the menu",
+       Chord({kAlt}, {SDL_SCANCODE_F, SDLK_f}, KMOD_LALT),
        {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}}},
-      {"Page Down", Chord({}, {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN}, KMOD_NONE),
+      {"Page Down",
+       Chord({}, {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN}, KMOD_NONE),
        {{WM_KEYDOWN, VK_NEXT}}},
-      {"keypad 7 with Num Lock", Chord({}, {SDL_SCANCODE_KP_7, SDLK_KP_7}, KMOD_NUM),
+      {"keypad 7 with Num Lock",
+       Chord({}, {SDL_SCANCODE_KP_7, SDLK_KP_7}, KMOD_NUM),
        {{WM_KEYDOWN, VK_NUMPAD0 + 7}, {WM_CHAR, '7'}}},
-      {"keypad 7 without Num Lock is Home", Chord({}, {SDL_SCANCODE_KP_7, SDLK_KP_7}, KMOD_NONE),
+      {"keypad 7 without Num Lock is Home",
+       Chord({}, {SDL_SCANCODE_KP_7, SDLK_KP_7}, KMOD_NONE),
        {{WM_KEYDOWN, VK_HOME}}},
       {"keypad period without Num Lock is Delete",
-       Chord({}, {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD}, KMOD_NONE), {{WM_KEYDOWN, VK_DELETE}}},
-      {"keypad Enter and plus", [] {
+       Chord({}, {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD}, KMOD_NONE),
+       {{WM_KEYDOWN, VK_DELETE}}},
+      {"keypad Enter and plus",
+       [] {
          auto e = Chord({}, {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER}, KMOD_NONE);
          auto plus = Chord({}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS}, KMOD_NONE);
          e.insert(e.end(), plus.begin(), plus.end());
          return e;
        }(),
        {{WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_KEYDOWN, VK_ADD}, {WM_CHAR, '+'}}},
-      {"Shift+semicolon", Chord({kShift}, {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON}, KMOD_LSHIFT),
+      {"Shift+semicolon",
+       Chord({kShift}, {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON}, KMOD_LSHIFT),
        {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 0xBA}, {WM_CHAR, ':'}}},
-      {"F10 is a system key", Chord({}, {SDL_SCANCODE_F10, SDLK_F10}, KMOD_NONE),
+      {"F10 is a system key",
+       Chord({}, {SDL_SCANCODE_F10, SDLK_F10}, KMOD_NONE),
        {{WM_SYSKEYDOWN, VK_F10}}},
       {"a letter beyond ASCII: its key makes no character, its text does",
        [] {
@@ -115,9 +125,10 @@ TEST_F(DisplayKeys, HostEventsBecomeVirtualKeysAndWindows1252Characters) {
        }(),
        {{WM_KEYDOWN, 0xE2}, {WM_CHAR, 0xE4}}},
       {"text input: the euro sign is 0x80; ASCII and letters Windows-1252 lacks give nothing",
-       {TextEvent("\xE2\x82\xAC"), TextEvent("a"), TextEvent("\xE4\xB8\xAD")}, {{WM_CHAR, 0x80}}},
-      {"a key Windows has no virtual key for", Chord({}, {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY},
-                                                      KMOD_NONE),
+       {TextEvent("\xE2\x82\xAC"), TextEvent("a"), TextEvent("\xE4\xB8\xAD")},
+       {{WM_CHAR, 0x80}}},
+      {"a key Windows has no virtual key for",
+       Chord({}, {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY}, KMOD_NONE),
        {}},
   };
 
@@ -148,8 +159,11 @@ TEST(DisplayText, ConvertsBetweenUtf8AndWindows1252) {
     std::string ansi;
   };
   const std::vector<Case> cases = {
-      {"letters of Western Europe", "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA0 Z\xC3\xBCrich",
-       "Gr\xFC\xDF" "e \xE0 Z\xFCrich"},
+      {"letters of Western Europe",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xC3\xA0 Z\xC3\xBCrich",
+       "Gr\xFC\xDF"
+       "e \xE0 Z\xFCrich"},
       {"the codes 0x80 to 0x9F", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC5\xA0",
        "\x80 \x93q\x94 \x8A"},
       {"line ends", "one\ntwo\n", "one\r\ntwo\r\n"},
@@ -160,7 +174,10 @@ TEST(DisplayText, ConvertsBetweenUtf8AndWindows1252) {
     EXPECT_EQ(orvanta::display::Utf8FromWindows1252(c.ansi), c.utf8);
   }
   // What Windows-1252 cannot hold is dropped, and so are broken sequences.
-  EXPECT_EQ(orvanta::display::Windows1252FromUtf8("a\xE4\xB8\xAD" "b\xC3" "c\xFF" "d\xF0\x9F\x98\x80"),
+  EXPECT_EQ(orvanta::display::Windows1252FromUtf8("a\xE4\xB8\xAD"
+                                                  "b\xC3"
+                                                  "c\xFF"
+                                                  "d\xF0\x9F\x98\x80"),
             "abcd");
   // A lone CR stays; CR LF from the host is not doubled.
   EXPECT_EQ(orvanta::display::Windows1252FromUtf8("a\rb\r\nc"), "a\rb\r\nc");

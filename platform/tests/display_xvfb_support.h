@@ -15,10 +15,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -53,8 +53,9 @@ inline std::string FindTool(const std::string& name) {
 // environment with `extra` laid over it; killed if still running when it goes.
 class Process {
  public:
-  Process(const std::vector<std::string>& argv, const Environment& extra, const std::string& stdinPath,
-          int stdoutFd, const std::string& stderrPath, int keepFd = -1) {
+  Process(const std::vector<std::string>& argv, const Environment& extra,
+          const std::string& stdinPath, int stdoutFd, const std::string& stderrPath,
+          int keepFd = -1) {
     Environment env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry(*e);
@@ -62,8 +63,10 @@ class Process {
       if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     for (const auto& [k, v] : extra) {
-      if (v.empty()) env.erase(k);
-      else env[k] = v;
+      if (v.empty())
+        env.erase(k);
+      else
+        env[k] = v;
     }
     std::vector<std::string> envText;
     for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
@@ -77,11 +80,14 @@ class Process {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(),
-                                     O_RDONLY, 0);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
+    posix_spawn_file_actions_addopen(
+        &actions, 0, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY, 0);
+    if (stdoutFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2,
+                                     stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
     if (posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
@@ -126,9 +132,9 @@ class Process {
 
 // Runs a tool to its end and gives what it wrote, or nothing when it failed
 // or overran the time.
-inline std::optional<std::string> Capture(const std::vector<std::string>& argv, const Environment& env,
-                                   const std::string& stdinPath = {},
-                                   std::chrono::milliseconds timeout = kPatience) {
+inline std::optional<std::string> Capture(const std::vector<std::string>& argv,
+                                          const Environment& env, const std::string& stdinPath = {},
+                                          std::chrono::milliseconds timeout = kPatience) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
   Process process(argv, env, stdinPath, pipeFds[1], {});
@@ -137,14 +143,17 @@ inline std::optional<std::string> Capture(const std::vector<std::string>& argv, 
   const auto deadline = Clock::now() + timeout;
   bool ended = false;
   while (!ended) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     pollfd p{pipeFds[0], POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     char buffer[65536];
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) ended = true;
-    else out.append(buffer, static_cast<size_t>(n));
+    if (n <= 0)
+      ended = true;
+    else
+      out.append(buffer, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
   if (!ended) return std::nullopt;
@@ -258,7 +267,8 @@ inline bool MapLetters(const std::string& display,
   const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
   const auto keycodes = reinterpret_cast<DisplayKeycodes>(dlsym(xlib, "XDisplayKeycodes"));
   const auto getMapping = reinterpret_cast<GetKeyboardMapping>(dlsym(xlib, "XGetKeyboardMapping"));
-  const auto change = reinterpret_cast<ChangeKeyboardMapping>(dlsym(xlib, "XChangeKeyboardMapping"));
+  const auto change =
+      reinterpret_cast<ChangeKeyboardMapping>(dlsym(xlib, "XChangeKeyboardMapping"));
   const auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
   const auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
   const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
@@ -269,7 +279,8 @@ inline bool MapLetters(const std::string& display,
     int last = 0;
     int perKey = 0;
     keycodes(connection, &first, &last);
-    unsigned long* map = getMapping(connection, static_cast<unsigned char>(first), last - first + 1, &perKey);
+    unsigned long* map =
+        getMapping(connection, static_cast<unsigned char>(first), last - first + 1, &perKey);
     // Keys without symbols from the top, one left over for xdotool's own
     // use; then keys of vendor symbols only (media and the like), which no
     // test presses.
@@ -283,8 +294,10 @@ inline bool MapLetters(const std::string& display,
         none = none && symbol == 0;
         vendorOnly = vendorOnly && (symbol == 0 || symbol >= 0x10000000);
       }
-      if (none) empty.push_back(code);
-      else if (vendorOnly) vendor.push_back(code);
+      if (none)
+        empty.push_back(code);
+      else if (vendorOnly)
+        vendor.push_back(code);
     }
     if (map != nullptr) release(map);
     std::vector<int> spare(empty.begin(), empty.empty() ? empty.end() : empty.end() - 1);
@@ -330,7 +343,8 @@ class XvfbTest : public ::testing::Test {
     ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb gave no display number";
     display_ = ":" + number.substr(0, number.find('\n'));
     // The letters the tests type: ü and é (keysyms are their Latin-1 codes).
-    ASSERT_TRUE(MapLetters(display_, {{0xFC, 0xDC}, {0xE9, 0xC9}})) << "cannot map letters on " << display_;
+    ASSERT_TRUE(MapLetters(display_, {{0xFC, 0xDC}, {0xE9, 0xC9}}))
+        << "cannot map letters on " << display_;
   }
 
   void TearDown() override {
@@ -348,7 +362,8 @@ class XvfbTest : public ::testing::Test {
 
   // Starts a program with the SDL2 presenter and waits for its host window.
   void StartWithSdl(const std::string& path, const std::string& title,
-                    const std::vector<std::string>& arguments = {}, const Environment& settings = {}) {
+                    const std::vector<std::string>& arguments = {},
+                    const Environment& settings = {}) {
     Environment env = X();
     for (const auto& [k, v] : settings) env[k] = v;
     env["ORVANTA_DISPLAY"] = "sdl";
@@ -360,8 +375,9 @@ class XvfbTest : public ::testing::Test {
     const fs::path suppressions = dir_ / "host-libraries.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     const char* lsan = std::getenv("LSAN_OPTIONS");
-    env["LSAN_OPTIONS"] = (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
-                          "suppressions=" + suppressions.string();
+    env["LSAN_OPTIONS"] =
+        (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+        "suppressions=" + suppressions.string();
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     program_ = std::make_unique<Process>(argv, env, std::string(), -1,
@@ -375,18 +391,21 @@ class XvfbTest : public ::testing::Test {
     std::string seen;  // what the last search found, for a failure
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-      const auto found = Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", title}, X());
+      const auto found =
+          Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", title}, X());
       seen = found ? *found : std::string("(search failed)");
       if (found && !found->empty()) {
         window_ = found->substr(0, found->find('\n'));
         const std::optional<std::pair<int, int>> origin = WindowOrigin();
-        seen += origin ? " at " + std::to_string(origin->first) + "," + std::to_string(origin->second)
-                       : std::string(" without a place");
+        seen += origin
+                    ? " at " + std::to_string(origin->first) + "," + std::to_string(origin->second)
+                    : std::string(" without a place");
         if (origin && window_ == lastWindow && *origin == lastOrigin) return;
         lastWindow = origin ? window_ : std::string();
         if (origin) lastOrigin = *origin;
       } else if (const std::optional<int> ended = program_->Wait(std::chrono::milliseconds(0))) {
-        FAIL() << "the program ended with " << *ended << " before its window showed (see " << dir_ << ")";
+        FAIL() << "the program ended with " << *ended << " before its window showed (see " << dir_
+               << ")";
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -401,7 +420,8 @@ class XvfbTest : public ::testing::Test {
 
   // Where the host window is on the screen now.
   std::optional<std::pair<int, int>> WindowOrigin() const {
-    const auto geometry = Capture({FindTool("xdotool"), "getwindowgeometry", "--shell", window_}, X());
+    const auto geometry =
+        Capture({FindTool("xdotool"), "getwindowgeometry", "--shell", window_}, X());
     if (!geometry) return std::nullopt;
     std::optional<int> x;
     std::optional<int> y;
@@ -437,7 +457,8 @@ class XvfbTest : public ::testing::Test {
     if (!pnm) return std::nullopt;
     const std::optional<Image> screen = ParsePnm(*pnm);
     const auto [left, top] = *origin;
-    if (!screen || left < 0 || top < 0 || screen->width < left + width || screen->height < top + height)
+    if (!screen || left < 0 || top < 0 || screen->width < left + width ||
+        screen->height < top + height)
       return std::nullopt;
     return screen->Crop(left, top, width, height);
   }
@@ -456,7 +477,8 @@ class XvfbTest : public ::testing::Test {
     }
     expected.WritePpm(dir_ / (name + "-headless.ppm"));
     if (shown) shown->WritePpm(dir_ / (name + "-screen.ppm"));
-    ADD_FAILURE() << "the screen does not show " << name << " as the headless run did (see " << dir_ << ")";
+    ADD_FAILURE() << "the screen does not show " << name << " as the headless run did (see " << dir_
+                  << ")";
   }
 
   // Runs a program headless with a script whose `snapshot NAME` steps write
@@ -496,8 +518,8 @@ class XvfbTest : public ::testing::Test {
   // What the X clipboard holds as `type` once `awaited` accepts it (until
   // then an earlier owner may still answer); the last answer, if any, when
   // the time runs out.
-  std::optional<std::string> HostClipboard(const std::string& type,
-                                           const std::function<bool(const std::string&)>& awaited = {}) {
+  std::optional<std::string> HostClipboard(
+      const std::string& type, const std::function<bool(const std::string&)>& awaited = {}) {
     std::vector<std::string> argv{FindTool("xclip"), "-o", "-selection", "clipboard"};
     if (!type.empty()) {
       argv.push_back("-t");

@@ -48,7 +48,8 @@ TEST_F(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
 
   Xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
-  const auto left = Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", "Controls Demo"}, X());
+  const auto left =
+      Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", "Controls Demo"}, X());
   EXPECT_TRUE(!left.has_value() || left->empty()) << "the host window outlived the program";
 }
 

@@ -50,7 +50,8 @@ Bytes BitsOf(HBITMAP bitmap) {
 // A recognisable DIB row: every byte different, trailing bits set too.
 Bytes PatternRow(int stride, int seed) {
   Bytes row(static_cast<size_t>(stride));
-  for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(seed * 37 + i * 11 + 1);
+  for (size_t i = 0; i < row.size(); ++i)
+    row[i] = static_cast<unsigned char>(seed * 37 + i * 11 + 1);
   return row;
 }
 
@@ -164,16 +165,16 @@ TEST_F(GdiDib, ScansOutsideTheBitmapAreSkipped) {
     UINT start, count;
     int copied;
   };
-  for (const Case& c : {Case{3, 5, 1}, Case{0, 9, 4}, Case{4, 1, 0}, Case{60000, 2, 0},
-                        Case{1, 0, 0}}) {
+  for (const Case& c :
+       {Case{3, 5, 1}, Case{0, 9, 4}, Case{4, 1, 0}, Case{60000, 2, 0}, Case{1, 0, 0}}) {
     SetBitmapBits(bitmap, 8, Bytes(8, 0).data());
     EXPECT_EQ(SetDIBits(dc_, bitmap, c.start, c.count, rows.data(), info.Info(), DIB_RGB_COLORS),
               c.copied)
         << c.start << "+" << c.count;
     Bytes readBack(4 * 4, 0xEE);
-    EXPECT_EQ(GetDIBits(dc_, bitmap, c.start, c.count, readBack.data(), info.Info(),
-                        DIB_RGB_COLORS),
-              c.copied);
+    EXPECT_EQ(
+        GetDIBits(dc_, bitmap, c.start, c.count, readBack.data(), info.Info(), DIB_RGB_COLORS),
+        c.copied);
     for (size_t i = static_cast<size_t>(c.copied) * 4; i < readBack.size(); ++i)
       ASSERT_EQ(readBack[i], 0xEE) << "wrote past the lines it reported";
   }
@@ -202,8 +203,7 @@ TEST_F(GdiDib, BadArgumentsAreRefusedAndChangeNothing) {
   };
   for (MonoInfo& info : cases) {
     EXPECT_EQ(SetDIBits(dc_, bitmap, 0, 2, rows.data(), info.Info(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(CreateDIBitmap(dc_, &good.header, CBM_INIT, rows.data(), info.Info(),
-                             DIB_RGB_COLORS),
+    EXPECT_EQ(CreateDIBitmap(dc_, &good.header, CBM_INIT, rows.data(), info.Info(), DIB_RGB_COLORS),
               0);
   }
   EXPECT_EQ(SetDIBits(dc_, bitmap, 0, 2, rows.data(), nullptr, DIB_RGB_COLORS), 0);
@@ -258,8 +258,8 @@ TEST_F(GdiDib, GetDibitsRoundTripsAndDescribesTheBitmap) {
     }
 
     // And back, through CreateDIBitmap with initial bits.
-    const HBITMAP copy = CreateDIBitmap(dc_, &info.header, CBM_INIT, dib.data(), info.Info(),
-                                        DIB_RGB_COLORS);
+    const HBITMAP copy =
+        CreateDIBitmap(dc_, &info.header, CBM_INIT, dib.data(), info.Info(), DIB_RGB_COLORS);
     ASSERT_NE(copy, 0);
     EXPECT_EQ(BitsOf(copy), page);
     EXPECT_TRUE(DeleteObject(copy));
@@ -278,8 +278,8 @@ TEST_F(GdiDib, DeeperDibsBecomeMonochromeByBrightness) {
       BITMAPINFOHEADER header;
       RGBQUAD table[256];
     } info{};
-    info.header = {sizeof(BITMAPINFOHEADER), 8, 1, 1, static_cast<WORD>(bitCount), BI_RGB,
-                   0, 0, 0, 0, 0};
+    info.header = {
+        sizeof(BITMAPINFOHEADER), 8, 1, 1, static_cast<WORD>(bitCount), BI_RGB, 0, 0, 0, 0, 0};
     Bytes row(32, 0);
     if (bitCount <= 8) {
       info.header.biClrUsed = 8;
@@ -329,16 +329,16 @@ TEST_F(GdiDib, DeeperDibsBecomeMonochromeByBrightness) {
 TEST_F(GdiDib, ColourBitmapsKeepTheDibsColours) {
   const HDC screen = GetDC(0);
   // Two rows of three pixels, bottom-up, 24 bits a pixel: blue, green, red.
-  const Bytes dib{10, 20, 30, 255, 255, 255, 0, 0, 0, 0, 0, 0,  // bottom row, padded to 12
-                  200, 100, 50, 1, 2, 3, 128, 128, 128, 0, 0, 0};
+  const Bytes dib{10,  20,  30, 255, 255, 255, 0,   0,   0,   0, 0, 0,  // bottom row, padded to 12
+                  200, 100, 50, 1,   2,   3,   128, 128, 128, 0, 0, 0};
   BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   const auto* info = reinterpret_cast<const BITMAPINFO*>(&header);
-  const HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, dib.data(), info,
-                                        DIB_RGB_COLORS);
+  const HBITMAP bitmap =
+      CreateDIBitmap(screen, &header, CBM_INIT, dib.data(), info, DIB_RGB_COLORS);
   ASSERT_NE(bitmap, 0);
   // Top row first, rows of 9 bytes padded to 10.
-  EXPECT_EQ(BitsOf(bitmap), (Bytes{200, 100, 50, 1, 2, 3, 128, 128, 128, 0,  //
-                                   10, 20, 30, 255, 255, 255, 0, 0, 0, 0}));
+  EXPECT_EQ(BitsOf(bitmap), (Bytes{200, 100, 50, 1,   2,   3,   128, 128, 128, 0,  //
+                                   10,  20,  30, 255, 255, 255, 0,   0,   0,   0}));
 
   Bytes back(dib.size(), 0xEE);
   BITMAPINFOHEADER out = header;
@@ -358,8 +358,8 @@ TEST_F(GdiDib, ColourBitmapsKeepTheDibsColours) {
   MonoInfo twoColours(3, 2, RGBQUAD{0, 0, 255, 0}, RGBQUAD{255, 255, 0, 0});
   const unsigned char oneBit[8] = {0x40, 0, 0, 0, 0xA0, 0, 0, 0};
   EXPECT_EQ(SetDIBits(screen, bitmap, 0, 2, oneBit, twoColours.Info(), DIB_RGB_COLORS), 2);
-  EXPECT_EQ(BitsOf(bitmap), (Bytes{255, 255, 0, 0, 0, 255, 255, 255, 0, 0,  //
-                                   0, 0, 255, 255, 255, 0, 0, 0, 255, 0}));
+  EXPECT_EQ(BitsOf(bitmap), (Bytes{255, 255, 0,   0,   0,   255, 255, 255, 0,   0,  //
+                                   0,   0,   255, 255, 255, 0,   0,   0,   255, 0}));
   // To 4 and 8 bits a pixel: indices of the device palette, whose table
   // comes with them; these colours are all in it exactly.
   const Bytes pixels = BitsOf(bitmap);
@@ -369,8 +369,8 @@ TEST_F(GdiDib, ColourBitmapsKeepTheDibsColours) {
       RGBQUAD colours[256];
     } deepInfo{{sizeof(BITMAPINFOHEADER), 3, 2, 1, bitCount, BI_RGB, 0, 0, 0, 0, 0}, {}};
     Bytes deep(8, 0xEE);
-    EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, deep.data(),
-                        reinterpret_cast<BITMAPINFO*>(&deepInfo), DIB_RGB_COLORS),
+    EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, deep.data(), reinterpret_cast<BITMAPINFO*>(&deepInfo),
+                        DIB_RGB_COLORS),
               2);
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 3; ++x) {
@@ -386,9 +386,9 @@ TEST_F(GdiDib, ColourBitmapsKeepTheDibsColours) {
   // A colour between palette entries takes the nearest: dark orange is red.
   const unsigned char orange[12] = {10, 20, 240, 10, 20, 240, 10, 20, 240, 0, 0, 0};
   BITMAPINFOHEADER rgb{sizeof(BITMAPINFOHEADER), 3, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  EXPECT_EQ(SetDIBits(screen, bitmap, 0, 1, orange, reinterpret_cast<BITMAPINFO*>(&rgb),
-                      DIB_RGB_COLORS),
-            1);
+  EXPECT_EQ(
+      SetDIBits(screen, bitmap, 0, 1, orange, reinterpret_cast<BITMAPINFO*>(&rgb), DIB_RGB_COLORS),
+      1);
   struct {
     BITMAPINFOHEADER header;
     RGBQUAD colours[16];
@@ -455,8 +455,8 @@ TEST_F(GdiDib, BmpFilesOfNetpbmComeInAndGoOut) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(infoBytes.data());
 
   // In: black pixels of the PBM are 0 in the bitmap.
-  const HBITMAP bitmap = CreateDIBitmap(dc_, &info->bmiHeader, CBM_INIT, &bmp[offBits], info,
-                                        DIB_RGB_COLORS);
+  const HBITMAP bitmap =
+      CreateDIBitmap(dc_, &info->bmiHeader, CBM_INIT, &bmp[offBits], info, DIB_RGB_COLORS);
   ASSERT_NE(bitmap, 0);
   const Bytes bits = BitsOf(bitmap);
   const int pbmStride = (pbm.width + 7) / 8, rowBytes = BitmapStride(pbm.width);
@@ -486,8 +486,8 @@ TEST_F(GdiDib, BmpFilesOfNetpbmComeInAndGoOut) {
   const auto* outBytes = reinterpret_cast<const unsigned char*>(&out);
   file.insert(file.end(), outBytes, outBytes + sizeof out);
   file.insert(file.end(), dib.begin(), dib.end());
-  std::ofstream(outPath, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                  static_cast<std::streamsize>(file.size()));
+  std::ofstream(outPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   ASSERT_TRUE(RunCommand("bmptopnm '" + outPath + "' > '" + backPath + "' 2>/dev/null"));
   Pbm back;
   ASSERT_TRUE(ParsePbm(ReadFile(backPath), back));

@@ -49,10 +49,11 @@ TEST_F(GdiDrawing, LinesLeaveTheirEndPointOut) {
       {{3, 1}, {3, 1}, {"........", "........", "........"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Draw(8, 3, [&](HDC dc) {
-                MoveTo(dc, c.from.x, c.from.y);
-                EXPECT_TRUE(LineTo(dc, c.to.x, c.to.y));
-              }),
+    EXPECT_EQ(Draw(8, 3,
+                   [&](HDC dc) {
+                     MoveTo(dc, c.from.x, c.from.y);
+                     EXPECT_TRUE(LineTo(dc, c.to.x, c.to.y));
+                   }),
               Join(c.picture))
         << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
   }
@@ -70,15 +71,16 @@ TEST_F(GdiDrawing, PenWidthsAndStyles) {
       {PS_NULL, 1, OPAQUE, {"..........", "..........", ".........."}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Draw(10, 3, [&](HDC dc) {
-                const HPEN pen = CreatePen(c.style, c.width, RGB(0, 0, 0));
-                const HGDIOBJ old = SelectObject(dc, pen);
-                SetBkMode(dc, c.bkMode);
-                MoveTo(dc, 1, 1);
-                LineTo(dc, 8, 1);
-                SelectObject(dc, old);
-                DeleteObject(pen);
-              }),
+    EXPECT_EQ(Draw(10, 3,
+                   [&](HDC dc) {
+                     const HPEN pen = CreatePen(c.style, c.width, RGB(0, 0, 0));
+                     const HGDIOBJ old = SelectObject(dc, pen);
+                     SetBkMode(dc, c.bkMode);
+                     MoveTo(dc, 1, 1);
+                     LineTo(dc, 8, 1);
+                     SelectObject(dc, old);
+                     DeleteObject(pen);
+                   }),
               Join(c.picture))
         << c.style << " width " << c.width;
   }
@@ -107,22 +109,22 @@ TEST_F(GdiDrawing, DottedGapsTakeTheBackgroundWhenOpaque) {
 TEST_F(GdiDrawing, EveryBinaryRasterOperation) {
   using Op = std::function<bool(bool, bool)>;
   const Op ops[16] = {
-      [](bool, bool) { return false; },            // R2_BLACK
-      [](bool p, bool d) { return !(p || d); },    // R2_NOTMERGEPEN
-      [](bool p, bool d) { return !p && d; },      // R2_MASKNOTPEN
-      [](bool p, bool) { return !p; },             // R2_NOTCOPYPEN
-      [](bool p, bool d) { return p && !d; },      // R2_MASKPENNOT
-      [](bool, bool d) { return !d; },             // R2_NOT
-      [](bool p, bool d) { return p != d; },       // R2_XORPEN
-      [](bool p, bool d) { return !(p && d); },    // R2_NOTMASKPEN
-      [](bool p, bool d) { return p && d; },       // R2_MASKPEN
-      [](bool p, bool d) { return p == d; },       // R2_NOTXORPEN
-      [](bool, bool d) { return d; },              // R2_NOP
-      [](bool p, bool d) { return !p || d; },      // R2_MERGENOTPEN
-      [](bool p, bool) { return p; },              // R2_COPYPEN
-      [](bool p, bool d) { return p || !d; },      // R2_MERGEPENNOT
-      [](bool p, bool d) { return p || d; },       // R2_MERGEPEN
-      [](bool, bool) { return true; },             // R2_WHITE
+      [](bool, bool) { return false; },          // R2_BLACK
+      [](bool p, bool d) { return !(p || d); },  // R2_NOTMERGEPEN
+      [](bool p, bool d) { return !p && d; },    // R2_MASKNOTPEN
+      [](bool p, bool) { return !p; },           // R2_NOTCOPYPEN
+      [](bool p, bool d) { return p && !d; },    // R2_MASKPENNOT
+      [](bool, bool d) { return !d; },           // R2_NOT
+      [](bool p, bool d) { return p != d; },     // R2_XORPEN
+      [](bool p, bool d) { return !(p && d); },  // R2_NOTMASKPEN
+      [](bool p, bool d) { return p && d; },     // R2_MASKPEN
+      [](bool p, bool d) { return p == d; },     // R2_NOTXORPEN
+      [](bool, bool d) { return d; },            // R2_NOP
+      [](bool p, bool d) { return !p || d; },    // R2_MERGENOTPEN
+      [](bool p, bool) { return p; },            // R2_COPYPEN
+      [](bool p, bool d) { return p || !d; },    // R2_MERGEPENNOT
+      [](bool p, bool d) { return p || d; },     // R2_MERGEPEN
+      [](bool, bool) { return true; },           // R2_WHITE
   };
   for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
     for (const bool pen : {false, true}) {
@@ -202,8 +204,8 @@ TEST_F(GdiDrawing, NotXorOutlineDrawnTwiceRestores) {
   Rectangle(canvas.dc(), 3, 4, 30, 25);
   const Pixels once = canvas.Get();
   EXPECT_NE(once.bytes, start.bytes);
-  EXPECT_EQ(once.Bit(3, 4), !start.Bit(3, 4));  // a dot: inverted
-  EXPECT_EQ(once.Bit(4, 4), start.Bit(4, 4));   // a gap in white: kept
+  EXPECT_EQ(once.Bit(3, 4), !start.Bit(3, 4));     // a dot: inverted
+  EXPECT_EQ(once.Bit(4, 4), start.Bit(4, 4));      // a gap in white: kept
   EXPECT_EQ(once.Bit(10, 10), start.Bit(10, 10));  // the white brush keeps the inside
   Rectangle(canvas.dc(), 3, 4, 30, 25);
   EXPECT_EQ(canvas.Get().bytes, start.bytes);
@@ -236,17 +238,18 @@ TEST_F(GdiDrawing, ClippedDottedOutlineKeepsItsDots) {
 }
 
 TEST_F(GdiDrawing, WidePenRectangleAndPixels) {
-  EXPECT_EQ(Draw(7, 6, [](HDC dc) {
-              const HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-              const HGDIOBJ old = SelectObject(dc, wide);
-              SelectObject(dc, GetStockObject(NULL_BRUSH));
-              Rectangle(dc, 0, 0, 6, 6);
-              EXPECT_EQ(SetPixel(dc, 3, 3, RGB(10, 10, 10)), RGB(0, 0, 0));
-              EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255));
-              EXPECT_EQ(GetPixel(dc, 7, 0), CLR_INVALID);
-              SelectObject(dc, old);
-              DeleteObject(wide);
-            }),
+  EXPECT_EQ(Draw(7, 6,
+                 [](HDC dc) {
+                   const HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+                   const HGDIOBJ old = SelectObject(dc, wide);
+                   SelectObject(dc, GetStockObject(NULL_BRUSH));
+                   Rectangle(dc, 0, 0, 6, 6);
+                   EXPECT_EQ(SetPixel(dc, 3, 3, RGB(10, 10, 10)), RGB(0, 0, 0));
+                   EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255));
+                   EXPECT_EQ(GetPixel(dc, 7, 0), CLR_INVALID);
+                   SelectObject(dc, old);
+                   DeleteObject(wide);
+                 }),
             Join({"######.", "######.", "##..##.", "##.###.", "######.", "######."}));
 }
 
@@ -262,13 +265,20 @@ std::string ReferenceLine(int w, int h, int64_t x0, int64_t y0, int64_t x1, int6
   const int64_t steps = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   int64_t error = steps / 2, x = x0, y = y0;
   for (int64_t i = 0; i < steps; ++i) {
-    if (x >= 0 && x < w && y >= 0 && y < h) p.SetBit(static_cast<int>(x), static_cast<int>(y), false);
+    if (x >= 0 && x < w && y >= 0 && y < h)
+      p.SetBit(static_cast<int>(x), static_cast<int>(y), false);
     error -= minor;
     if (error < 0) {
       error += steps;
-      if (xMajor) y += sy; else x += sx;
+      if (xMajor)
+        y += sy;
+      else
+        x += sx;
     }
-    if (xMajor) x += sx; else y += sy;
+    if (xMajor)
+      x += sx;
+    else
+      y += sy;
   }
   return p.Text();
 }
@@ -277,44 +287,47 @@ TEST_F(GdiDrawing, LongLinesMatchTheFullWalk) {
   struct Case {
     int x0, y0, x1, y1;
   };
-  for (const Case c : {Case{2 - 1700000, 1 - 700000, 19, 8}, Case{19, 8, 2 - 1700000, 1 - 700000},
-                       Case{-5, 900001, 13, -3}, Case{1000003, 5, -999999, 6},
-                       Case{3, -400000, 9, 400000}}) {
-    EXPECT_EQ(Draw(20, 12, [&](HDC dc) {
-                MoveTo(dc, c.x0, c.y0);
-                LineTo(dc, c.x1, c.y1);
-              }),
+  for (const Case c :
+       {Case{2 - 1700000, 1 - 700000, 19, 8}, Case{19, 8, 2 - 1700000, 1 - 700000},
+        Case{-5, 900001, 13, -3}, Case{1000003, 5, -999999, 6}, Case{3, -400000, 9, 400000}}) {
+    EXPECT_EQ(Draw(20, 12,
+                   [&](HDC dc) {
+                     MoveTo(dc, c.x0, c.y0);
+                     LineTo(dc, c.x1, c.y1);
+                   }),
               ReferenceLine(20, 12, c.x0, c.y0, c.x1, c.y1))
         << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
   }
 }
 
 TEST_F(GdiDrawing, HugeCoordinatesDrawOnlyWhatIsVisible) {
-  EXPECT_EQ(Draw(6, 3, [](HDC dc) {
-              SelectObject(dc, GetStockObject(BLACK_BRUSH));
-              Rectangle(dc, -2000000000, 2, 2000000000, 2000000000);
-              MoveTo(dc, -2000000000, 0);
-              LineTo(dc, 2000000000, 0);
-              const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-              const HGDIOBJ old = SelectObject(dc, dotted);
-              SelectObject(dc, GetStockObject(NULL_BRUSH));
-              Rectangle(dc, -2000000000, -2000000000, 2000000000, 2000000000);
-              SelectObject(dc, old);
-              DeleteObject(dotted);
-              PatBlt(dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, DSTINVERT);
-            }),
+  EXPECT_EQ(Draw(6, 3,
+                 [](HDC dc) {
+                   SelectObject(dc, GetStockObject(BLACK_BRUSH));
+                   Rectangle(dc, -2000000000, 2, 2000000000, 2000000000);
+                   MoveTo(dc, -2000000000, 0);
+                   LineTo(dc, 2000000000, 0);
+                   const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+                   const HGDIOBJ old = SelectObject(dc, dotted);
+                   SelectObject(dc, GetStockObject(NULL_BRUSH));
+                   Rectangle(dc, -2000000000, -2000000000, 2000000000, 2000000000);
+                   SelectObject(dc, old);
+                   DeleteObject(dotted);
+                   PatBlt(dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, DSTINVERT);
+                 }),
             Join({"######", "......", "######"}));
 }
 
 TEST_F(GdiDrawing, LinesUseTheMappingAndTheClip) {
-  EXPECT_EQ(Draw(8, 2, [](HDC dc) {
-              SetMapMode(dc, MM_ANISOTROPIC);
-              SetWindowExt(dc, 2, 2);
-              SetViewportExt(dc, 1, 1);
-              IntersectClipRect(dc, 4, 0, 16, 4);
-              MoveTo(dc, 0, 2);
-              LineTo(dc, 14, 2);
-            }),
+  EXPECT_EQ(Draw(8, 2,
+                 [](HDC dc) {
+                   SetMapMode(dc, MM_ANISOTROPIC);
+                   SetWindowExt(dc, 2, 2);
+                   SetViewportExt(dc, 1, 1);
+                   IntersectClipRect(dc, 4, 0, 16, 4);
+                   MoveTo(dc, 0, 2);
+                   LineTo(dc, 14, 2);
+                 }),
             Join({"........", "..#####."}));
 }
 

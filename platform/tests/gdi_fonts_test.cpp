@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "win16/win16.h"
 #include "orvanta/testing.h"
+#include "win16/win16.h"
 
 namespace {
 
@@ -154,21 +154,17 @@ TEST_F(FontTest, RasterFamiliesPickTheirNearestSize) {
   };
   const Case cases[] = {
       {"MS Sans Serif", -11, 13, 11, 2, 5},  // 8 points: the dialog font
-      {"MS Sans Serif", 13, 13, 11, 2, 5},
-      {"Helv", -11, 13, 11, 2, 5},
-      {"Helv", -13, 16, 13, 3, 6},           // 10 points
-      {"MS Sans Serif", -16, 20, 16, 4, 8},  // 12 points
-      {"MS Sans Serif", -32, 37, 30, 5, 16}, // 24 points
-      {"MS Sans Serif", 15, 13, 11, 2, 5},   // 2 rows short beats 1 row over
-      {"MS Sans Serif", 36, 37, 30, 5, 16},  // but 7 rows short does not
-      {"MS Sans Serif", 8, 13, 11, 2, 5},    // below the smallest
-      {"MS Sans Serif", 0, 16, 13, 3, 6},    // the default size
-      {"Tms Rmn", -19, 24, 19, 5, 9},
-      {"System", -20, 16, 13, 3, 7},         // one size only
-      {"System", 8, 16, 13, 3, 7},
-      {"Courier", 14, 13, 11, 0, 8},
-      {"Courier", 20, 20, 16, 0, 12},
-      {"Helv", 74, 74, 60, 10, 32},          // twice the largest
+      {"MS Sans Serif", 13, 13, 11, 2, 5},   {"Helv", -11, 13, 11, 2, 5},
+      {"Helv", -13, 16, 13, 3, 6},            // 10 points
+      {"MS Sans Serif", -16, 20, 16, 4, 8},   // 12 points
+      {"MS Sans Serif", -32, 37, 30, 5, 16},  // 24 points
+      {"MS Sans Serif", 15, 13, 11, 2, 5},    // 2 rows short beats 1 row over
+      {"MS Sans Serif", 36, 37, 30, 5, 16},   // but 7 rows short does not
+      {"MS Sans Serif", 8, 13, 11, 2, 5},     // below the smallest
+      {"MS Sans Serif", 0, 16, 13, 3, 6},     // the default size
+      {"Tms Rmn", -19, 24, 19, 5, 9},        {"System", -20, 16, 13, 3, 7},  // one size only
+      {"System", 8, 16, 13, 3, 7},           {"Courier", 14, 13, 11, 0, 8},
+      {"Courier", 20, 20, 16, 0, 12},        {"Helv", 74, 74, 60, 10, 32},  // twice the largest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
@@ -259,8 +255,8 @@ TEST_F(FontTest, AbsurdSizesAreCutToTheLargestFont) {
   };
   for (const Case c : {Case{32767, 0}, Case{-32768, 0}, Case{20, 32767}, Case{20, -32768}}) {
     SCOPED_TRACE(c.height);
-    const HFONT font = CreateFont(c.height, c.width, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                                  0, 0, "Arial");
+    const HFONT font =
+        CreateFont(c.height, c.width, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
     const TEXTMETRIC metrics = MetricsOf(font);
     EXPECT_LE(metrics.tmHeight, 1200);
     EXPECT_LE(metrics.tmAveCharWidth, 1024);
@@ -384,8 +380,7 @@ int CALLBACK CollectFonts(const LOGFONT* font, const TEXTMETRIC* metrics, int ty
 
 // As a program looks for its font: upper-cases the face and stops at the
 // first that contains the name.
-int CALLBACK FindCourierNew(const LOGFONT* font, const TEXTMETRIC* metrics, int type,
-                            LPARAM data) {
+int CALLBACK FindCourierNew(const LOGFONT* font, const TEXTMETRIC* metrics, int type, LPARAM data) {
   std::string face = font->lfFaceName;
   for (char& c : face)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -399,12 +394,13 @@ TEST_F(FontTest, EnumFontsOffersEachFamilyOnce) {
   EXPECT_EQ(EnumFonts(dc_, nullptr, CollectFonts, reinterpret_cast<LPARAM>(&offers)), 1);
   std::vector<std::string> faces;
   for (const Offer& offer : offers) faces.push_back(offer.face);
-  EXPECT_EQ(faces, (std::vector<std::string>{"Courier New", "Times New Roman", "Arial",
-                                             "MS Sans Serif", "System", "Courier", "Helv",
-                                             "Tms Rmn"}));
+  EXPECT_EQ(faces,
+            (std::vector<std::string>{"Courier New", "Times New Roman", "Arial", "MS Sans Serif",
+                                      "System", "Courier", "Helv", "Tms Rmn"}));
   for (const Offer& offer : offers) {
     EXPECT_EQ(offer.metrics.tmHeight, offer.font.lfHeight);
-    EXPECT_EQ(offer.type == TRUETYPE_FONTTYPE, (offer.metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0);
+    EXPECT_EQ(offer.type == TRUETYPE_FONTTYPE,
+              (offer.metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0);
   }
   EXPECT_EQ(GetDeviceCaps(dc_, NUMFONTS), static_cast<int>(offers.size()));
 }
@@ -465,11 +461,13 @@ TEST_F(FontTest, DeviceCapsOfScreenAndMemoryDCs) {
     int monoValue;
   };
   const Case cases[] = {
-      {HORZRES, 1024, 1024}, {VERTRES, 768, 768},          {BITSPIXEL, 24, 1},
-      {PLANES, 1, 1},        {NUMCOLORS, -1, 2},           {LOGPIXELSX, 96, 96},
+      {HORZRES, 1024, 1024}, {VERTRES, 768, 768},
+      {BITSPIXEL, 24, 1},    {PLANES, 1, 1},
+      {NUMCOLORS, -1, 2},    {LOGPIXELSX, 96, 96},
       {LOGPIXELSY, 96, 96},  {TECHNOLOGY, DT_RASDISPLAY, DT_RASDISPLAY},
-      {ASPECTX, 36, 36},     {ASPECTY, 36, 36},            {ASPECTXY, 51, 51},
-      {HORZSIZE, 271, 271},  {VERTSIZE, 203, 203},         {SIZEPALETTE, 0, 0},
+      {ASPECTX, 36, 36},     {ASPECTY, 36, 36},
+      {ASPECTXY, 51, 51},    {HORZSIZE, 271, 271},
+      {VERTSIZE, 203, 203},  {SIZEPALETTE, 0, 0},
       {12345, 0, 0},
   };
   for (const Case& c : cases) {
@@ -478,7 +476,8 @@ TEST_F(FontTest, DeviceCapsOfScreenAndMemoryDCs) {
     EXPECT_EQ(GetDeviceCaps(dc_, c.index), c.monoValue);
   }
   const int raster = GetDeviceCaps(screen, RASTERCAPS);
-  EXPECT_EQ(raster & (RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP), RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP);
+  EXPECT_EQ(raster & (RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP),
+            RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP);
   EXPECT_EQ(raster & RC_BANDING, 0);
   EXPECT_EQ(GetDeviceCaps(0, HORZRES), 0);
   SelectObject(dc_, old);
@@ -488,13 +487,32 @@ TEST_F(FontTest, DeviceCapsOfScreenAndMemoryDCs) {
 
 TEST(SystemMetrics, VgaSizesOnA1024By768Screen) {
   const std::pair<int, int> cases[] = {
-      {SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768},   {SM_CYCAPTION, 20},  {SM_CXBORDER, 1},
-      {SM_CYBORDER, 1},    {SM_CXFRAME, 4},      {SM_CYFRAME, 4},     {SM_CXVSCROLL, 17},
-      {SM_CYHSCROLL, 17},  {SM_CYVSCROLL, 17},   {SM_CXHSCROLL, 17},  {SM_CYMENU, 18},
-      {SM_CXICON, 32},     {SM_CYICON, 32},      {SM_CXCURSOR, 32},   {SM_CYCURSOR, 32},
-      {SM_CXDLGFRAME, 4},  {SM_CYDLGFRAME, 4},   {SM_MOUSEPRESENT, 1}, {SM_SWAPBUTTON, 0},
-      {SM_CXFULLSCREEN, 1024}, {SM_CYFULLSCREEN, 748}, {SM_CXDOUBLECLK, 4}, {SM_CXMIN, 100},
-      {-1, 0},             {SM_CMETRICS, 0},
+      {SM_CXSCREEN, 1024},
+      {SM_CYSCREEN, 768},
+      {SM_CYCAPTION, 20},
+      {SM_CXBORDER, 1},
+      {SM_CYBORDER, 1},
+      {SM_CXFRAME, 4},
+      {SM_CYFRAME, 4},
+      {SM_CXVSCROLL, 17},
+      {SM_CYHSCROLL, 17},
+      {SM_CYVSCROLL, 17},
+      {SM_CXHSCROLL, 17},
+      {SM_CYMENU, 18},
+      {SM_CXICON, 32},
+      {SM_CYICON, 32},
+      {SM_CXCURSOR, 32},
+      {SM_CYCURSOR, 32},
+      {SM_CXDLGFRAME, 4},
+      {SM_CYDLGFRAME, 4},
+      {SM_MOUSEPRESENT, 1},
+      {SM_SWAPBUTTON, 0},
+      {SM_CXFULLSCREEN, 1024},
+      {SM_CYFULLSCREEN, 748},
+      {SM_CXDOUBLECLK, 4},
+      {SM_CXMIN, 100},
+      {-1, 0},
+      {SM_CMETRICS, 0},
   };
   for (const auto& [index, value] : cases) EXPECT_EQ(GetSystemMetrics(index), value) << index;
 }

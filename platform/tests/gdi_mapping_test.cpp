@@ -42,11 +42,11 @@ TEST_F(GdiMapping, ConversionsRoundHalfAwayFromZero) {
   const Case cases[] = {
       {text, {0, 0}, {-5, -15}},
       {text, {10, 20}, {5, 5}},
-      {half, {1, -1}, {1, -1}},   // 0.5 and -0.5
-      {half, {3, -3}, {2, -2}},   // 1.5 and -1.5
+      {half, {1, -1}, {1, -1}},  // 0.5 and -0.5
+      {half, {3, -3}, {2, -2}},  // 1.5 and -1.5
       {half, {5, 6}, {3, 3}},
-      {flipped, {101, 1}, {6, 49}},    // 7 - 0.667 and 50 - 1
-      {flipped, {98, -3}, {8, 53}},    // 7 + 1.333 and 50 + 3
+      {flipped, {101, 1}, {6, 49}},  // 7 - 0.667 and 50 - 1
+      {flipped, {98, -3}, {8, 53}},  // 7 + 1.333 and 50 + 3
       {flipped, {100, 0}, {7, 50}},
       // 728 / 2200 of the page height; x is cut to the same scale: 572.
       {page, {1728, 2200}, {592, 748}},
@@ -76,11 +76,10 @@ TEST_F(GdiMapping, IsotropicShrinksTheViewportOnOneAxisKeepingSigns) {
   struct Case {
     SIZE window, viewport, adjusted;
   };
-  for (const Case& c : {Case{{100, 50}, {300, 300}, {300, 150}},
-                        Case{{100, 50}, {300, -300}, {300, -150}},
-                        Case{{50, 100}, {-300, 300}, {-150, 300}},
-                        Case{{1728, 2200}, {984, 728}, {572, 728}},
-                        Case{{10, 10}, {7, 7}, {7, 7}}}) {
+  for (const Case& c :
+       {Case{{100, 50}, {300, 300}, {300, 150}}, Case{{100, 50}, {300, -300}, {300, -150}},
+        Case{{50, 100}, {-300, 300}, {-150, 300}}, Case{{1728, 2200}, {984, 728}, {572, 728}},
+        Case{{10, 10}, {7, 7}, {7, 7}}}) {
     SetMapMode(dc_, MM_ISOTROPIC);
     SetWindowExt(dc_, c.window.cx, c.window.cy);
     SetViewportExt(dc_, c.viewport.cx, c.viewport.cy);

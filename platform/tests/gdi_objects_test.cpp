@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "win16/win16.h"
 #include "orvanta/testing.h"
+#include "win16/win16.h"
 
 namespace {
 
@@ -37,9 +37,10 @@ TEST_F(GdiObjects, BitmapDescriptionHasWordAlignedRows) {
   struct Case {
     int width, height, bitsPerPixel, widthBytes;
   };
-  for (const Case& c : {Case{1, 1, 1, 2}, Case{15, 3, 1, 2}, Case{16, 2, 1, 2}, Case{17, 2, 1, 4},
-                        Case{1728, 4, 1, 216}, Case{1731, 1, 1, 218}, Case{32767, 1, 1, 4096},
-                        Case{3, 1, 4, 2}, Case{5, 1, 8, 6}, Case{3, 2, 24, 10}, Case{1, 1, 32, 4}}) {
+  for (const Case& c :
+       {Case{1, 1, 1, 2}, Case{15, 3, 1, 2}, Case{16, 2, 1, 2}, Case{17, 2, 1, 4},
+        Case{1728, 4, 1, 216}, Case{1731, 1, 1, 218}, Case{32767, 1, 1, 4096}, Case{3, 1, 4, 2},
+        Case{5, 1, 8, 6}, Case{3, 2, 24, 10}, Case{1, 1, 32, 4}}) {
     const HBITMAP bitmap = CreateBitmap(c.width, c.height, 1, c.bitsPerPixel, nullptr);
     ASSERT_NE(bitmap, 0) << c.width << "x" << c.height;
     const BITMAP d = Describe(bitmap);
@@ -66,8 +67,13 @@ TEST_F(GdiObjects, AbsurdBitmapsAreRefused) {
                         Case{32767, 32767, 1, 8}, Case{20000, 20000, 1, 24}}) {
     EXPECT_EQ(CreateBitmap(c.width, c.height, c.planes, c.bitsPerPixel, nullptr), 0)
         << c.width << "x" << c.height << " " << c.planes << "x" << c.bitsPerPixel;
-    const BITMAP description{0, c.width, c.height, 2, static_cast<BYTE>(c.planes),
-                             static_cast<BYTE>(c.bitsPerPixel), nullptr};
+    const BITMAP description{0,
+                             c.width,
+                             c.height,
+                             2,
+                             static_cast<BYTE>(c.planes),
+                             static_cast<BYTE>(c.bitsPerPixel),
+                             nullptr};
     EXPECT_EQ(CreateBitmapIndirect(&description), 0);
   }
   EXPECT_EQ(CreateBitmapIndirect(nullptr), 0);

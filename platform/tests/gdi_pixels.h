@@ -23,8 +23,12 @@ struct Pixels {
 
   static int StrideOf(int width, int bpp) { return (width * bpp + 15) / 16 * 2; }
   Pixels() = default;
-  Pixels(int w, int h, int bpp) : width(w), height(h), bitsPerPixel(bpp), stride(StrideOf(w, bpp)),
-                                  bytes(static_cast<size_t>(stride) * h, 0) {}
+  Pixels(int w, int h, int bpp)
+      : width(w),
+        height(h),
+        bitsPerPixel(bpp),
+        stride(StrideOf(w, bpp)),
+        bytes(static_cast<size_t>(stride) * h, 0) {}
   bool Bit(int x, int y) const { return (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1; }
   void SetBit(int x, int y, bool on) {
     uint8_t& b = bytes[y * stride + x / 8];
@@ -82,7 +86,9 @@ class Canvas {
   HDC dc() const { return dc_; }
   HBITMAP bitmap() const { return bitmap_; }
   Pixels Get() const { return Read(bitmap_); }
-  void Set(const Pixels& p) { SetBitmapBits(bitmap_, static_cast<DWORD>(p.bytes.size()), p.bytes.data()); }
+  void Set(const Pixels& p) {
+    SetBitmapBits(bitmap_, static_cast<DWORD>(p.bytes.size()), p.bytes.data());
+  }
 
  private:
   HDC dc_ = 0;

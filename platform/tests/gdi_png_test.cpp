@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "orvanta/snapshot.h"
-#include "win16/win16.h"
 #include "orvanta/testing.h"
+#include "win16/win16.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::string Slurp(const fs::path& path) {
 // The image pngtopnm makes of a PNG file; empty magic when it fails.
 Pnm ReadWithPngtopnm(const fs::path& png) {
   const fs::path out = png.string() + ".pnm";
-  const std::string command = "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
+  const std::string command =
+      "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
   Pnm image;
   if (std::system(command.c_str()) != 0) return image;
   const std::string bytes = Slurp(out);
@@ -99,7 +100,8 @@ TEST_F(PngTest, MonochromeBitmapReadsBackPixelForPixel) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const bool white = (bits[static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
-      const bool black = (image.data[static_cast<size_t>(y) * pbmStride + x / 8] >> (7 - x % 8)) & 1;
+      const bool black =
+          (image.data[static_cast<size_t>(y) * pbmStride + x / 8] >> (7 - x % 8)) & 1;
       EXPECT_NE(white, black) << x << "," << y;
     }
   DeleteObject(bitmap);
@@ -112,7 +114,8 @@ TEST_F(PngTest, ColourBitmapReadsBackPixelForPixel) {
   std::vector<uint8_t> bits(static_cast<size_t>(stride) * kHeight, 0);
   std::mt19937 random(11);
   for (int y = 0; y < kHeight; ++y)
-    for (int i = 0; i < kWidth * 3; ++i) bits[static_cast<size_t>(y * stride + i)] = static_cast<uint8_t>(random());
+    for (int i = 0; i < kWidth * 3; ++i)
+      bits[static_cast<size_t>(y * stride + i)] = static_cast<uint8_t>(random());
   const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 24, bits.data());
   ASSERT_NE(bitmap, 0);
   const fs::path png = dir_ / "colour.png";
@@ -161,10 +164,10 @@ HBITMAP Render(const GoldenCase& c) {
   const HBITMAP bitmap = CreateBitmap(c.width, c.height, 1, 1, nullptr);
   const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   PatBlt(dc, 0, 0, c.width, c.height, WHITENESS);
-  const HFONT font =
-      c.face == nullptr ? 0
-                        : CreateFont(c.fontHeight, c.fontWidth, 0, 0, c.weight, c.italic,
-                                     c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
+  const HFONT font = c.face == nullptr
+                         ? 0
+                         : CreateFont(c.fontHeight, c.fontWidth, 0, 0, c.weight, c.italic,
+                                      c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
   const HGDIOBJ oldFont = font != 0 ? SelectObject(dc, font) : 0;
   if (c.format == 0) {
     TextOut(dc, 2, 2, c.text, static_cast<int>(std::strlen(c.text)));
@@ -203,8 +206,9 @@ void ExpectMatchesGolden(HBITMAP bitmap, const fs::path& dir, const std::string&
   EXPECT_EQ(got.width, want.width);
   EXPECT_EQ(got.height, want.height);
   EXPECT_TRUE(got.data == want.data) << "differs from " << expected << "; made " << made;
-  if (got.data != want.data) fs::copy_file(made, fs::temp_directory_path() / made.filename(),
-                                           fs::copy_options::overwrite_existing);
+  if (got.data != want.data)
+    fs::copy_file(made, fs::temp_directory_path() / made.filename(),
+                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(PngTest, TextMatchesGoldenPictures) {
@@ -213,7 +217,8 @@ TEST_F(PngTest, TextMatchesGoldenPictures) {
       {"text_courier_header", 330, 16, 14, 12, 0, 0, 0, "Courier New",
        "From : Zelta  \x80 \xE9t\xE9  01/02", 0},
       {"text_courier_fine", 200, 30, 28, 11, 0, 0, 0, "Courier New", "Vers : 94", 0},
-      {"text_times_styles", 220, 28, 22, 0, FW_BOLD, 1, 1, "Times New Roman", "Bold Italic Rule", 0},
+      {"text_times_styles", 220, 28, 22, 0, FW_BOLD, 1, 1, "Times New Roman", "Bold Italic Rule",
+       0},
       {"text_arial_drawtext", 130, 64, 13, 0, FW_NORMAL, 0, 0, "Arial",
        "&Open a fax file, then print && save it", DT_WORDBREAK | DT_CENTER},
   };

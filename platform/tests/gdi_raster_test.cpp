@@ -17,7 +17,8 @@ int RopResult(int index, int p, int s, int d) { return (index >> ((p << 2) | (s 
 uint8_t RopByte(int index, uint8_t p, uint8_t s, uint8_t d) {
   uint8_t r = 0;
   for (int bit = 0; bit < 8; ++bit)
-    r |= static_cast<uint8_t>(RopResult(index, (p >> bit) & 1, (s >> bit) & 1, (d >> bit) & 1) << bit);
+    r |= static_cast<uint8_t>(RopResult(index, (p >> bit) & 1, (s >> bit) & 1, (d >> bit) & 1)
+                              << bit);
   return r;
 }
 
@@ -43,7 +44,9 @@ TEST_F(GdiRaster, EveryRopOnMonochromeMatchesItsFormula) {
   ASSERT_TRUE(PatBlt(patternCanvas.dc(), 0, 0, w, h, PATCOPY));
   const Pixels pattern = patternCanvas.Get();
 
-  struct Offsets { int dx, sx, width; };
+  struct Offsets {
+    int dx, sx, width;
+  };
   for (const Offsets o : {Offsets{0, 0, 200}, Offsets{5, 11, 131}, Offsets{63, 1, 70},
                           Offsets{64, 3, 129}, Offsets{7, 0, 1}}) {
     for (int index = 0; index < 256; ++index) {
@@ -53,9 +56,10 @@ TEST_F(GdiRaster, EveryRopOnMonochromeMatchesItsFormula) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           const bool inside = x >= o.dx && x < o.dx + o.width && y >= 1 && y < 5;
-          const int expected = inside ? RopResult(index, pattern.Bit(x, y),
-                                                  source.Bit(x - o.dx + o.sx, y + 1), before.Bit(x, y))
-                                      : before.Bit(x, y);
+          const int expected = inside
+                                   ? RopResult(index, pattern.Bit(x, y),
+                                               source.Bit(x - o.dx + o.sx, y + 1), before.Bit(x, y))
+                                   : before.Bit(x, y);
           ASSERT_EQ(after.Bit(x, y), expected)
               << "rop " << index << " dx " << o.dx << " sx " << o.sx << " at " << x << "," << y;
         }

@@ -60,7 +60,8 @@ TEST_F(GdiRegions, QueriesAndEquality) {
   EXPECT_TRUE(RectInRegion(ring, &across));
   // The same pixels built another way compare equal.
   const HRGN rebuilt = CreateRectRgn(0, 0, 10, 3);
-  const HRGN parts[3] = {CreateRectRgn(0, 3, 3, 7), CreateRectRgn(7, 3, 10, 7), CreateRectRgn(0, 7, 10, 10)};
+  const HRGN parts[3] = {CreateRectRgn(0, 3, 3, 7), CreateRectRgn(7, 3, 10, 7),
+                         CreateRectRgn(0, 7, 10, 10)};
   for (HRGN p : parts) CombineRgn(rebuilt, rebuilt, p, RGN_OR);
   EXPECT_TRUE(EqualRgn(ring, rebuilt));
   EXPECT_EQ(OffsetRgn(rebuilt, 1, 0), COMPLEXREGION);

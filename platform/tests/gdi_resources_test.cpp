@@ -22,10 +22,10 @@ constexpr const char* kUnknownChar[] = {"##", "#x"};
 // A 16-colour button face of 26x24: grey with a white top-left edge, a dark
 // bottom-right edge, a black frame, and a red mark in the middle.
 constexpr PixelLegend kButtonLegend[] = {
-    {'k', 0, 0, 0},       {'w', 255, 255, 255}, {'s', 128, 128, 128}, {'l', 192, 192, 192},
-    {'r', 255, 0, 0},     {'m', 128, 0, 0},     {'g', 0, 255, 0},     {'G', 0, 128, 0},
-    {'b', 0, 0, 255},     {'B', 0, 0, 128},     {'y', 255, 255, 0},   {'Y', 128, 128, 0},
-    {'c', 0, 255, 255},   {'C', 0, 128, 128},   {'p', 255, 0, 255},   {'P', 128, 0, 128},
+    {'k', 0, 0, 0},     {'w', 255, 255, 255}, {'s', 128, 128, 128}, {'l', 192, 192, 192},
+    {'r', 255, 0, 0},   {'m', 128, 0, 0},     {'g', 0, 255, 0},     {'G', 0, 128, 0},
+    {'b', 0, 0, 255},   {'B', 0, 0, 128},     {'y', 255, 255, 0},   {'Y', 128, 128, 0},
+    {'c', 0, 255, 255}, {'C', 0, 128, 128},   {'p', 255, 0, 255},   {'P', 128, 0, 128},
 };
 
 std::vector<std::string> ButtonRows() {
@@ -34,10 +34,14 @@ std::vector<std::string> ButtonRows() {
     std::string row;
     for (int x = 0; x < 26; ++x) {
       char c = 'l';
-      if (x == 0 || y == 0 || x == 25 || y == 23) c = 'k';
-      else if (x == 1 || y == 1) c = 'w';
-      else if (x == 24 || y == 22) c = 's';
-      else if (x >= 10 && x < 16 && y >= 9 && y < 15) c = "rgbycpmGBYCP"[(x + y) % 12];
+      if (x == 0 || y == 0 || x == 25 || y == 23)
+        c = 'k';
+      else if (x == 1 || y == 1)
+        c = 'w';
+      else if (x == 24 || y == 22)
+        c = 's';
+      else if (x >= 10 && x < 16 && y >= 9 && y < 15)
+        c = "rgbycpmGBYCP"[(x + y) % 12];
       row += c;
     }
     rows.push_back(row);
@@ -68,7 +72,7 @@ std::vector<BYTE> PackedDib() {
   std::vector<BYTE> bytes(sizeof header + 16 * 4 + 2 * 4, 0);
   std::memcpy(bytes.data(), &header, sizeof header);
   BYTE* table = bytes.data() + sizeof header;
-  table[1 * 4 + 0] = 255;                      // 1: blue
+  table[1 * 4 + 0] = 255;                          // 1: blue
   table[2 * 4 + 1] = 255, table[2 * 4 + 2] = 255;  // 2: yellow
   BYTE* bits = table + 16 * 4;
   bits[0] = 0x12, bits[1] = 0x10;  // bottom row: blue yellow blue
@@ -109,9 +113,12 @@ class LoadBitmapTest : public ::testing::Test {
         BitmapResource{"ShortRow", 0, kShortRow, 3, 2, kBlackWhite, 2},
         BitmapResource{"UnknownChar", 0, kUnknownChar, 2, 2, kBlackWhite, 2},
         BitmapResource{"TooTall", 0, kArrowRows, 4, 0, kBlackWhite, 2},
-        BitmapResource{"Dib", 0, nullptr, 0, 0, nullptr, 0, dib_.data(), static_cast<DWORD>(dib_.size())},
-        BitmapResource{"MonoDib", 0, nullptr, 0, 0, nullptr, 0, monoDib_.data(), static_cast<DWORD>(monoDib_.size())},
-        BitmapResource{"CutDib", 0, nullptr, 0, 0, nullptr, 0, dib_.data(), static_cast<DWORD>(dib_.size() - 1)},
+        BitmapResource{"Dib", 0, nullptr, 0, 0, nullptr, 0, dib_.data(),
+                       static_cast<DWORD>(dib_.size())},
+        BitmapResource{"MonoDib", 0, nullptr, 0, 0, nullptr, 0, monoDib_.data(),
+                       static_cast<DWORD>(monoDib_.size())},
+        BitmapResource{"CutDib", 0, nullptr, 0, 0, nullptr, 0, dib_.data(),
+                       static_cast<DWORD>(dib_.size() - 1)},
     };
     resources_.bitmaps = bitmaps_.data();
     resources_.bitmapCount = static_cast<int>(bitmaps_.size());
@@ -134,7 +141,9 @@ class LoadBitmapTest : public ::testing::Test {
     const int stride = (width * 3 + 3) / 4 * 4;
     std::vector<BYTE> bits(static_cast<size_t>(stride) * height);
     const HDC screen = GetDC(0);
-    EXPECT_EQ(GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS), height);
+    EXPECT_EQ(
+        GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS),
+        height);
     ReleaseDC(0, screen);
     std::vector<COLORREF> colours;
     for (int y = 0; y < height; ++y)
@@ -209,7 +218,8 @@ TEST_F(LoadBitmapTest, PixelsFollowTheLegend) {
   const std::vector<COLORREF> mono = Colours(arrow, 4, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 4; ++x)
-      EXPECT_EQ(mono[static_cast<size_t>(y * 4 + x)], kArrowRows[y][x] == '#' ? RGB(0, 0, 0) : RGB(255, 255, 255))
+      EXPECT_EQ(mono[static_cast<size_t>(y * 4 + x)],
+                kArrowRows[y][x] == '#' ? RGB(0, 0, 0) : RGB(255, 255, 255))
           << x << "," << y;
   DeleteObject(arrow);
 
@@ -253,7 +263,8 @@ TEST_F(LoadBitmapTest, SixteenColourButton) {
       for (const PixelLegend& l : kButtonLegend)
         if (l.symbol == symbol) entry = &l;
       ASSERT_NE(entry, nullptr);
-      EXPECT_EQ(colours[static_cast<size_t>(y * 26 + x)], RGB(entry->red, entry->green, entry->blue))
+      EXPECT_EQ(colours[static_cast<size_t>(y * 26 + x)],
+                RGB(entry->red, entry->green, entry->blue))
           << x << "," << y;
     }
   DeleteObject(button);

@@ -158,8 +158,9 @@ TEST_F(GdiStretch, RandomStretchesMatchTheReference) {
     from.h = between(1, sh + 2);
     Rect to{between(-4, dw - 1), between(-2, dh - 1), 0, 0};
     const int shape = wide ? 0 : between(0, 9);
-    to.w = wide ? between(1, std::max(1, from.w / 40))
-                : shape < 7 ? between(1, std::max(1, std::min(from.w, 95))) : between(1, 95);
+    to.w = wide        ? between(1, std::max(1, from.w / 40))
+           : shape < 7 ? between(1, std::max(1, std::min(from.w, 95)))
+                       : between(1, 95);
     to.h = between(1, 35);
     if (shape == 9) to.w = -to.w;  // mirrored
 
@@ -302,9 +303,9 @@ TEST_F(GdiStretch, EnlargingAndMirroringAgreeWithNetpbm) {
     const char* tool;
     int width, height;  // the destination extents; negative mirrors
   };
-  for (const Case c : {Case{"pamenlarge -xscale=3 -yscale=2", 111, 46},
-                       Case{"pamflip -lr", -37, 23}, Case{"pamflip -tb", 37, -23},
-                       Case{"pamflip -r180", -37, -23}}) {
+  for (const Case c :
+       {Case{"pamenlarge -xscale=3 -yscale=2", 111, 46}, Case{"pamflip -lr", -37, 23},
+        Case{"pamflip -tb", 37, -23}, Case{"pamflip -r180", -37, -23}}) {
     const std::string command = std::string(c.tool) + " '" + in + "' > '" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const Pixels expected = ReadPbm(out);

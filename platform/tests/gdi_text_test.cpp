@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "win16/win16.h"
 #include "orvanta/testing.h"
+#include "win16/win16.h"
 
 namespace {
 
@@ -251,19 +251,19 @@ TEST_F(TextTest, DrawTextLaysOutLines) {
       {"aaa bbb ccc", 84, DT_WORDBREAK, 2, 7},
       {"aaa bbb ccc", 83, DT_WORDBREAK, 3, 3},
       {"aaa bbb ccc", 1000, DT_WORDBREAK, 1, 11},
-      {"aaa bbb ccc", 10, 0, 1, 11},                   // no breaking asked
-      {"abcdefghij kl", 50, DT_WORDBREAK, 2, 10},      // a long word stays whole
-      {"  lead", 1000, DT_WORDBREAK, 1, 6},             // leading spaces kept
-      {"aa     bb", 36, DT_WORDBREAK, 2, 2},            // spaces at a break dropped
+      {"aaa bbb ccc", 10, 0, 1, 11},               // no breaking asked
+      {"abcdefghij kl", 50, DT_WORDBREAK, 2, 10},  // a long word stays whole
+      {"  lead", 1000, DT_WORDBREAK, 1, 6},        // leading spaces kept
+      {"aa     bb", 36, DT_WORDBREAK, 2, 2},       // spaces at a break dropped
       {"a\r\nbb\nccc\rd", 1000, 0, 4, 3},
       {"a\n\nb", 1000, DT_WORDBREAK, 3, 1},
-      {"ab\n", 1000, 0, 1, 2},                           // no line after a final break
-      {"a\nb", 1000, DT_SINGLELINE, 1, 3},               // breaks are characters here
+      {"ab\n", 1000, 0, 1, 2},              // no line after a final break
+      {"a\nb", 1000, DT_SINGLELINE, 1, 3},  // breaks are characters here
       {"&File", 1000, 0, 1, 4},
       {"A&&B", 1000, 0, 1, 3},
       {"A&&B", 1000, DT_NOPREFIX, 1, 4},
       {"AB&", 1000, 0, 1, 2},
-      {"a\tb", 1000, DT_EXPANDTABS, 1, 8 + 1},          // tab stops every 8 averages
+      {"a\tb", 1000, DT_EXPANDTABS, 1, 8 + 1},  // tab stops every 8 averages
       {"abc", 1000, 0, 1, 3},
   };
   for (const Case& c : cases) {
@@ -381,8 +381,8 @@ TEST_F(TextTest, HeaderLineFitsItsBitmap) {
   char header[200];
   std::snprintf(header, sizeof header,
                 "       From : %-20s %-20s   To : %-20s %-20s   %8s  %5s  Page %02d/%02d",
-                "Sender name", "+33 1 23 45 67 89", "A recipient whose n", "0123456789",
-                "94/12/21", "09:05", 1, 2);
+                "Sender name", "+33 1 23 45 67 89", "A recipient whose n", "0123456789", "94/12/21",
+                "09:05", 1, 2);
   const int length = static_cast<int>(std::strlen(header));
   RECT rect{50, 0, 1728, 14};
   EXPECT_EQ(DrawText(canvas.dc(), header, -1, &rect, DT_NOPREFIX | DT_WORDBREAK), 14);

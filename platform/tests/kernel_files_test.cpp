@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "orvanta/host.h"
-#include "win16/kernel.h"
 #include "orvanta/testing.h"
+#include "win16/kernel.h"
 
 namespace fs = std::filesystem;
 using orvanta::testing::Fault;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "win16/kernel.h"
 #include "orvanta/testing.h"
+#include "win16/kernel.h"
 
 namespace {
 

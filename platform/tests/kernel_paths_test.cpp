@@ -95,7 +95,7 @@ TEST_F(KernelPaths, CurrentDirectoryFollowsChdirAndDrives) {
   ASSERT_EQ(_chdrive(26), 0);
   EXPECT_EQ(_getdrive(), 26);
   EXPECT_EQ(*orvanta::HostPathOf("c:.."), c_ + "/Data");  // C: kept its directory
-  EXPECT_EQ(_chdrive(17), -1);                          // Q: is not mapped
+  EXPECT_EQ(_chdrive(17), -1);                            // Q: is not mapped
   EXPECT_EQ(_getdrive(), 26);
 }
 
@@ -125,8 +125,8 @@ TEST_F(KernelPaths, DriveTypes) {
     char letter;
     UINT type;
   };
-  for (Case c : {Case{'A', DRIVE_REMOVABLE}, Case{'B', 0}, Case{'C', DRIVE_FIXED},
-                 Case{'D', 0}, Case{'E', DRIVE_FIXED}, Case{'Z', DRIVE_REMOTE}})
+  for (Case c : {Case{'A', DRIVE_REMOVABLE}, Case{'B', 0}, Case{'C', DRIVE_FIXED}, Case{'D', 0},
+                 Case{'E', DRIVE_FIXED}, Case{'Z', DRIVE_REMOTE}})
     EXPECT_EQ(GetDriveType(c.letter - 'A'), c.type) << c.letter;
   EXPECT_EQ(GetDriveType(-1), 0u);
   EXPECT_EQ(GetDriveType(26), 0u);

@@ -96,9 +96,9 @@ TEST_F(KernelProfiles, ReadsValuesTheWindowsWay) {
     int def;
     UINT expected;
   };
-  for (IntCase c : {IntCase{"count", 7, 42}, IntCase{"neg", 7, 0}, IntCase{"word", 7, 70000 & 0xFFFF},
-                    IntCase{"text", 7, 0}, IntCase{"missing", 7, 7},
-                    IntCase{"missing", -1, static_cast<UINT>(-1)}})
+  for (IntCase c : {IntCase{"count", 7, 42}, IntCase{"neg", 7, 0},
+                    IntCase{"word", 7, 70000 & 0xFFFF}, IntCase{"text", 7, 0},
+                    IntCase{"missing", 7, 7}, IntCase{"missing", -1, static_cast<UINT>(-1)}})
     EXPECT_EQ(GetPrivateProfileInt("other", c.key, c.def, "test.ini"), c.expected) << c.key;
   EXPECT_EQ(GetPrivateProfileInt("Parameters", "Empty", 9, "TEST.INI"), 9u);
 }

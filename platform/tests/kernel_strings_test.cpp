@@ -62,11 +62,11 @@ TEST(KernelStrings, Comparisons) {
     int exact;
     int folded;
   };
-  for (const Case& c : {Case{"abc", "abc", 0, 0}, Case{"abc", "ABC", 1, 0}, Case{"a", "b", -1, -1},
-                        Case{"ab", "a", 1, 1}, Case{"", "a", -1, -1}, Case{"B", "a", -1, 1},
-                        Case{"\xE9t\xE9", "\xC9T\xC9", 1, 0}, Case{"\xFF", "\x9F", 1, 0},
-                        Case{"\xE9", "z", 1, 1}, Case{nullptr, "", 0, 0},
-                        Case{nullptr, "a", -1, -1}}) {
+  for (const Case& c :
+       {Case{"abc", "abc", 0, 0}, Case{"abc", "ABC", 1, 0}, Case{"a", "b", -1, -1},
+        Case{"ab", "a", 1, 1}, Case{"", "a", -1, -1}, Case{"B", "a", -1, 1},
+        Case{"\xE9t\xE9", "\xC9T\xC9", 1, 0}, Case{"\xFF", "\x9F", 1, 0}, Case{"\xE9", "z", 1, 1},
+        Case{nullptr, "", 0, 0}, Case{nullptr, "a", -1, -1}}) {
     SCOPED_TRACE(std::string(c.a ? c.a : "(null)") + " vs " + c.b);
     EXPECT_EQ(Sign(lstrcmp(c.a, c.b)), c.exact);
     EXPECT_EQ(Sign(lstrcmp(c.b, c.a)), -c.exact);
@@ -78,9 +78,9 @@ TEST(KernelStrings, CaseMappingOverWindows1252) {
   struct Case {
     unsigned char lower, upper;
   };
-  const Case pairs[] = {{'a', 'A'}, {'z', 'Z'}, {0xE0, 0xC0}, {0xE9, 0xC9}, {0xF6, 0xD6},
-                        {0xF8, 0xD8}, {0xFE, 0xDE}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E},
-                        {0xFF, 0x9F}};
+  const Case pairs[] = {{'a', 'A'},   {'z', 'Z'},   {0xE0, 0xC0}, {0xE9, 0xC9},
+                        {0xF6, 0xD6}, {0xF8, 0xD8}, {0xFE, 0xDE}, {0x9A, 0x8A},
+                        {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
   for (const Case& c : pairs) {
     SCOPED_TRACE(static_cast<int>(c.lower));
     char text[3] = {static_cast<char>(c.lower), static_cast<char>(c.upper), '\0'};
@@ -130,8 +130,8 @@ TEST(KernelStrings, FormatsIntegersCharactersAndStrings) {
 }
 
 TEST(KernelStrings, IntegerFormatsAgreeWithTheCLibrary) {
-  const char* formats[] = {"%d", "%5d", "%-5d|", "%05d", "%-05d|", "%.3d", "%8.3d", "%.0d",
-                           "%u", "%x", "%X", "%#x", "%#06X", "%-#8x|", "%08x", "%c"};
+  const char* formats[] = {"%d", "%5d", "%-5d|", "%05d", "%-05d|", "%.3d",   "%8.3d", "%.0d",
+                           "%u", "%x",  "%X",    "%#x",  "%#06X",  "%-#8x|", "%08x",  "%c"};
   const int values[] = {0, 1, -1, 42, -42, 255, 0xABCD, INT_MAX, INT_MIN, 'A'};
   for (const char* format : formats) {
     for (const int value : values) {

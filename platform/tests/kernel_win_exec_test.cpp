@@ -72,8 +72,8 @@ TEST_F(KernelWinExec, ErrorCodes) {
   fs::create_directories(root_ + "/drive_c/DATA");
   std::ofstream(root_ + "/drive_c/DATA/OLD.EXE") << "MZ";
   std::ofstream(root_ + "/not-executable") << "data";
-  ASSERT_TRUE(WriteProfileString("orvanta.programs", "PLAIN.EXE",
-                                 (root_ + "/not-executable").c_str()));
+  ASSERT_TRUE(
+      WriteProfileString("orvanta.programs", "PLAIN.EXE", (root_ + "/not-executable").c_str()));
   ASSERT_TRUE(WriteProfileString("orvanta.programs", "GONE.EXE", (root_ + "/gone").c_str()));
   struct Case {
     const char* line;

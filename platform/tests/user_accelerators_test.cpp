@@ -2,8 +2,8 @@
 // greyed menu item does to its accelerator.
 #include <gtest/gtest.h>
 
-#include "window_test_support.h"
 #include "orvanta/input.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -91,12 +91,10 @@ TEST_F(AcceleratorTest, KeysGiveTheirCommandsAfterInitMenu) {
     std::vector<WPARAM> commands;
   };
   const Case cases[] = {
-      {VK_CONTROL, 'O', {kOpen}},
-      {0, 'O', {}},            // no Ctrl: an ordinary key
-      {VK_SHIFT, VK_NEXT, {}}, // Shift is not in the entry
-      {0, VK_NEXT, {kNext}},
-      {0, 'Q', {kQuit}},       // the typed 'q'
-      {VK_SHIFT, 'Q', {}},     // types 'Q'
+      {VK_CONTROL, 'O', {kOpen}}, {0, 'O', {}},       // no Ctrl: an ordinary key
+      {VK_SHIFT, VK_NEXT, {}},                        // Shift is not in the entry
+      {0, VK_NEXT, {kNext}},      {0, 'Q', {kQuit}},  // the typed 'q'
+      {VK_SHIFT, 'Q', {}},                            // types 'Q'
   };
   for (const Case& c : cases) {
     Log().clear();

@@ -156,7 +156,8 @@ class ScrollBarTest : public ControlTest {
     std::vector<Scroll> result;
     for (const auto& m : window_test::Log()) {
       if (m.hwnd != parent_ || (m.message != WM_VSCROLL && m.message != WM_HSCROLL)) continue;
-      result.push_back(Scroll{m.message, m.wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(m.lParam))),
+      result.push_back(Scroll{m.message, m.wParam,
+                              static_cast<int16_t>(LOWORD(static_cast<DWORD>(m.lParam))),
                               static_cast<HWND>(HIWORD(static_cast<DWORD>(m.lParam)))});
     }
     return result;
@@ -190,10 +191,10 @@ TEST_F(ScrollBarTest, ClicksSendTheCodes) {
   const HWND bar = Make("SCROLLBAR", "", SBS_VERT, 50, 0, 0, 17, 200);
   SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
   SetScrollPos(bar, SB_CTL, 5, FALSE);
-  Click(bar, 8, 3);     // the upper arrow
-  Click(bar, 8, 196);   // the lower arrow
-  Click(bar, 8, 30);    // above the thumb
-  Click(bar, 8, 170);   // below it
+  Click(bar, 8, 3);    // the upper arrow
+  Click(bar, 8, 196);  // the lower arrow
+  Click(bar, 8, 30);   // above the thumb
+  Click(bar, 8, 170);  // below it
   using S = Scroll;
   const std::vector<Scroll> expected{
       S{WM_VSCROLL, SB_LINEUP, 0, bar},   S{WM_VSCROLL, SB_ENDSCROLL, 0, bar},

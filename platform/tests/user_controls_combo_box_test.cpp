@@ -10,8 +10,8 @@ class ComboBoxPlaceTest : public ControlTest {};
 
 TEST_F(ComboBoxPlaceTest, PlaceOfTheClosedListLetsClicksThrough) {
   // A dialog template's combo box is as tall as its field and its list.
-  const HWND combo = Make("COMBOBOX", "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 100, 10, 10,
-                          150, 120);
+  const HWND combo =
+      Make("COMBOBOX", "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 100, 10, 10, 150, 120);
   const HWND button = Make("BUTTON", "Below", BS_PUSHBUTTON, 101, 20, 60, 80, 20);
   // The scroll bar style is the list's: the box itself has no bar.
   EXPECT_EQ(GetWindowLong(combo, GWL_STYLE) & WS_VSCROLL, 0);

@@ -16,7 +16,8 @@ class EditTest : public ControlTest {
   }
   static DWORD Sel(HWND edit) { return static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0)); }
   static void Type(HWND edit, const char* text) {
-    for (const char* p = text; *p != '\0'; ++p) SendMessage(edit, WM_CHAR, static_cast<BYTE>(*p), 0);
+    for (const char* p = text; *p != '\0'; ++p)
+      SendMessage(edit, WM_CHAR, static_cast<BYTE>(*p), 0);
   }
 };
 
@@ -46,10 +47,15 @@ TEST_F(EditTest, SelectionAndReplace) {
     DWORD sel;
   };
   const Case cases[] = {
-      {1, 3, MAKELONG(1, 3)}, {4, 2, MAKELONG(2, 4)}, {0, -1, MAKELONG(0, 6)}, {2, 99, MAKELONG(2, 6)},
+      {1, 3, MAKELONG(1, 3)},
+      {4, 2, MAKELONG(2, 4)},
+      {0, -1, MAKELONG(0, 6)},
+      {2, 99, MAKELONG(2, 6)},
   };
   for (const Case& c : cases) {
-    SendMessage(edit, EM_SETSEL, 0, static_cast<LPARAM>(MAKELONG(static_cast<WORD>(c.start), static_cast<WORD>(c.end))));
+    SendMessage(
+        edit, EM_SETSEL, 0,
+        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(c.start), static_cast<WORD>(c.end))));
     EXPECT_EQ(Sel(edit), c.sel) << c.start << "," << c.end;
   }
   SendMessage(edit, EM_SETSEL, 0, static_cast<LPARAM>(MAKELONG(1, 3)));

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "user_controls_support.h"
 #include "orvanta/snapshot.h"
+#include "user_controls_support.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 // The picture as netpbm's pngtopnm decodes it (header and pixels).
 std::string Decoded(const fs::path& png) {
   const fs::path out = png.string() + ".pnm";
-  const std::string command = "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
+  const std::string command =
+      "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return std::string();
   std::ifstream in(out, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};

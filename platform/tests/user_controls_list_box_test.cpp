@@ -20,7 +20,8 @@ class ListBoxTest : public ControlTest {};
 TEST_F(ListBoxTest, SortedOrderIsCaseInsensitive) {
   const HWND box = Make("listbox", "", LBS_SORT, 5, 0, 0, 100, 100);
   ASSERT_NE(box, 0);
-  for (const char* s : {"delta", "Alpha", "charlie", "alpha", "Bravo"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  for (const char* s : {"delta", "Alpha", "charlie", "alpha", "Bravo"})
+    SendMessage(box, LB_ADDSTRING, 0, Str(s));
   const std::vector<std::string> expected{"Alpha", "alpha", "Bravo", "charlie", "delta"};
   ASSERT_EQ(SendMessage(box, LB_GETCOUNT, 0, 0), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(TextAt(box, i), expected[static_cast<size_t>(i)]) << i;
@@ -78,17 +79,20 @@ TEST_F(ListBoxTest, MessagesAnswerAsWindowsDoes) {
 
 TEST_F(ListBoxTest, SelectStringSearchesAfterStartAndWraps) {
   const HWND box = Make("LISTBOX", "", 0, 5, 0, 0, 100, 100);
-  for (const char* s : {"apple", "banana", "apricot", "cherry"}) SendMessage(box, LB_ADDSTRING, 0, Str(s));
+  for (const char* s : {"apple", "banana", "apricot", "cherry"})
+    SendMessage(box, LB_ADDSTRING, 0, Str(s));
   struct Case {
     int start;
     const char* prefix;
     LRESULT found;
   };
   const Case cases[] = {
-      {-1, "ap", 0}, {0, "ap", 2}, {2, "ap", 0}, {3, "AP", 0}, {1, "b", 1}, {1, "ch", 3}, {0, "x", LB_ERR},
+      {-1, "ap", 0}, {0, "ap", 2}, {2, "ap", 0},     {3, "AP", 0},
+      {1, "b", 1},   {1, "ch", 3}, {0, "x", LB_ERR},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SendMessage(box, LB_SELECTSTRING, static_cast<WPARAM>(c.start), Str(c.prefix)), c.found)
+    EXPECT_EQ(SendMessage(box, LB_SELECTSTRING, static_cast<WPARAM>(c.start), Str(c.prefix)),
+              c.found)
         << c.start << " " << c.prefix;
     if (c.found >= 0) {
       EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), c.found);
@@ -127,8 +131,8 @@ TEST_F(ListBoxTest, UserSelectionNotifiesWithLbsNotify) {
   EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 1);
   SendMessage(box, WM_CHAR, 't', 0);
   EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
-  const std::vector<UINT> expected{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE,
-                                   LBN_SELCHANGE, LBN_SELCHANGE};
+  const std::vector<UINT> expected{LBN_SETFOCUS,  LBN_SELCHANGE, LBN_SELCHANGE,
+                                   LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE};
   EXPECT_EQ(Codes(), expected);
   for (const auto& n : Commands()) {
     EXPECT_EQ(n.id, 7);

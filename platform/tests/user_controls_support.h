@@ -32,7 +32,8 @@ class ControlTest : public window_test::WindowTest {
     std::vector<Notification> result;
     for (const auto& m : window_test::Log()) {
       if (m.hwnd != parent_ || m.message != WM_COMMAND) continue;
-      result.push_back(Notification{m.wParam, static_cast<HWND>(LOWORD(static_cast<DWORD>(m.lParam))),
+      result.push_back(Notification{m.wParam,
+                                    static_cast<HWND>(LOWORD(static_cast<DWORD>(m.lParam))),
                                     HIWORD(static_cast<DWORD>(m.lParam))});
     }
     return result;

@@ -70,9 +70,7 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_DDE_INITIATE:
-      ++Talk().initiatesSeen;
-      return 0;
+    case WM_DDE_INITIATE: ++Talk().initiatesSeen; return 0;
     case WM_DDE_ACK:
       if (Talk().partnerOfClient == 0) {
         Talk().partnerOfClient = static_cast<HWND>(wParam);
@@ -83,9 +81,7 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Talk().acknowledgedCommands = HIWORD(static_cast<DWORD>(lParam));
       }
       return 0;
-    case WM_DDE_TERMINATE:
-      Talk().clientTerminated = true;
-      return 0;
+    case WM_DDE_TERMINATE: Talk().clientTerminated = true; return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -110,10 +106,10 @@ class UserDde : public window_test::WindowTest {
 TEST_F(UserDde, ExecuteConversation) {
   // A second top-level window that is not a server sees the broadcast too.
   ASSERT_NE(Popup(0, 0, 50, 50), 0);
-  Talk().server = CreateWindow("DDESERVER", "server", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, 0,
-                               0, window_test::kInstance, nullptr);
-  Talk().client = CreateWindow("DDECLIENT", "client", WS_OVERLAPPEDWINDOW, 20, 20, 100, 100, 0,
-                               0, window_test::kInstance, nullptr);
+  Talk().server = CreateWindow("DDESERVER", "server", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, 0, 0,
+                               window_test::kInstance, nullptr);
+  Talk().client = CreateWindow("DDECLIENT", "client", WS_OVERLAPPEDWINDOW, 20, 20, 100, 100, 0, 0,
+                               window_test::kInstance, nullptr);
   ASSERT_NE(Talk().server, 0);
   ASSERT_NE(Talk().client, 0);
 

@@ -114,8 +114,11 @@ TEST_F(DescriptorWatch, PeekMessageThatFindsNothingRunsReadyCallbacks) {
 }
 
 const DialogItem kOkItem[] = {{IDOK, "BUTTON", "OK", 0x01 | WS_TABSTOP, 4, 4, 40, 14}};
-const DialogResource kBox{nullptr, 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 60, 30,
-                          "Box", nullptr, nullptr, 0, nullptr, kOkItem, 1};
+const DialogResource kBox{nullptr, 0,     WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                          10,      10,    60,
+                          30,      "Box", nullptr,
+                          nullptr, 0,     nullptr,
+                          kOkItem, 1};
 
 // Ends with wParam when it hears kHeard.
 BOOL CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -146,19 +149,23 @@ TEST_F(DescriptorWatch, ACallbackRunsInsideAModalDialogsLoop) {
 TEST_F(DescriptorWatch, OnlyAKeepAliveWatchKeepsARunWithoutInputGoing) {
   // Nothing comes on a plain watch: the run ends as it would without it.
   Pipe idle;
-  orvanta::WatchDescriptor(idle.in, POLLIN, [](int, short) { ADD_FAILURE() << "nothing was sent"; });
+  orvanta::WatchDescriptor(idle.in, POLLIN,
+                           [](int, short) { ADD_FAILURE() << "nothing was sent"; });
   MSG msg;
   EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(ended_, 1);
 
   // A keep-alive watch is waited for until its descriptor is ready.
   const int timer = TimerIn(30);
-  orvanta::WatchDescriptor(timer, POLLIN, [&](int fd, short) {
-    uint64_t expirations = 0;
-    EXPECT_EQ(::read(fd, &expirations, sizeof expirations), 8);
-    orvanta::UnwatchDescriptor(fd);
-    PostMessage(window_, kHeard, 0, 0);
-  }, true);
+  orvanta::WatchDescriptor(
+      timer, POLLIN,
+      [&](int fd, short) {
+        uint64_t expirations = 0;
+        EXPECT_EQ(::read(fd, &expirations, sizeof expirations), 8);
+        orvanta::UnwatchDescriptor(fd);
+        PostMessage(window_, kHeard, 0, 0);
+      },
+      true);
   ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
   EXPECT_EQ(msg.message, kHeard);
   EXPECT_EQ(ended_, 1);
@@ -230,7 +237,8 @@ TEST_F(DescriptorWatch, UnwatchingAReadyOneFromAnotherCallbackSkipsIt) {
 TEST_F(DescriptorWatch, ADescriptorClosedWhileWatchedIsDroppedAfterOneCall) {
   int fd = TimerIn(1000);
   std::vector<short> told;
-  orvanta::WatchDescriptor(fd, POLLIN, [&](int, short revents) { told.push_back(revents); }, true);
+  orvanta::WatchDescriptor(
+      fd, POLLIN, [&](int, short revents) { told.push_back(revents); }, true);
   ::close(fd);
   MSG msg;
   // Neither a busy loop nor a wait for ever: the run ends.

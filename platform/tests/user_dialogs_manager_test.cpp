@@ -26,9 +26,10 @@ LRESULT CALLBACK TestButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case kBmGetCheck: return GetWindowWord(hwnd, 0);
     case kBmSetCheck: SetWindowWord(hwnd, 0, wParam); return 0;
     case kBmSetStyle:
-      SetWindowLong(hwnd, GWL_STYLE,
-                    static_cast<LONG>((static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & ~0x0Fu) |
-                                      (wParam & 0x0F)));
+      SetWindowLong(
+          hwnd, GWL_STYLE,
+          static_cast<LONG>((static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & ~0x0Fu) |
+                            (wParam & 0x0F)));
       return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -58,8 +59,8 @@ const DialogItem kBrokenItems[] = {{1, "NOSUCHCLASS", "", 0, 0, 0, 10, 10}};
 const DialogResource kDialogs[] = {
     {"Options", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 120, 80,
      "Options", nullptr, nullptr, 0, nullptr, kItems, 7},
-    {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr,
-     nullptr, 0, nullptr, kBrokenItems, 1},
+    {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr, nullptr,
+     0, nullptr, kBrokenItems, 1},
 };
 const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 2};
 
@@ -97,8 +98,7 @@ BOOL CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         EndDialog(dialog, IDCANCEL);
       }
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -155,8 +155,8 @@ class Dialogs : public ::testing::Test {
     wc.hInstance = Instance();
     wc.lpszClassName = "TOWNER";
     RegisterClass(&wc);
-    HWND owner = CreateWindow("TOWNER", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 300,
-                              200, 0, 0, Instance(), nullptr);
+    HWND owner = CreateWindow("TOWNER", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 300, 200,
+                              0, 0, Instance(), nullptr);
     SetActiveWindow(owner);
     return owner;
   }
@@ -165,17 +165,10 @@ class Dialogs : public ::testing::Test {
 TEST_F(Dialogs, TabArrowsAndEnterDriveAModalDialog) {
   HWND owner = Owner();
   bool ownerEnabledInside = true;
-  Script({[] { Press(VK_TAB); },
-          [] { Press(VK_TAB); },
-          [] { Press(VK_DOWN); },
-          [] { Press(VK_DOWN); },
-          [] { Press(VK_DOWN); },
-          [] { Press(VK_TAB); },
-          [] { Press(VK_TAB); },
-          [] { Press(VK_TAB); },
-          [] { orvanta::input::Key(VK_SHIFT, true); },
-          [] { Press(VK_TAB); },
-          [] { orvanta::input::Key(VK_SHIFT, false); },
+  Script({[] { Press(VK_TAB); }, [] { Press(VK_TAB); }, [] { Press(VK_DOWN); },
+          [] { Press(VK_DOWN); }, [] { Press(VK_DOWN); }, [] { Press(VK_TAB); },
+          [] { Press(VK_TAB); }, [] { Press(VK_TAB); }, [] { orvanta::input::Key(VK_SHIFT, true); },
+          [] { Press(VK_TAB); }, [] { orvanta::input::Key(VK_SHIFT, false); },
           [&] {
             ownerEnabledInside = IsWindowEnabled(owner);
             SendMessage(Saw().dialog, WM_NEXTDLGCTL, GetDlgItem(Saw().dialog, 101), TRUE);
@@ -184,8 +177,8 @@ TEST_F(Dialogs, TabArrowsAndEnterDriveAModalDialog) {
   const int result = DialogBoxParam(Instance(), "options", owner, OptionsProc, 5);
   EXPECT_EQ(result, 77);
   EXPECT_EQ(Saw().initParam, 5);
-  EXPECT_EQ(FocusTrail(), (std::vector<int>{101, 102, 201, 202, 203, 201, IDOK, IDCANCEL, 101,
-                                            101, IDCANCEL, IDCANCEL, 101}));
+  EXPECT_EQ(FocusTrail(), (std::vector<int>{101, 102, 201, 202, 203, 201, IDOK, IDCANCEL, 101, 101,
+                                            IDCANCEL, IDCANCEL, 101}));
   EXPECT_EQ(Saw().commands, (std::vector<int>{IDOK}));
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_TRUE(IsWindowEnabled(owner));
@@ -194,11 +187,9 @@ TEST_F(Dialogs, TabArrowsAndEnterDriveAModalDialog) {
 }
 
 TEST_F(Dialogs, EscapeCancelsAndNestedDialogsDisableTheirOwners) {
-  Script({[] { PostMessage(Saw().dialog, WM_USER + 50, 0, 0); },
-          [] { Press(VK_ESCAPE); },
+  Script({[] { PostMessage(Saw().dialog, WM_USER + 50, 0, 0); }, [] { Press(VK_ESCAPE); },
           [] { Press(VK_ESCAPE); }});
-  const int result = DialogBoxParam(Instance(), "OPTIONS",
-                                    0, OptionsProc, 1);
+  const int result = DialogBoxParam(Instance(), "OPTIONS", 0, OptionsProc, 1);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(Saw().nestedResult, IDCANCEL);
   EXPECT_FALSE(Saw().outerEnabledDuringNested);
@@ -225,8 +216,7 @@ TEST_F(Dialogs, DefaultButtonAndAccessKeys) {
   IsDialogMessage(dialog, &enter);
   EXPECT_EQ(Saw().commands, (std::vector<int>{IDCANCEL}));
   EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 201), TRUE), GetDlgItem(dialog, 203));
-  EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 101), TRUE),
-            GetDlgItem(dialog, IDCANCEL));
+  EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 101), TRUE), GetDlgItem(dialog, IDCANCEL));
   DestroyWindow(dialog);
 }
 
@@ -246,10 +236,18 @@ TEST_F(Dialogs, ItemIntegersAndButtons) {
     UINT value;
   };
   const Case cases[] = {
-      {"123", TRUE, TRUE, 123},     {" 42 ", FALSE, TRUE, 42},     {"-5", TRUE, TRUE, 65531},
-      {"-5", FALSE, FALSE, 0},      {"32767", TRUE, TRUE, 32767},  {"32768", TRUE, FALSE, 0},
-      {"-32768", TRUE, TRUE, 32768}, {"65535", FALSE, TRUE, 65535}, {"65536", FALSE, FALSE, 0},
-      {"12a", TRUE, FALSE, 0},      {"", FALSE, FALSE, 0},         {"-", TRUE, FALSE, 0},
+      {"123", TRUE, TRUE, 123},
+      {" 42 ", FALSE, TRUE, 42},
+      {"-5", TRUE, TRUE, 65531},
+      {"-5", FALSE, FALSE, 0},
+      {"32767", TRUE, TRUE, 32767},
+      {"32768", TRUE, FALSE, 0},
+      {"-32768", TRUE, TRUE, 32768},
+      {"65535", FALSE, TRUE, 65535},
+      {"65536", FALSE, FALSE, 0},
+      {"12a", TRUE, FALSE, 0},
+      {"", FALSE, FALSE, 0},
+      {"-", TRUE, FALSE, 0},
       {"99999999999999999999999999999999999999", FALSE, FALSE, 0},
   };
   for (const Case& c : cases) {
@@ -294,8 +292,8 @@ TEST_F(Dialogs, DialogUnitsFollowTheSystemFont) {
   DestroyWindow(dialog);
 
   // "System" at any size is the System font; another face gives its own units.
-  const DialogResource system{nullptr, 0, WS_POPUP | DS_SETFONT, 0, 0, 40, 16, "", nullptr,
-                              nullptr, 8, "System"};
+  const DialogResource system{
+      nullptr, 0, WS_POPUP | DS_SETFONT, 0, 0, 40, 16, "", nullptr, nullptr, 8, "System"};
   const DialogResource sans{nullptr, 0, WS_POPUP | DS_SETFONT, 0, 0, 40, 16, "", nullptr,
                             nullptr, 8, "MS Sans Serif"};
   dialog = CreateDialogIndirectParam(Instance(), &system, 0, OptionsProc, 0);
@@ -334,14 +332,14 @@ TEST_F(Dialogs, MessageBoxIsAnsweredThroughTheIdleHook) {
   }
   std::string seenCaption;
   Script({[&] {
-            char caption[32];
-            GetWindowText(GetActiveWindow(), caption, sizeof caption);
-            seenCaption = caption;
-            Press(VK_RETURN);
-          }});
-  EXPECT_EQ(MessageBox(0, "Save the changes?", nullptr,
-                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
-            IDNO);
+    char caption[32];
+    GetWindowText(GetActiveWindow(), caption, sizeof caption);
+    seenCaption = caption;
+    Press(VK_RETURN);
+  }});
+  EXPECT_EQ(
+      MessageBox(0, "Save the changes?", nullptr, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+      IDNO);
   EXPECT_EQ(seenCaption, "Error");
   Script({[] { Press(VK_ESCAPE); }});
   EXPECT_EQ(MessageBox(0, "Done.", "Fax", MB_OK), IDOK);
@@ -358,16 +356,11 @@ HBRUSH& FieldBrush() {
 
 BOOL CALLBACK OwnFocusProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetFocus(GetDlgItem(dialog, 102));
-      return FALSE;
+    case WM_INITDIALOG: SetFocus(GetDlgItem(dialog, 102)); return FALSE;
     case WM_CTLCOLOR:
       return HIWORD(static_cast<DWORD>(lParam)) == 1 ? static_cast<BOOL>(FieldBrush()) : FALSE;
-    case WM_USER + 7:
-      SetWindowLong(dialog, DWL_MSGRESULT, 1234);
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_USER + 7: SetWindowLong(dialog, DWL_MSGRESULT, 1234); return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -393,9 +386,20 @@ const DialogItem kStandardItems[] = {
     {202, "BUTTON", "&Two", 0x09, 4, 32, 40, 10},
     {IDOK, "BUTTON", "OK", 0x01 | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
 };
-const DialogResource kStandard{nullptr, 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
-                               10, 10, 120, 50, "Standard", nullptr, nullptr, 8,
-                               "MS Sans Serif", kStandardItems, 4};
+const DialogResource kStandard{nullptr,
+                               0,
+                               WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                               10,
+                               10,
+                               120,
+                               50,
+                               "Standard",
+                               nullptr,
+                               nullptr,
+                               8,
+                               "MS Sans Serif",
+                               kStandardItems,
+                               4};
 
 BOOL CALLBACK StandardProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
@@ -405,7 +409,9 @@ BOOL CALLBACK StandardProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_COMMAND && wParam == IDOK) {
     BOOL translated = FALSE;
     const UINT value = GetDlgItemInt(dialog, 101, &translated, FALSE);
-    EndDialog(dialog, translated ? static_cast<int>(value) * 10 + static_cast<int>(IsDlgButtonChecked(dialog, 202)) : -2);
+    EndDialog(dialog, translated ? static_cast<int>(value) * 10 +
+                                       static_cast<int>(IsDlgButtonChecked(dialog, 202))
+                                 : -2);
     return TRUE;
   }
   return FALSE;
@@ -416,9 +422,7 @@ TEST_F(Dialogs, StandardControlsInAModalDialog) {
   if (probe == 0) GTEST_SKIP() << "no standard controls";
   DestroyWindow(probe);
   // The field takes "3"; Tab to the radio buttons, Down checks the second.
-  Script({[] { orvanta::input::Char('3'); },
-          [] { Press(VK_TAB); },
-          [] { Press(VK_DOWN); },
+  Script({[] { orvanta::input::Char('3'); }, [] { Press(VK_TAB); }, [] { Press(VK_DOWN); },
           [] { Press(VK_RETURN); }});
   const int result = DialogBoxIndirectParam(Instance(), &kStandard, 0, StandardProc, 0);
   EXPECT_EQ(result, 31);  // the field came selected, so "3" replaced "12"

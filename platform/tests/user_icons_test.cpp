@@ -66,13 +66,12 @@ TEST_F(UserIcons, LoadIconFindsByNameAndId) {
     LPCSTR name;
     bool found;
   } const cases[] = {
-      {"App", true},      {"aPP", true},    {MAKEINTRESOURCE(7), true}, {"#7", true},
-      {"#8", false},      {"Other", false}, {"Short", false},           {"Strange", false},
-      {MAKEINTRESOURCE(8), false},
+      {"App", true},    {"aPP", true},      {MAKEINTRESOURCE(7), true},
+      {"#7", true},     {"#8", false},      {"Other", false},
+      {"Short", false}, {"Strange", false}, {MAKEINTRESOURCE(8), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LoadIcon(module_, c.name) != 0, c.found)
-        << (IS_INTRESOURCE(c.name) ? "id" : c.name);
+    EXPECT_EQ(LoadIcon(module_, c.name) != 0, c.found) << (IS_INTRESOURCE(c.name) ? "id" : c.name);
   EXPECT_EQ(LoadIcon(module_, "App"), LoadIcon(module_, "APP"));
   EXPECT_EQ(LoadIcon(0x7777, "App"), 0);
 

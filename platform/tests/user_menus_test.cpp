@@ -2,8 +2,8 @@
 // system menu.
 #include <gtest/gtest.h>
 
-#include "window_test_support.h"
 #include "orvanta/script.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -107,21 +107,20 @@ TEST_F(MenuTest, BuiltMenusAndTheClassMenu) {
   wc.lpszMenuName = "demomenu";
   wc.lpszClassName = "MENUWND";
   ASSERT_NE(RegisterClass(&wc), 0);
-  const HWND w = CreateWindow("MENUWND", "M", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance_,
-                              nullptr);
+  const HWND w =
+      CreateWindow("MENUWND", "M", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance_, nullptr);
   ASSERT_NE(GetMenu(w), 0);
   EXPECT_EQ(GetMenuItemCount(GetMenu(w)), 2);
   RECT client, window;
   GetClientRect(w, &client);
   GetWindowRect(w, &window);
-  EXPECT_EQ(client.bottom, 200 - 2 * GetSystemMetrics(SM_CYFRAME) -
-                               GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(client.bottom, 200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION) -
+                               GetSystemMetrics(SM_CYMENU));
   // Taking the bar away gives the client its height back.
   const HMENU classMenu = GetMenu(w);
   EXPECT_TRUE(SetMenu(w, 0));
   GetClientRect(w, &client);
-  EXPECT_EQ(client.bottom,
-            200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(client.bottom, 200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
   DestroyMenu(classMenu);
   DestroyMenu(bar);
 }

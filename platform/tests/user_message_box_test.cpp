@@ -52,10 +52,10 @@ TEST_F(UserMessageBox, AnswersQueuedFirstThenTheFirstButton) {
     UINT style;
     int firstButton;
   };
-  for (const Case& c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDOK},
-                        Case{MB_ABORTRETRYIGNORE, IDABORT}, Case{MB_YESNOCANCEL, IDYES},
-                        Case{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES},
-                        Case{MB_RETRYCANCEL, IDRETRY}})
+  for (const Case& c :
+       {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDOK}, Case{MB_ABORTRETRYIGNORE, IDABORT},
+        Case{MB_YESNOCANCEL, IDYES}, Case{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES},
+        Case{MB_RETRYCANCEL, IDRETRY}})
     EXPECT_EQ(MessageBox(0, "?", "Q", c.style), c.firstButton) << c.style;
 
   t::QueueMessageBoxAnswer(IDNO);

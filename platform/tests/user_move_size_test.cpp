@@ -16,8 +16,8 @@ using window_test::Log;
 class UserMoveSize : public window_test::WindowTest {
  protected:
   HWND Framed(DWORD extraStyle = 0) {
-    const HWND w = CreateWindow("TESTWND", "Frame", WS_OVERLAPPEDWINDOW | extraStyle, 100, 100,
-                                300, 200, 0, 0, window_test::kInstance, nullptr);
+    const HWND w = CreateWindow("TESTWND", "Frame", WS_OVERLAPPEDWINDOW | extraStyle, 100, 100, 300,
+                                200, 0, 0, window_test::kInstance, nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
     Drain();
     return w;
@@ -84,7 +84,7 @@ TEST_F(UserMoveSize, BorderDragSizesWithinTheTrackingLimits) {
   const Case cases[] = {
       {{398, 200}, {450, 220}, {100, 100, 452, 300}},
       {{100, 299}, {80, 330}, {80, 100, 400, 331}},  // bottom left corner
-      {{250, 100}, {250, 80}, {100, 80, 400, 300}},      // top
+      {{250, 100}, {250, 80}, {100, 80, 400, 300}},  // top
       {{100, 200}, {500, 200}, {400 - minW, 100, 400, 300}},
       {{250, 300 - 1}, {250, 50}, {100, 100, 400, 100 + minH}},
   };

@@ -94,8 +94,8 @@ TEST_F(UserPaint, WindowsPaintTheDesktopInZOrderAndChildrenAreClipped) {
   RegisterTestClass("RED", 0, 0);
   const HWND lower = CreateWindow("TESTWND", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
                                   100, 100, 0, 0, kInstance, nullptr);
-  const HWND child = CreateWindow("RED", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, lower, 1,
-                                  kInstance, nullptr);
+  const HWND child =
+      CreateWindow("RED", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, lower, 1, kInstance, nullptr);
   const HWND upper = CreateWindow("TESTWND", "", WS_POPUP | WS_VISIBLE, 60, 60, 100, 100, 0, 0,
                                   kInstance, nullptr);
   PaintAll();

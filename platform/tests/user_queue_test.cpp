@@ -183,9 +183,9 @@ TEST_F(UserQueue, KeysBecomeCharactersAndSystemKeys) {
     }
   }
   EXPECT_EQ(chars, "a!!f");
-  EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN,
-                                     WM_KEYUP, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN,
-                                     WM_SYSKEYUP, WM_SYSKEYUP}));
+  EXPECT_EQ(keys,
+            (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP,
+                               WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSKEYUP}));
   EXPECT_EQ(repeatBits, (std::vector<LPARAM>{0, 1}));
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
@@ -214,7 +214,8 @@ TEST_F(UserQueue, MouseInputIsRoutedAndDoubleClicksNeedTheClassStyle) {
   std::vector<std::pair<HWND, UINT>> downs;
   POINT firstClient{};
   for (const Logged& m : Log()) {
-    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK || m.message == WM_NCLBUTTONDOWN) {
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK ||
+        m.message == WM_NCLBUTTONDOWN) {
       if (downs.empty()) firstClient = POINT{LOWORD(m.lParam), HIWORD(m.lParam)};
       downs.emplace_back(m.hwnd, m.message);
       if (m.message == WM_LBUTTONDOWN) {
@@ -225,8 +226,10 @@ TEST_F(UserQueue, MouseInputIsRoutedAndDoubleClicksNeedTheClassStyle) {
       }
     }
   }
-  const std::vector<std::pair<HWND, UINT>> expected{{dbl, WM_LBUTTONDOWN},   {dbl, WM_LBUTTONDBLCLK},
-                                                    {plain, WM_LBUTTONDOWN}, {plain, WM_LBUTTONDOWN},
+  const std::vector<std::pair<HWND, UINT>> expected{{dbl, WM_LBUTTONDOWN},
+                                                    {dbl, WM_LBUTTONDBLCLK},
+                                                    {plain, WM_LBUTTONDOWN},
+                                                    {plain, WM_LBUTTONDOWN},
                                                     {dbl, WM_NCLBUTTONDOWN}};
   EXPECT_EQ(downs, expected);
   EXPECT_EQ(firstClient.x, 49);

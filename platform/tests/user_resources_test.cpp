@@ -55,10 +55,11 @@ TEST(UserStrings, LoadStringCopiesWhatFitsAndEndsIt) {
     std::string expected;
   };
   const std::string long410 = kStrings[1].text;
-  for (const Case& c : {Case{407, 300, kStrings[0].text}, Case{410, 300, long410},
-                        Case{410, 8, long410.substr(0, 7)}, Case{410, 2, "F"}, Case{410, 1, ""},
-                        Case{5, 300, kStrings[2].text}, Case{6, 300, ""}, Case{999, 300, ""},
-                        Case{407, 36, kStrings[0].text}, Case{407, 35, "Failure locking bitmap information"}}) {
+  for (const Case& c :
+       {Case{407, 300, kStrings[0].text}, Case{410, 300, long410},
+        Case{410, 8, long410.substr(0, 7)}, Case{410, 2, "F"}, Case{410, 1, ""},
+        Case{5, 300, kStrings[2].text}, Case{6, 300, ""}, Case{999, 300, ""},
+        Case{407, 36, kStrings[0].text}, Case{407, 35, "Failure locking bitmap information"}}) {
     char buffer[301];
     std::memset(buffer, 'X', sizeof buffer);
     EXPECT_EQ(LoadString(module, c.id, buffer, c.size), static_cast<int>(c.expected.size()))

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "window_test_support.h"
 #include "orvanta/script.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -87,8 +87,11 @@ const DialogItem kOptionItems[] = {
     {11, "BUTTON", "&Fine", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 16, 80, 10},
     {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 30, 50, 40, 14},
 };
-const DialogResource kOptions = {nullptr, 0, DS_MODALFRAME | WS_POPUP | WS_CAPTION, 10, 10, 110,
-                                 70, "Options", nullptr, nullptr, 0, nullptr, kOptionItems, 3};
+const DialogResource kOptions = {nullptr,      0,         DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                                 10,           10,        110,
+                                 70,           "Options", nullptr,
+                                 nullptr,      0,         nullptr,
+                                 kOptionItems, 3};
 
 struct OptionsSeen {
   int result = 0;
@@ -195,15 +198,27 @@ TEST_F(ScriptTest, ScriptFilesInUtf8OrWindows1252) {
     std::vector<int> failedLines;
   };
   const Case cases[] = {
-      {"utf-8", "menu Rotation > Rotate 90\xC2\xB0\ntype Z\xC3\xBCrich \xE2\x82\xAC" "5\n",
-       "Z\xFCrich \x80" "5", {}},
-      {"windows-1252", "menu Rotation > Rotate 90\xB0\ntype Z\xFCrich \x80" "5\n",
-       "Z\xFCrich \x80" "5", {}},
+      {"utf-8",
+       "menu Rotation > Rotate 90\xC2\xB0\ntype Z\xC3\xBCrich \xE2\x82\xAC"
+       "5\n",
+       "Z\xFCrich \x80"
+       "5",
+       {}},
+      {"windows-1252",
+       "menu Rotation > Rotate 90\xB0\ntype Z\xFCrich \x80"
+       "5\n",
+       "Z\xFCrich \x80"
+       "5",
+       {}},
       {"utf-8 with a byte order mark and CR LF",
-       "\xEF\xBB\xBFmenu Rotation > Rotate 90\xC2\xB0\r\ntype \xC3\xBC\r\n", "\xFC", {}},
+       "\xEF\xBB\xBFmenu Rotation > Rotate 90\xC2\xB0\r\ntype \xC3\xBC\r\n",
+       "\xFC",
+       {}},
       // A comment may hold anything; a step Windows-1252 cannot hold fails.
       {"a character Windows-1252 lacks",
-       "# \xE2\x98\x85\nmenu Rotation > Rotate 90\xC2\xB0\ntype \xE2\x98\x85\ntype x\n", "", {3}},
+       "# \xE2\x98\x85\nmenu Rotation > Rotate 90\xC2\xB0\ntype \xE2\x98\x85\ntype x\n",
+       "",
+       {3}},
   };
   const HMENU rotation = CreatePopupMenu();
   AppendMenu(rotation, MF_STRING, 300, "&Rotate 90\xB0");
@@ -220,7 +235,8 @@ TEST_F(ScriptTest, ScriptFilesInUtf8OrWindows1252) {
       return std::nullopt;
     };
     std::vector<int> failed;
-    orvanta::script::SetFailureHandler([&](int line, const std::string&) { failed.push_back(line); });
+    orvanta::script::SetFailureHandler(
+        [&](int line, const std::string&) { failed.push_back(line); });
     std::ofstream(file, std::ios::binary) << c.file;
     SetFocus(window_);
     ASSERT_TRUE(orvanta::script::StartFile(file.string()));
@@ -275,8 +291,8 @@ TEST_F(ScriptTest, DragIsSeenByAMouseTrackingLoop) {
   ClientToScreen(window_, &to);
   // The step after the drag runs once the loop has seen the release.
   orvanta::script::Start("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
-                       std::to_string(to.x) + " " + std::to_string(to.y) +
-                       "\nexpect-title Released\n");
+                         std::to_string(to.x) + " " + std::to_string(to.y) +
+                         "\nexpect-title Released\n");
   Loop();
   EXPECT_TRUE(failures.empty()) << failures.front();
   ASSERT_GE(tracked.moves.size(), 2u);
@@ -308,7 +324,7 @@ TEST_F(ScriptTest, DragOfTheCaptionMovesTheWindow) {
 // an item is named by its whole text or by its text up to a TAB.
 TEST_F(ScriptTest, SelectPicksAnItemOfAListOfSeveralSelections) {
   // Names padded to the number column with TABs, or with blanks and a TAB.
-  const char* kNames[] = {"Adams\t\t0123", "Baker\t\t4567", "Chen\t\t8910", "Dubois\t\t1112",
+  const char* kNames[] = {"Adams\t\t0123", "Baker\t\t4567",   "Chen\t\t8910",   "Dubois\t\t1112",
                           "Evans\t\t1314", "Fischer\t\t1516", "Garcia\t\t1718", "Kim      \t1920"};
   struct Case {
     const char* name;
@@ -319,22 +335,42 @@ TEST_F(ScriptTest, SelectPicksAnItemOfAListOfSeveralSelections) {
     bool fails;
   };
   const Case cases[] = {
-      {"extended, by name, scrolled into view", LBS_EXTENDEDSEL, {0, 2}, "select 50 Kim", {7}, false},
-      {"extended, whole text, any case", LBS_EXTENDEDSEL, {}, "select 50 baker\t\t4567", {1}, false},
+      {"extended, by name, scrolled into view",
+       LBS_EXTENDEDSEL,
+       {0, 2},
+       "select 50 Kim",
+       {7},
+       false},
+      {"extended, whole text, any case",
+       LBS_EXTENDEDSEL,
+       {},
+       "select 50 baker\t\t4567",
+       {1},
+       false},
       {"extended, a prefix is no name", LBS_EXTENDEDSEL, {}, "select 50 Ki", {}, true},
-      {"extended, the part after the TAB is no name", LBS_EXTENDEDSEL, {}, "select 50 1920", {}, true},
+      {"extended, the part after the TAB is no name",
+       LBS_EXTENDEDSEL,
+       {},
+       "select 50 1920",
+       {},
+       true},
       {"toggles, one more item", LBS_MULTIPLESEL, {0}, "select 50 Evans", {0, 4}, false},
-      {"toggles, an item already on stays on", LBS_MULTIPLESEL, {0, 4}, "select 50 Evans", {0, 4},
+      {"toggles, an item already on stays on",
+       LBS_MULTIPLESEL,
+       {0, 4},
+       "select 50 Evans",
+       {0, 4},
        false},
       {"single, by name", 0, {}, "select 50 Garcia", {6}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL |
-                                                    LBS_NOTIFY | LBS_USETABSTOPS | c.style,
-                                   10, 10, 160, 60, window_, static_cast<HMENU>(50), kInstance,
-                                   nullptr);
-    for (const char* name : kNames) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const HWND list = CreateWindow(
+        "LISTBOX", "",
+        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_USETABSTOPS | c.style, 10,
+        10, 160, 60, window_, static_cast<HMENU>(50), kInstance, nullptr);
+    for (const char* name : kNames)
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     for (int i : c.selectedBefore) SendMessage(list, LB_SETSEL, TRUE, i);
     int changes = 0;
     Answers() = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {

@@ -27,7 +27,8 @@ TEST_F(UserWindows, CreateSendsMessagesInWindowsOrder) {
                                   WM_NCACTIVATE,    WM_ACTIVATE, WM_SETFOCUS};
   for (const Case& c : cases) {
     Log().clear();
-    const HWND w = CreateWindow("TESTWND", "t", c.style, 10, 10, 300, 200, 0, 0, kInstance, nullptr);
+    const HWND w =
+        CreateWindow("TESTWND", "t", c.style, 10, 10, 300, 200, 0, 0, kInstance, nullptr);
     ASSERT_NE(w, 0);
     std::vector<UINT> got;
     for (auto [hwnd, message] : Filtered(watched)) {
@@ -53,7 +54,8 @@ TEST_F(UserWindows, CreateStructCarriesParamAndChildId) {
     return std::nullopt;
   };
   const HWND parent = Popup(0, 0, 100, 100);
-  const HWND child = CreateWindow("TESTWND", "c", WS_CHILD, 0, 0, 10, 10, parent, 77, kInstance, &marker);
+  const HWND child =
+      CreateWindow("TESTWND", "c", WS_CHILD, 0, 0, 10, 10, parent, 77, kInstance, &marker);
   ASSERT_NE(child, 0);
   EXPECT_EQ(param, &marker);
   EXPECT_EQ(id, 77);
@@ -69,7 +71,8 @@ TEST_F(UserWindows, CreateFailsWhenWmCreateAnswersMinusOne) {
   };
   EXPECT_EQ(Popup(0, 0, 50, 50), 0);
   std::vector<UINT> got;
-  for (auto [hwnd, message] : Filtered({WM_CREATE, WM_DESTROY, WM_NCDESTROY})) got.push_back(message);
+  for (auto [hwnd, message] : Filtered({WM_CREATE, WM_DESTROY, WM_NCDESTROY}))
+    got.push_back(message);
   EXPECT_EQ(got, (std::vector<UINT>{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
   EXPECT_EQ(Log().back().message, WM_NCDESTROY);
   EXPECT_FALSE(IsWindow(Log().back().hwnd));
@@ -86,7 +89,7 @@ TEST_F(UserWindows, DestroyOrdersDestroyParentFirstAndNcDestroyChildrenFirst) {
   Log().clear();
   EXPECT_TRUE(DestroyWindow(p));
   const std::vector<std::pair<HWND, UINT>> expected{
-      {p, WM_DESTROY},    {a, WM_DESTROY},    {a1, WM_DESTROY}, {b, WM_DESTROY},
+      {p, WM_DESTROY},    {a, WM_DESTROY},   {a1, WM_DESTROY},  {b, WM_DESTROY},
       {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {p, WM_NCDESTROY}};
   EXPECT_EQ(Filtered({WM_DESTROY, WM_NCDESTROY}), expected);
   for (HWND w : {p, a, a1, b}) EXPECT_FALSE(IsWindow(w));
@@ -95,7 +98,8 @@ TEST_F(UserWindows, DestroyOrdersDestroyParentFirstAndNcDestroyChildrenFirst) {
 
 TEST_F(UserWindows, OwnedPopupsAreDestroyedWithTheirOwner) {
   const HWND owner = Popup(0, 0, 100, 100);
-  const HWND owned = CreateWindow("TESTWND", "o", WS_POPUP, 0, 0, 10, 10, owner, 0, kInstance, nullptr);
+  const HWND owned =
+      CreateWindow("TESTWND", "o", WS_POPUP, 0, 0, 10, 10, owner, 0, kInstance, nullptr);
   EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(owned));
@@ -147,7 +151,8 @@ TEST_F(UserWindows, ClientRectLeavesFrameCaptionMenuAndScrollBars) {
       {WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0x55, {175, 54}},
   };
   for (const Case& c : cases) {
-    const HWND w = CreateWindow("TESTWND", "", c.style, 10, 20, 200, 100, 0, c.menu, kInstance, nullptr);
+    const HWND w =
+        CreateWindow("TESTWND", "", c.style, 10, 20, 200, 100, 0, c.menu, kInstance, nullptr);
     RECT client, window;
     GetClientRect(w, &client);
     GetWindowRect(w, &window);
@@ -161,13 +166,15 @@ TEST_F(UserWindows, ClientRectLeavesFrameCaptionMenuAndScrollBars) {
 
 TEST_F(UserWindows, CoordinatesConvertBetweenWindowsAndScreen) {
   const HWND top = Popup(100, 50, 300, 200, WS_BORDER | WS_VISIBLE);  // client at (101, 51)
-  const HWND child = Child(top, 1, 10, 20, 100, 100, WS_VISIBLE | WS_BORDER);  // client at (112, 72)
+  const HWND child =
+      Child(top, 1, 10, 20, 100, 100, WS_VISIBLE | WS_BORDER);  // client at (112, 72)
   struct Case {
     HWND from, to;
     POINT in, out;
   } cases[] = {
-      {top, 0, {0, 0}, {101, 51}},    {child, 0, {0, 0}, {112, 72}}, {0, child, {112, 72}, {0, 0}},
-      {child, top, {5, 5}, {16, 26}}, {top, child, {0, 0}, {-11, -21}},
+      {top, 0, {0, 0}, {101, 51}},      {child, 0, {0, 0}, {112, 72}},
+      {0, child, {112, 72}, {0, 0}},    {child, top, {5, 5}, {16, 26}},
+      {top, child, {0, 0}, {-11, -21}},
   };
   for (const Case& c : cases) {
     POINT p = c.in;
@@ -192,7 +199,7 @@ TEST_F(UserWindows, CoordinatesConvertBetweenWindowsAndScreen) {
 }
 
 TEST_F(UserWindows, ClassesAreCaseInsensitivePerInstanceAndPinnedByWindows) {
-  EXPECT_EQ(RegisterTestClass("testwnd", 0, 0), 0);           // exists
+  EXPECT_EQ(RegisterTestClass("testwnd", 0, 0), 0);          // exists
   EXPECT_NE(RegisterTestClass("TestWnd", 0, 0, 0x0202), 0);  // other instance
   WNDCLASS info{};
   ASSERT_TRUE(GetClassInfo(kInstance, "tESTwnd", &info));
@@ -256,7 +263,8 @@ TEST_F(UserWindows, ShowWindowMaximisesMinimisesAndRestores) {
     if (m == WM_SIZE) sizes.push_back(wp);
     return std::nullopt;
   };
-  const HWND w = CreateWindow("TESTWND", "", WS_OVERLAPPEDWINDOW, 30, 40, 300, 200, 0, 0, kInstance, nullptr);
+  const HWND w =
+      CreateWindow("TESTWND", "", WS_OVERLAPPEDWINDOW, 30, 40, 300, 200, 0, 0, kInstance, nullptr);
   sizes.clear();
   EXPECT_FALSE(ShowWindow(w, SW_SHOWMAXIMIZED));
   EXPECT_TRUE(IsZoomed(w));
@@ -278,7 +286,8 @@ TEST_F(UserWindows, ShowWindowMaximisesMinimisesAndRestores) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.bottom, 240);
-  EXPECT_EQ(sizes, (std::vector<WPARAM>{SIZE_MAXIMIZED, SIZE_MINIMIZED, SIZE_MAXIMIZED, SIZE_RESTORED}));
+  EXPECT_EQ(sizes,
+            (std::vector<WPARAM>{SIZE_MAXIMIZED, SIZE_MINIMIZED, SIZE_MAXIMIZED, SIZE_RESTORED}));
   EXPECT_TRUE(ShowWindow(w, SW_HIDE));
   EXPECT_FALSE(IsWindowVisible(w));
   MoveWindow(w, 1, 2, 30, 40, TRUE);

@@ -89,7 +89,8 @@ class WindowTest : public ::testing::Test {
     return CreateWindow(className, "popup", WS_POPUP | extraStyle, x, y, w, h, 0, 0, kInstance,
                         nullptr);
   }
-  static HWND Child(HWND parent, int id, int x, int y, int w, int h, DWORD extraStyle = WS_VISIBLE) {
+  static HWND Child(HWND parent, int id, int x, int y, int w, int h,
+                    DWORD extraStyle = WS_VISIBLE) {
     return CreateWindow("TESTWND", "child", WS_CHILD | extraStyle, x, y, w, h, parent,
                         static_cast<HMENU>(id), kInstance, nullptr);
   }

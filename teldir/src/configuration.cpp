@@ -26,15 +26,17 @@ constexpr char kNamedBookFailure[] =
 constexpr char kNoMemory[] = "Memory allocation Failure.\r\nUnable to create Phone Book";
 constexpr char kNoSettings[] =
     "Unable to locate COMAPP.INI or Incorrect parameters\r\nUnable to create Phone Book";
-constexpr char kBadDirectory[] = "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book";
+constexpr char kBadDirectory[] =
+    "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book";
 constexpr char kEnsureFailure[] =
     "Failure in creating phone book file :\"%s\".\nYour disk may be full";
 constexpr char kListBadDirectory[] =
     "Incorrect parameters in COMAPP.INI\r\nUnable to create temporary Phone Book File.";
-constexpr char kListNotCreated[] = "Unable to create temporary Phone Book File.\nYou disk may be full.";
+constexpr char kListNotCreated[] =
+    "Unable to create temporary Phone Book File.\nYou disk may be full.";
 
 constexpr char kMissing[] = "\x01";  // a default no setting can hold
-constexpr int kListNameChars = 12;  // DLSTnnnn.TPB
+constexpr int kListNameChars = 12;   // DLSTnnnn.TPB
 constexpr int kLastListNumber = 9999;
 
 void ShowQuoting(HWND owner, LPCSTR format, LPCSTR path, LPCSTR caption) {

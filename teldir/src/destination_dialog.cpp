@@ -150,17 +150,10 @@ void ComboCommand(HWND dialog, LPARAM lParam) {
   }
   const MailerState mailerState = State().mailerState;
   switch (mailerState) {
-    case MailerState::NoSelection:
-      return;
-    case MailerState::SingleEntry:
-      PostMarker(dialog, IDC_BOOK_LIST, kRefreshMarker);
-      break;
-    case MailerState::ListSelection:
-      ShowInCombos(dialog, kListSelected);
-      break;
-    case MailerState::AllEntries:
-      ShowInCombos(dialog, kAllSelected);
-      break;
+    case MailerState::NoSelection: return;
+    case MailerState::SingleEntry: PostMarker(dialog, IDC_BOOK_LIST, kRefreshMarker); break;
+    case MailerState::ListSelection: ShowInCombos(dialog, kListSelected); break;
+    case MailerState::AllEntries: ShowInCombos(dialog, kAllSelected); break;
   }
   if (low == kWarnMarker) {
     MessageBeep(0);
@@ -318,35 +311,16 @@ BOOL PHONEMAILERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   if (message != WM_COMMAND) return FALSE;
   const WORD notification = HIWORD(static_cast<DWORD>(lParam));
   switch (wParam) {
-    case IDC_BOOK_LIST:
-      ListCommand(dialog, notification, lParam);
-      return TRUE;
+    case IDC_BOOK_LIST: ListCommand(dialog, notification, lParam); return TRUE;
     case IDC_NUMBERS:
-    case IDC_NAMES:
-      ComboCommand(dialog, lParam);
-      return TRUE;
-    case IDC_SELECT_ALL:
-      SelectAll(dialog);
-      return TRUE;
-    case IDC_DESELECT_ALL:
-      DeselectAll(dialog);
-      return TRUE;
-    case IDC_FAX_NOW:
-      FaxItNow(dialog);
-      return TRUE;
-    case IDC_ABORT:
-      EndDialog(dialog, 0);
-      return FALSE;
-    case IDC_EDIT_BOOK:
-      EditPhoneBook(dialog);
-      return TRUE;
-    case IDC_FAX_AT_TIME:
-      FaxAtTime(dialog);
-      return TRUE;
-    case IDC_OPEN_BOOK:
-      OpenPhoneBook(dialog);
-      return TRUE;
-    default:
-      return FALSE;
+    case IDC_NAMES: ComboCommand(dialog, lParam); return TRUE;
+    case IDC_SELECT_ALL: SelectAll(dialog); return TRUE;
+    case IDC_DESELECT_ALL: DeselectAll(dialog); return TRUE;
+    case IDC_FAX_NOW: FaxItNow(dialog); return TRUE;
+    case IDC_ABORT: EndDialog(dialog, 0); return FALSE;
+    case IDC_EDIT_BOOK: EditPhoneBook(dialog); return TRUE;
+    case IDC_FAX_AT_TIME: FaxAtTime(dialog); return TRUE;
+    case IDC_OPEN_BOOK: OpenPhoneBook(dialog); return TRUE;
+    default: return FALSE;
   }
 }

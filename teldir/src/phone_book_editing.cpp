@@ -55,8 +55,8 @@ bool CopyBytes(HFILE book, LONG offset, LONG count, HFILE scratch) {
   if (_llseek(book, offset, 0) != offset) return false;
   char chunk[kLineWindowBytes];
   while (count != 0) {
-    const UINT want = count < 0 || count > LONG{kLineWindowBytes} ? kLineWindowBytes
-                                                                    : static_cast<UINT>(count);
+    const UINT want =
+        count < 0 || count > LONG{kLineWindowBytes} ? kLineWindowBytes : static_cast<UINT>(count);
     const UINT got = _lread(book, chunk, want);
     if (got == static_cast<UINT>(HFILE_ERROR)) return false;
     if (got == 0) return true;

@@ -9,7 +9,7 @@ namespace teldir {
 // The bytes every reader looks at from the start of a line; a line holds at
 // most kLineWindowBytes - 1 characters before its CR LF.
 constexpr int kLineWindowBytes = 329;
-constexpr int kListColumnPixels = 170;   // where the number column of a list starts
+constexpr int kListColumnPixels = 170;    // where the number column of a list starts
 constexpr int kEntryListTextBytes = 330;  // buffer size for MakeEntryListText
 
 // CurrentPhoneBook: the path of the book in use, or nullptr for none.

@@ -169,27 +169,15 @@ BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case IDCANCEL:
-    case IDC_FINISHED_EDITING:
-      EndDialog(dialog, 0);
-      return TRUE;
-    case IDC_BOOK_LIST:
-      ListCommand(dialog);
-      return TRUE;
+    case IDC_FINISHED_EDITING: EndDialog(dialog, 0); return TRUE;
+    case IDC_BOOK_LIST: ListCommand(dialog); return TRUE;
     case IDC_ENTRY_NAME:
       if (HIWORD(static_cast<DWORD>(lParam)) == EN_SETFOCUS) SelectAllText(dialog, IDC_ENTRY_NAME);
       return TRUE;
-    case IDC_ENTRY_NUMBER:
-      return TRUE;
-    case IDC_ADD_ENTRY:
-      AddEntryCommand(dialog);
-      return TRUE;
-    case IDC_MODIFY_ENTRY:
-      ModifyEntryCommand(dialog);
-      return TRUE;
-    case IDC_DELETE_ENTRY:
-      DeleteEntryCommand(dialog);
-      return TRUE;
-    default:
-      return FALSE;
+    case IDC_ENTRY_NUMBER: return TRUE;
+    case IDC_ADD_ENTRY: AddEntryCommand(dialog); return TRUE;
+    case IDC_MODIFY_ENTRY: ModifyEntryCommand(dialog); return TRUE;
+    case IDC_DELETE_ENTRY: DeleteEntryCommand(dialog); return TRUE;
+    default: return FALSE;
   }
 }

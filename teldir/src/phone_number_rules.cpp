@@ -15,10 +15,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDialCharacter(char c) {
   switch (c) {
-    case ':': case '@': case 'P': case 'T': case 'W': case 'p': case 't': case 'w':
-      return true;
-    default:
-      return false;
+    case ':':
+    case '@':
+    case 'P':
+    case 'T':
+    case 'W':
+    case 'p':
+    case 't':
+    case 'w': return true;
+    default: return false;
   }
 }
 

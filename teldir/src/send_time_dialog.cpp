@@ -156,7 +156,6 @@ BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

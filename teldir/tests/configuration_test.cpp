@@ -8,13 +8,13 @@
 
 namespace {
 
+using orvanta::testing::Fault;
+using orvanta::testing::InjectFault;
 using teldir::CurrentPhoneBook;
 using teldir::EnsurePhoneBook;
 using teldir::MakeDestinationListName;
 using teldir::NormaliseDirectory;
 using teldir::ResolvePhoneBook;
-using orvanta::testing::Fault;
-using orvanta::testing::InjectFault;
 
 constexpr char kEnsureCaption[] = " | Zelta Telecom Fax Driver : Phone Book | 0";
 constexpr char kListCaption[] = " | Zelta Telecom Phone Book | 0";
@@ -115,8 +115,9 @@ TEST_F(ConfigurationTest, EnsureFailuresAndTheirMessages) {
   teldir::ReleaseLibraryState();
   InjectFault(Fault::LocalAlloc);
   EXPECT_EQ(EnsurePhoneBook(0), 3);
-  EXPECT_EQ(OnlyMessage(),
-            std::string("Memory allocation Failure.\r\nUnable to create Phone Book") + kEnsureCaption);
+  EXPECT_EQ(
+      OnlyMessage(),
+      std::string("Memory allocation Failure.\r\nUnable to create Phone Book") + kEnsureCaption);
 }
 
 TEST_F(ConfigurationTest, NormaliseDirectoryTrimsAndEndsWithABackslash) {
@@ -155,7 +156,8 @@ TEST_F(ConfigurationTest, DestinationListFailures) {
       "Incorrect parameters in COMAPP.INI\r\nUnable to create temporary Phone Book File." +
       std::string(kListCaption);
   const std::string notCreated =
-      "Unable to create temporary Phone Book File.\nYou disk may be full." + std::string(kListCaption);
+      "Unable to create temporary Phone Book File.\nYou disk may be full." +
+      std::string(kListCaption);
 
   for (const char* directory : {"D", "    ", "D   "}) {
     WriteComAppIni(std::string("[PARAMETERS]\nDEFAULTDIR=") + directory + "\n");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/input.h"
+#include "orvanta/script.h"
 #include "system_clock.h"
 #include "teldir/teldir.h"
 #include "teldir_test_support.h"
-#include "orvanta/input.h"
-#include "orvanta/script.h"
 
 namespace teldir_test {
 
@@ -133,7 +133,7 @@ class DialogSessionTest : public SessionTest {
       RECT r{};
       GetWindowRect(bar, &r);
       return orvanta::script::RunStep("click " + std::to_string((r.left + r.right) / 2) + " " +
-                                    std::to_string(upper ? r.top + 2 : r.bottom - 3));
+                                      std::to_string(upper ? r.top + 2 : r.bottom - 3));
     });
   }
   // Clicks into the edit field of a combo box (its window also covers the
@@ -145,7 +145,7 @@ class DialogSessionTest : public SessionTest {
       RECT r{};
       GetWindowRect(combo, &r);
       return orvanta::script::RunStep("click " + std::to_string(r.left + 10) + " " +
-                                    std::to_string(r.top + 6));
+                                      std::to_string(r.top + 6));
     });
   }
   // Replaces the text of an edit field as a user would: click, select all,

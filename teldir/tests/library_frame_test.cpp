@@ -9,8 +9,8 @@ namespace {
 TEST(LibraryFrameTest, ExportsItsEntriesByNameAndWepReturnsOne) {
   void* library = dlopen(TELDIR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name :
-       {"WEP", "GETTRANSMISSIONPARAMS", "PHONEEDITDLGPROC", "DATETIMEDLGPROC", "PHONEMAILERDLGPROC"})
+  for (const char* name : {"WEP", "GETTRANSMISSIONPARAMS", "PHONEEDITDLGPROC", "DATETIMEDLGPROC",
+                           "PHONEMAILERDLGPROC"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   EXPECT_EQ(dlsym(library, "LoadBookIntoList"), nullptr) << "internal operations stay hidden";
   auto* wep = reinterpret_cast<int (*)(int)>(dlsym(library, "WEP"));

@@ -5,6 +5,8 @@
 
 namespace {
 
+using orvanta::testing::Fault;
+using orvanta::testing::InjectFault;
 using teldir::AddEntry;
 using teldir::CopyFileOver;
 using teldir::DeleteEntry;
@@ -12,12 +14,12 @@ using teldir::FindEntry;
 using teldir::ReplaceEntry;
 using teldir::SetCurrentPhoneBook;
 using teldir::TrimSpaces;
-using orvanta::testing::Fault;
-using orvanta::testing::InjectFault;
 
 constexpr char kBook[] = "C:\\BOOK.PHB";
-const std::string kOpenFailure = "Failure on opening phone book file :\n\"C:\\BOOK.PHB\" | Phone Book | 0";
-const std::string kNotFound = "Phone book entry not found.\nUnable to delete entry. | Phone Book | 0";
+const std::string kOpenFailure =
+    "Failure on opening phone book file :\n\"C:\\BOOK.PHB\" | Phone Book | 0";
+const std::string kNotFound =
+    "Phone book entry not found.\nUnable to delete entry. | Phone Book | 0";
 const std::string kScratchFailure =
     "Failure on opening temporary file.\nUnable to delete entry. | Phone Book | 0";
 const std::string kCopyFailure =
@@ -69,8 +71,12 @@ Found Find(std::string searched) {
 
 TEST(TrimSpacesTest, TrimsOnlySpacesOfTextsUpTo150Characters) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"  Smith  ", "Smith"}, {"\tSmith ", "\tSmith"}, {"   ", ""}, {"", ""},
-      {"a b", "a b"},         {std::string(" ") + std::string(149, 'x'), std::string(149, 'x')},
+      {"  Smith  ", "Smith"},
+      {"\tSmith ", "\tSmith"},
+      {"   ", ""},
+      {"", ""},
+      {"a b", "a b"},
+      {std::string(" ") + std::string(149, 'x'), std::string(149, 'x')},
       {std::string(" ") + std::string(150, 'x'), std::string(" ") + std::string(150, 'x')},
   };
   for (const auto& [input, expected] : cases) {
@@ -116,7 +122,8 @@ TEST_F(BookTest, FindSkipsLongLinesAndStopsAtANul) {
 TEST_F(BookTest, AddAppendsATrimmedLineAfterTheLastByte) {
   UseBook("Smith\t12\r\nLast\t3");
   EXPECT_EQ(Add("  Jones  ", "0 12-3"), 1);
-  EXPECT_EQ(Book(), "Smith\t12\r\nLast\t3Jones\t0 12-3\r\n") << "joined to a last line without CR LF";
+  EXPECT_EQ(Book(), "Smith\t12\r\nLast\t3Jones\t0 12-3\r\n")
+      << "joined to a last line without CR LF";
   EXPECT_EQ(Add("Smithson", "9"), 1) << "Smith in the book does not refuse Smithson";
   EXPECT_EQ(MessageCount(), 0u);
 
@@ -149,9 +156,12 @@ TEST_F(BookTest, AddRefusesTextThatWouldBreakTheFormat) {
       "Phone Book | " +
       std::to_string(MB_ICONHAND);
   const std::vector<std::tuple<std::string, std::string, std::string>> cases{
-      {"Tab\tName", "1", badCharacters}, {"Line\r\nBreak", "1", badCharacters},
-      {"Bob", "1\t2", badCharacters},    {"Bob", "1\n", badCharacters},
-      {"   ", "1", badLength},           {std::string(200, 'n'), "1", badLength},
+      {"Tab\tName", "1", badCharacters},
+      {"Line\r\nBreak", "1", badCharacters},
+      {"Bob", "1\t2", badCharacters},
+      {"Bob", "1\n", badCharacters},
+      {"   ", "1", badLength},
+      {std::string(200, 'n'), "1", badLength},
       {"Bob", std::string(79, '1'), badLength},
   };
   for (const auto& [name, number, message] : cases) {
@@ -241,9 +251,9 @@ TEST_F(BookTest, DeleteFailuresShowTheirMessageAndLeaveTheBookIntact) {
       {Fault::FileOpen, 1, kScratchFailure},  // the scratch file
       {Fault::FileRead, 0, kCopyFailure},     // copying into the scratch file
       {Fault::FileWrite, 0, kCopyFailure},
-      {Fault::FileOpen, 2, kCopyFailure},     // copying back: the scratch file
+      {Fault::FileOpen, 2, kCopyFailure},  // copying back: the scratch file
       {Fault::GlobalAlloc, 0, kCopyFailure},
-      {Fault::FileWrite, 2, kCopyFailure},    // writing the book back
+      {Fault::FileWrite, 2, kCopyFailure},  // writing the book back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skip);
@@ -260,8 +270,10 @@ TEST_F(BookTest, DeleteFailuresShowTheirMessageAndLeaveTheBookIntact) {
 // Whatever single call fails, a book is either as before or exactly as the
 // operation would have left it.
 TEST_F(BookTest, NoSingleFailureCorruptsTheBook) {
-  const std::string original = std::string("Ann\t1\r\nno tab\r\nBob\t2\r\n") + std::string(400, 'z') + "\r\nCy\t3";
-  const std::string deleted = std::string("Ann\t1\r\nno tab\r\n") + std::string(400, 'z') + "\r\nCy\t3";
+  const std::string original =
+      std::string("Ann\t1\r\nno tab\r\nBob\t2\r\n") + std::string(400, 'z') + "\r\nCy\t3";
+  const std::string deleted =
+      std::string("Ann\t1\r\nno tab\r\n") + std::string(400, 'z') + "\r\nCy\t3";
   const std::string replaced = deleted + "Bea\t4\r\n";
   for (Fault fault : {Fault::FileOpen, Fault::FileRead, Fault::FileWrite, Fault::GlobalAlloc,
                       Fault::GlobalLock}) {
@@ -313,8 +325,8 @@ TEST_F(BookTest, ReplaceDeletesThenAdds) {
 }
 
 TEST_F(BookTest, CopyFileOverCopiesEveryByte) {
-  for (const std::string& bytes : {std::string(), std::string("x"), std::string("ab\0c", 4),
-                                   std::string(70000, 'q')}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("x"), std::string("ab\0c", 4), std::string(70000, 'q')}) {
     WriteFile("C:\\SOURCE.TXT", bytes);
     WriteFile("C:\\TARGET.TXT", "previous content");
     EXPECT_EQ(CopyFileOver("C:\\SOURCE.TXT", "C:\\TARGET.TXT"), 1);

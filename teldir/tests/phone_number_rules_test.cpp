@@ -17,7 +17,7 @@ constexpr UINT kStyle = MB_OK | MB_ICONEXCLAMATION;
 
 struct RuleCase {
   std::string input;
-  const char* entryMessage;  // nullptr: valid under the entry rule
+  const char* entryMessage;        // nullptr: valid under the entry rule
   const char* destinationMessage;  // nullptr: valid under the destination rule
   std::string cleaned;             // the destination rule's text when valid
 };

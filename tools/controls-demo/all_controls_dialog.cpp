@@ -7,8 +7,7 @@ namespace {
 
 constexpr int kLevelMax = 10;
 
-const char* const kCities[] = {"Paris\t75", "Lyon\t69", "Nantes\t44", "Lille\t59",
-                               "Brest\t29"};
+const char* const kCities[] = {"Paris\t75", "Lyon\t69", "Nantes\t44", "Lille\t59", "Brest\t29"};
 const char* const kQualities[] = {"Standard", "Fine", "Superfine"};
 
 std::string ItemText(HWND dialog, int id) {
@@ -98,8 +97,8 @@ void DrawPicture(const DRAWITEMSTRUCT& item) {
     const int shift = (item.itemState & ODS_SELECTED) ? 2 : 0;
     const int width = face.right - face.left - 8;
     const int height = face.bottom - face.top - 8;
-    StretchBlt(item.hDC, face.left + 4 + shift, face.top + 4 + shift, width, height, memory, 0,
-               0, 16, 16, SRCCOPY);
+    StretchBlt(item.hDC, face.left + 4 + shift, face.top + 4 + shift, width, height, memory, 0, 0,
+               16, 16, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(picture);
@@ -150,11 +149,8 @@ void Command(HWND dialog, int id, UINT code) {
       EndDialog(dialog, IDOK);
       break;
     }
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      break;
-    default:
-      break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    default: break;
   }
 }
 
@@ -162,12 +158,8 @@ void Command(HWND dialog, int id, UINT code) {
 
 BOOL CALLBACK AllControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      Initialise(dialog);
-      return TRUE;
-    case WM_COMMAND:
-      Command(dialog, wParam, HIWORD(static_cast<DWORD>(lParam)));
-      return TRUE;
+    case WM_INITDIALOG: Initialise(dialog); return TRUE;
+    case WM_COMMAND: Command(dialog, wParam, HIWORD(static_cast<DWORD>(lParam))); return TRUE;
     case WM_HSCROLL:
       Scroll(dialog, wParam, static_cast<short>(LOWORD(static_cast<DWORD>(lParam))));
       return TRUE;
@@ -177,8 +169,7 @@ BOOL CALLBACK AllControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -30,13 +30,12 @@ const DialogItem kItems[] = {
     {IDC_NAME, "EDIT", "", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | kTab, 38, 16, 90, 12},
     {IDC_OPTIONS, "BUTTON", "Options", BS_GROUPBOX, 8, 32, 120, 60},
     {IDC_FINE, "BUTTON", "&Fine resolution", BS_AUTOCHECKBOX | kTab, 16, 44, 100, 10},
-    {IDC_PORTRAIT, "BUTTON", "&Portrait", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 16, 56, 100,
-     10},
+    {IDC_PORTRAIT, "BUTTON", "&Portrait", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 16, 56, 100, 10},
     {IDC_LANDSCAPE, "BUTTON", "&Landscape", BS_AUTORADIOBUTTON, 16, 66, 100, 10},
     {IDC_AUTOMATIC, "BUTTON", "&Automatic", BS_AUTORADIOBUTTON, 16, 76, 100, 10},
     {IDC_CITY, "LISTBOX", "",
-     LBS_SORT | LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | WS_GROUP | kTab, 136,
-     16, 116, 40},
+     LBS_SORT | LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | WS_GROUP | kTab, 136, 16,
+     116, 40},
     {IDC_LEVEL, "SCROLLBAR", "", SBS_HORZ | kTab, 136, 60, 90, 10},
     {IDC_LEVEL_VALUE, "STATIC", "0", SS_RIGHT, 230, 61, 22, 8},
     // The drop-down list takes the rest of the column when open.
@@ -50,8 +49,19 @@ const DialogItem kItems[] = {
     {IDC_RESET, "BUTTON", "&Reset", BS_PUSHBUTTON | kTab, 202, 150, 50, 14},
 };
 const DialogResource kDialogs[] = {{
-    "ALLCONTROLS", 0, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 30,
-    260, 170, "All Controls", nullptr, nullptr, 8, "MS Sans Serif", kItems,
+    "ALLCONTROLS",
+    0,
+    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    40,
+    30,
+    260,
+    170,
+    "All Controls",
+    nullptr,
+    nullptr,
+    8,
+    "MS Sans Serif",
+    kItems,
     static_cast<int>(sizeof kItems / sizeof kItems[0]),
 }};
 
@@ -66,8 +76,8 @@ const PixelLegend kPictureLegend[] = {
     {'.', 192, 192, 192}, {'w', 255, 255, 255}, {'k', 0, 0, 0},
     {'g', 128, 128, 128}, {'G', 160, 160, 160}, {'r', 255, 0, 0},
 };
-const BitmapResource kBitmaps[] = {{"PICTURE", 0, kPictureRows, 16, 16, kPictureLegend, 6,
-                                    nullptr, 0}};
+const BitmapResource kBitmaps[] = {
+    {"PICTURE", 0, kPictureRows, 16, 16, kPictureLegend, 6, nullptr, 0}};
 
 const ModuleResources kResources = [] {
   ModuleResources r;

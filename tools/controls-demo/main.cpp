@@ -49,9 +49,9 @@ void Show(HWND window, MainState& state, std::vector<std::string> lines) {
 void ShowValues(HWND window, MainState& state, const DialogValues& v) {
   Show(window, state,
        {"Last dialog result:", "Name: " + (v.name.empty() ? std::string("(none)") : v.name),
-        "City: " + (v.city.empty() ? std::string("(none)") : v.city),
-        "Quality: " + v.quality, std::string("Fine resolution: ") + (v.fine ? "yes" : "no"),
-        "Orientation: " + v.orientation, "Level: " + std::to_string(v.level)});
+        "City: " + (v.city.empty() ? std::string("(none)") : v.city), "Quality: " + v.quality,
+        std::string("Fine resolution: ") + (v.fine ? "yes" : "no"), "Orientation: " + v.orientation,
+        "Level: " + std::to_string(v.level)});
 }
 
 void Paint(HWND window, const MainState& state) {
@@ -78,21 +78,17 @@ void Command(HWND window, MainState& state, int id) {
         Show(window, state, {"Dialog cancelled."});
       break;
     case IDM_MESSAGE_BOX: {
-      const int answer = MessageBox(window, "Do you like these controls?", kTitle,
-                                    MB_YESNO | MB_ICONQUESTION);
-      Show(window, state,
-           {std::string("Message box answer: ") + (answer == IDYES ? "Yes" : "No")});
+      const int answer =
+          MessageBox(window, "Do you like these controls?", kTitle, MB_YESNO | MB_ICONQUESTION);
+      Show(window, state, {std::string("Message box answer: ") + (answer == IDYES ? "Yes" : "No")});
       break;
     }
-    case IDM_EXIT:
-      DestroyWindow(window);
-      break;
+    case IDM_EXIT: DestroyWindow(window); break;
     case IDM_ABOUT:
       MessageBox(window, "Every standard control in one dialog.", "About",
                  MB_OK | MB_ICONINFORMATION);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -105,20 +101,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   MainState* state = StateOf(window);
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
-    case WM_PAINT:
-      Paint(window, *state);
-      return 0;
-    case WM_COMMAND:
-      Command(window, *state, wParam);
-      return 0;
+    case WM_PAINT: Paint(window, *state); return 0;
+    case WM_COMMAND: Command(window, *state, wParam); return 0;
     case WM_DEMO_VALUES:
       ShowValues(window, *state, *reinterpret_cast<const DialogValues*>(lParam));
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -135,8 +124,8 @@ int WinMain(HINSTANCE instance, int showCommand) {
 
   MainState state;
   state.instance = instance;
-  const HWND window = CreateWindow(kClassName, kTitle, WS_OVERLAPPEDWINDOW, 60, 40, 480, 320, 0,
-                                   0, instance, &state);
+  const HWND window = CreateWindow(kClassName, kTitle, WS_OVERLAPPEDWINDOW, 60, 40, 480, 320, 0, 0,
+                                   instance, &state);
   if (window == 0) return 1;
   const HACCEL keys = LoadAccelerators(instance, "DEMOKEYS");
   ShowWindow(window, showCommand);
@@ -156,8 +145,7 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }  // namespace controls_demo
 
 int main() {
-  const HINSTANCE instance =
-      RegisterModule("CTLDEMO", &controls_demo::DemoResources());
+  const HINSTANCE instance = RegisterModule("CTLDEMO", &controls_demo::DemoResources());
   const int status = controls_demo::WinMain(instance, SW_SHOWNORMAL);
   UnregisterModule(instance);
   return status;

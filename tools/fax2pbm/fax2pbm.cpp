@@ -19,12 +19,12 @@
 
 #include <unistd.h>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/formats/tiff_reader.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 #include "win16/win16.h"
 
 namespace {
@@ -243,12 +243,9 @@ int main(int argc, char** argv) {
   }
   RegisterViewerModule();
   switch (options->mode) {
-    case Mode::Info:
-      return RunInfo(options->files[0]);
-    case Mode::Raw:
-      return RunRaw(*options);
-    case Mode::Page:
-      break;
+    case Mode::Info: return RunInfo(options->files[0]);
+    case Mode::Raw: return RunRaw(*options);
+    case Mode::Page: break;
   }
   return RunPage(*options);
 }

@@ -21,6 +21,7 @@ struct CodeWord {
 };
 
 // Terminating codes, white.
+// clang-format off
 inline constexpr CodeWord kWhiteTerminating[] = {
     {0, "00110101"},  {1, "000111"},    {2, "0111"},      {3, "1000"},      {4, "1011"},
     {5, "1100"},      {6, "1110"},      {7, "1111"},      {8, "10011"},     {9, "10100"},
@@ -36,8 +37,10 @@ inline constexpr CodeWord kWhiteTerminating[] = {
     {55, "01011000"}, {56, "01011001"}, {57, "01011010"}, {58, "01011011"}, {59, "01001010"},
     {60, "01001011"}, {61, "00110010"}, {62, "00110011"}, {63, "00110100"},
 };
+// clang-format on
 
 // Terminating codes, black.
+// clang-format off
 inline constexpr CodeWord kBlackTerminating[] = {
     {0, "0000110111"},    {1, "010"},           {2, "11"},            {3, "10"},
     {4, "011"},           {5, "0011"},          {6, "0010"},          {7, "00011"},
@@ -56,8 +59,10 @@ inline constexpr CodeWord kBlackTerminating[] = {
     {56, "000000101000"}, {57, "000001011000"}, {58, "000001011001"}, {59, "000000101011"},
     {60, "000000101100"}, {61, "000001011010"}, {62, "000001100110"}, {63, "000001100111"},
 };
+// clang-format on
 
 // Make-up codes, white.
+// clang-format off
 inline constexpr CodeWord kWhiteMakeUp[] = {
     {64, "11011"},       {128, "10010"},      {192, "010111"},     {256, "0110111"},
     {320, "00110110"},   {384, "00110111"},   {448, "01100100"},   {512, "01100101"},
@@ -67,8 +72,10 @@ inline constexpr CodeWord kWhiteMakeUp[] = {
     {1344, "011011010"}, {1408, "011011011"}, {1472, "010011000"}, {1536, "010011001"},
     {1600, "010011010"}, {1664, "011000"},    {1728, "010011011"},
 };
+// clang-format on
 
 // Make-up codes, black.
+// clang-format off
 inline constexpr CodeWord kBlackMakeUp[] = {
     {64, "0000001111"},      {128, "000011001000"},   {192, "000011001001"},
     {256, "000001011011"},   {320, "000000110011"},   {384, "000000110100"},
@@ -80,8 +87,10 @@ inline constexpr CodeWord kBlackMakeUp[] = {
     {1408, "0000001010100"}, {1472, "0000001010101"}, {1536, "0000001011010"},
     {1600, "0000001011011"}, {1664, "0000001100100"}, {1728, "0000001100101"},
 };
+// clang-format on
 
 // Extended make-up codes, common to both colours.
+// clang-format off
 inline constexpr CodeWord kExtendedMakeUp[] = {
     {1792, "00000001000"},  {1856, "00000001100"},  {1920, "00000001101"},
     {1984, "000000010010"}, {2048, "000000010011"}, {2112, "000000010100"},
@@ -89,6 +98,7 @@ inline constexpr CodeWord kExtendedMakeUp[] = {
     {2368, "000000011100"}, {2432, "000000011101"}, {2496, "000000011110"},
     {2560, "000000011111"},
 };
+// clang-format on
 
 inline constexpr const char* kEolBits = "000000000001";
 

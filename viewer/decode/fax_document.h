@@ -43,7 +43,7 @@ struct FaxDocument {
   // Load fields, in their order in the record.
   char filePath[256] = {};
   HBITMAP displayedBitmap = 0;
-  HGLOBAL bitmapInfo = 0;   // 48-byte BITMAPINFO with two colours
+  HGLOBAL bitmapInfo = 0;  // 48-byte BITMAPINFO with two colours
   int16_t rotationState = 0;
   RunStore runStore;
   HBITMAP unrotatedBitmap = 0;
@@ -61,9 +61,9 @@ struct FaxDocument {
   int16_t viewMode = FitWidth;
   int16_t previousViewMode = FitWidth;  // set by the button bar when it changes the mode
   ViewMapping mapping;
-  int16_t inverted = 0;                 // the user's Invert
+  int16_t inverted = 0;  // the user's Invert
   int16_t enhancement = ENHANCE_NORMAL;
-  int16_t leftMargin = 85;              // FitWidth margins in page pixels
+  int16_t leftMargin = 85;  // FitWidth margins in page pixels
   int16_t rightMargin = 85;
   // Selection and rubber band, in page coordinates.
   RECT selectionRect = {0, 0, 0, 0};

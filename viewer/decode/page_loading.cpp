@@ -40,8 +40,7 @@ void WriteScanLineTwice(LONG first, const BYTE* bits) {
   const BITMAPINFOHEADER& header = load.info->bmiHeader;
   const auto stride =
       static_cast<size_t>((int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4);
-  if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 ||
-      stride > BITBUF_BYTES) {
+  if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 || stride > BITBUF_BYTES) {
     WriteScanLine(first, bits);
     WriteScanLine(first + 1, bits);
     return;

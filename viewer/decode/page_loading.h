@@ -19,9 +19,9 @@ void FreeRotatedViews();
 // What a load shares with its line sink.
 struct PageLoadContext {
   HDC memoryDC = 0;
-  HBITMAP bitmap = 0;             // the bitmap being filled
+  HBITMAP bitmap = 0;                // the bitmap being filled
   const BITMAPINFO* info = nullptr;  // describes it; locked during the load
-  WORD lastLine = 0;              // the number of the last line a sink received
+  WORD lastLine = 0;                 // the number of the last line a sink received
 };
 extern PageLoadContext g_PageLoadContext;
 

@@ -65,7 +65,9 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
   if (!g_PrintingFlag) ResetRunStore(g_FaxDocument.runStore);
 
   if (path == nullptr || path[0] == '\0') {
-    ShowDecoderMessage("Fichier d'entr\xE9" "e pas donn\xE9");
+    ShowDecoderMessage(
+        "Fichier d'entr\xE9"
+        "e pas donn\xE9");
     return 0;
   }
   OpenedFile file(path);
@@ -96,7 +98,9 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
       DecodeLines(reader, buffers, lineCount, fillOrder, sink, g_FaxDocument.runStore);
   if (result != 0) {
     char text[64];
-    std::snprintf(text, sizeof text, "Erreur pendant le d\xE9" "codage.\nCode d'erreur = %d",
+    std::snprintf(text, sizeof text,
+                  "Erreur pendant le d\xE9"
+                  "codage.\nCode d'erreur = %d",
                   result);
     ShowDecoderMessage(text);
   }
@@ -104,6 +108,6 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
 }
 
 int DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {
-  return DecodeT4Stream(path, std::vector<CodedRange>{{offset, CODED_TO_END}}, lineCount,
-                        fillOrder, sink);
+  return DecodeT4Stream(path, std::vector<CodedRange>{{offset, CODED_TO_END}}, lineCount, fillOrder,
+                        sink);
 }

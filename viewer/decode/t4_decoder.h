@@ -15,7 +15,7 @@ constexpr int BITBUF_BYTES = 512;
 
 // Receives each decoded line: the packed line (BITBUF_BYTES bytes, valid
 // during the call), its number, two words that are 0. The result is ignored.
-using LINESINK = int (CALLBACK*)(LPBYTE bits, WORD lineNumber, WORD, WORD);
+using LINESINK = int(CALLBACK*)(LPBYTE bits, WORD lineNumber, WORD, WORD);
 
 // Where a page's coded data lies in its file: strips in the order they are
 // read. A length of CODED_TO_END reads on to the end of the file.

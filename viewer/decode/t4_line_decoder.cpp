@@ -268,7 +268,8 @@ class LineInProgress {
         slot[1] = static_cast<int16_t>(second);
         slot[2] = 0;
         slot += 2;
-        if (inWord) [[likely]] continue;
+        if (inWord) [[likely]]
+          continue;
         writer.Emit(first);
         writer.Emit(second);
         pending = writer.Take();
@@ -300,9 +301,8 @@ class LineInProgress {
         }
         // Fill bits before an EOL: more zeros than the table sees, then
         // the 1 that ends the EOL, if it lies within the bits at hand.
-        const uint32_t fillLength = meaning == WINDOW_FILL
-                                        ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1
-                                        : 0;
+        const uint32_t fillLength =
+            meaning == WINDOW_FILL ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1 : 0;
         if (open == 0 && (meaning == WINDOW_EOL || (fillLength != 0 && fillLength <= 56))) {
           // The line's mark: deliver it, then start the next line white.
           consume(meaning == WINDOW_EOL ? length : fillLength);

@@ -58,8 +58,6 @@ void PresetWidth(HWND dialog, LPCSTR width) {
 
 }  // namespace
 
-
-
 BOOL CALLBACK ASKDIMSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:

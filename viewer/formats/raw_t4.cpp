@@ -100,8 +100,7 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
   return bitmap;
 }
 
-HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions,
-                      HDC displayDC) {
+HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions, HDC displayDC) {
   StoreRawT4Dimensions(dimensions);
   return DecodeRawT4Page(path, kind, displayDC);
 }
@@ -110,8 +109,8 @@ HBITMAP LoadRawT4File(LPCSTR path, int16_t kind) {
   if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
   const HWND active = GetActiveWindow();
   const FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&ASKDIMSDLG), g_hInstance);
-  const int answer = DialogBox(g_hInstance, "AskDimsDlg", active,
-                               reinterpret_cast<DLGPROC>(procedure));
+  const int answer =
+      DialogBox(g_hInstance, "AskDimsDlg", active, reinterpret_cast<DLGPROC>(procedure));
   FreeProcInstance(procedure);
   if (answer != 1) return 0;
   const HDC displayDC = GetDC(active);

@@ -40,8 +40,7 @@ void StoreRawT4Dimensions(const RawT4Dimensions& dimensions);
 HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC);
 
 // StoreRawT4Dimensions, then DecodeRawT4Page.
-HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions,
-                      HDC displayDC);
+HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensions, HDC displayDC);
 
 // Asks for the dimensions of the raw file `path` in the dialog ASKDIMSDLG
 // (owned by the active window) and decodes it as DecodeRawT4Page does. The

@@ -155,13 +155,10 @@ class TiffFile {
       case TYPE_BYTE:
       case TYPE_ASCII:
       case TYPE_SBYTE:
-      case TYPE_UNDEFINED:
-        return 1;
+      case TYPE_UNDEFINED: return 1;
       case TYPE_SHORT:
-      case TYPE_SSHORT:
-        return 2;
-      default:
-        return 4;
+      case TYPE_SSHORT: return 2;
+      default: return 4;
     }
   }
 
@@ -275,8 +272,8 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
   return info;
 }
 
-int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
-                 std::vector<CodedRange>& codedData, WORD& fillOrder) {
+int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<CodedRange>& codedData,
+                 WORD& fillOrder) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
   if (info == nullptr) return 0;
   BITMAPINFOHEADER& header = info->bmiHeader;
@@ -364,8 +361,7 @@ int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
           doc.pageCount = static_cast<int16_t>(LOWORD(total));
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   }

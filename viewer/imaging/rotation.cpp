@@ -470,8 +470,8 @@ int BuildTurn(HWND owner, bool quarter) {
   if (buffer == 0) return release();
 
   RunStore& store = doc.runStore;
-  const auto* entries = store.block != 0 ? static_cast<const int16_t*>(GlobalLock(store.block))
-                                         : nullptr;
+  const auto* entries =
+      store.block != 0 ? static_cast<const int16_t*>(GlobalLock(store.block)) : nullptr;
   if (entries == nullptr) return release();  // no runs: silently not turned
   WalkRunStore(entries, store.entryCount, page, quarter, bits, rowBytes);
   GlobalUnlock(store.block);
@@ -508,8 +508,7 @@ int BuildTurn(HWND owner, bool quarter) {
 int SelectRotatedView(HWND owner) {
   FaxDocument& doc = g_FaxDocument;
   switch (doc.rotationState) {
-    case ROTATION_QUARTER:
-      return ShowQuarterTurn(owner, VIEW_QUARTER, &BuildQuarterTurn);
+    case ROTATION_QUARTER: return ShowQuarterTurn(owner, VIEW_QUARTER, &BuildQuarterTurn);
     case ROTATION_HALF:
       // Every selection of the half turn keeps at most one quarter turn.
       MakeRoomForView(VIEW_THREE_QUARTER, VIEW_QUARTER);
@@ -518,9 +517,7 @@ int SelectRotatedView(HWND owner) {
       return 1;
     case ROTATION_THREE_QUARTER:
       return ShowQuarterTurn(owner, VIEW_THREE_QUARTER, &BuildThreeQuarterTurn);
-    default:
-      doc.displayedBitmap = doc.unrotatedBitmap;
-      return 1;
+    default: doc.displayedBitmap = doc.unrotatedBitmap; return 1;
   }
 }
 
@@ -582,8 +579,8 @@ int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP
         MirrorRow(row, mirrored, width, rowBytes);
         line = mirrored;
       }
-      SetDIBits(memoryDC, destination, static_cast<UINT>(height - 1 - r), 1, line,
-                destinationInfo, DIB_RGB_COLORS);
+      SetDIBits(memoryDC, destination, static_cast<UINT>(height - 1 - r), 1, line, destinationInfo,
+                DIB_RGB_COLORS);
     }
     result = 1;
   }

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "orvanta/host.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/host.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 
 #include "viewer/resources/pictures.h"
 
+// The pictures are text, one row a line: keep them that way.
+// clang-format off
+
 namespace {
 
 constexpr int GLYPH_WIDTH = 18;
@@ -488,3 +491,4 @@ BitmapList ButtonPictures() {
   static const ButtonPictureSet set;
   return {set.resources.data(), PICTURE_COUNT};
 }
+// clang-format on

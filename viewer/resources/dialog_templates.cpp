@@ -55,14 +55,22 @@ constexpr DialogItem BarItem(int id, const char* text, int x) {
   return {id, "BUTTON", text, BS_OWNERDRAW, x, 1, 16, 15};
 }
 const DialogItem kButtonBarItems[] = {
-    BarItem(IDB_BAR_OPEN, "Op", 2),          BarItem(IDB_BAR_SAVE_AS, "Sv", 18),
-    BarItem(IDB_BAR_PRINT, "Pr", 43),        BarItem(IDB_BAR_FIT_WIDTH, "W", 71),
-    BarItem(IDB_BAR_WHOLE_PAGE, "Fit", 87),  BarItem(IDB_BAR_ZOOM, "Z", 103),
-    BarItem(IDB_BAR_INVERT, "Inv", 129),     BarItem(IDB_BAR_ROTATE_0, "0\xB0", 156),
-    BarItem(IDB_BAR_ROTATE_90, "+90", 172),  BarItem(IDB_BAR_ROTATE_180, "180", 188),
-    BarItem(IDB_BAR_ROTATE_270, "-90", 204), BarItem(IDB_BAR_FIRST_PAGE, "1st", 234),
-    BarItem(IDB_BAR_PREVIOUS_PAGE, "<<", 250), BarItem(IDB_BAR_GOTO_PAGE, "pg", 266),
-    BarItem(IDB_BAR_NEXT_PAGE, ">>", 282),   BarItem(IDB_BAR_LAST_PAGE, "Lst", 298),
+    BarItem(IDB_BAR_OPEN, "Op", 2),
+    BarItem(IDB_BAR_SAVE_AS, "Sv", 18),
+    BarItem(IDB_BAR_PRINT, "Pr", 43),
+    BarItem(IDB_BAR_FIT_WIDTH, "W", 71),
+    BarItem(IDB_BAR_WHOLE_PAGE, "Fit", 87),
+    BarItem(IDB_BAR_ZOOM, "Z", 103),
+    BarItem(IDB_BAR_INVERT, "Inv", 129),
+    BarItem(IDB_BAR_ROTATE_0, "0\xB0", 156),
+    BarItem(IDB_BAR_ROTATE_90, "+90", 172),
+    BarItem(IDB_BAR_ROTATE_180, "180", 188),
+    BarItem(IDB_BAR_ROTATE_270, "-90", 204),
+    BarItem(IDB_BAR_FIRST_PAGE, "1st", 234),
+    BarItem(IDB_BAR_PREVIOUS_PAGE, "<<", 250),
+    BarItem(IDB_BAR_GOTO_PAGE, "pg", 266),
+    BarItem(IDB_BAR_NEXT_PAGE, ">>", 282),
+    BarItem(IDB_BAR_LAST_PAGE, "Lst", 298),
 };
 
 // The image dimensions of a raw T.4 file. The radio and check buttons are
@@ -92,8 +100,8 @@ const DialogResource kDialogs[] = {
      nullptr, 8, "MS Sans Serif", kConfigurationItems, Count(kConfigurationItems)},
     // No caption: the dialog frame that DS_MODALFRAME stands for is asked
     // for in so many words.
-    {"ABOUTBOX", 0, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_DLGFRAME, 40, 30, 125, 104,
-     nullptr, nullptr, nullptr, 8, "System", kAboutItems, Count(kAboutItems)},
+    {"ABOUTBOX", 0, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_DLGFRAME, 40, 30, 125, 104, nullptr,
+     nullptr, nullptr, 8, "System", kAboutItems, Count(kAboutItems)},
     {nullptr, IDD_BUTTON_BAR, WS_CHILD | WS_VISIBLE | DS_SETFONT, 0, 0, 358, 18, nullptr, nullptr,
      nullptr, 8, "MS Sans Serif", kButtonBarItems, Count(kButtonBarItems)},
     {"ASKDIMSDLG", 0, DS_MODALFRAME | WS_POPUP | WS_CAPTION, 4, 17, 139, 112, "Image dimensions",

@@ -4,6 +4,9 @@
 
 #include "viewer/resources/pictures.h"
 
+// The pictures are text, one row a line: keep them that way.
+// clang-format off
+
 namespace {
 
 const PixelLegend kMarginsLegend[] = {
@@ -217,3 +220,4 @@ const ViewerPictures& GetViewerPictures() {
   };
   return pictures;
 }
+// clang-format on

@@ -39,7 +39,8 @@ const StringResource kStrings[] = {
     {603, "Not enough memory to copy file.\nUnable to save file."},
     {700, "Failure locking bitmap information.\nUnable to rotate image."},
     {701, "Failure on locking memory block.\nUnable to rotate image."},
-    {703, "Failure on creating memory context.\nProbably not enough memory.\nUnable to rotate image."},
+    {703,
+     "Failure on creating memory context.\nProbably not enough memory.\nUnable to rotate image."},
     {704,
      "Failure on creating destination bitmap.\nProbably not enough memory.\nUnable to rotate "
      "image."},

@@ -11,8 +11,8 @@ namespace {
 DWORD FreeDiskKilobytes() {
   diskfree_t info{};
   if (_dos_getdiskfree(0, &info) != 0) return 0;
-  const uint64_t bytes = static_cast<uint64_t>(info.avail_clusters) * info.sectors_per_cluster *
-                         info.bytes_per_sector;
+  const uint64_t bytes =
+      static_cast<uint64_t>(info.avail_clusters) * info.sectors_per_cluster * info.bytes_per_sector;
   const uint64_t kilobytes = bytes / 1024;
   return kilobytes > UINT32_MAX ? UINT32_MAX : static_cast<DWORD>(kilobytes);
 }
@@ -35,7 +35,6 @@ BOOL CALLBACK ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

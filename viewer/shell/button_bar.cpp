@@ -27,30 +27,20 @@ const BarButton kButtons[] = {
     {IDB_BAR_SAVE_AS, IDM_SAVE_AS, IDB_SAVE_DOWN, IDB_SAVE_UP, Group::None},
     {IDB_BAR_PRINT, IDM_PRINT, IDB_PRINT_DOWN, IDB_PRINT_UP, Group::None},
     {IDB_BAR_FIT_WIDTH, IDM_FIT_WIDTH, IDB_FIT_WIDTH_DOWN, IDB_FIT_WIDTH_UP, Group::View},
-    {IDB_BAR_WHOLE_PAGE, IDM_WHOLE_PAGE, IDB_WHOLE_PAGE_DOWN, IDB_WHOLE_PAGE_UP,
-     Group::View},
+    {IDB_BAR_WHOLE_PAGE, IDM_WHOLE_PAGE, IDB_WHOLE_PAGE_DOWN, IDB_WHOLE_PAGE_UP, Group::View},
     {IDB_BAR_ZOOM, IDM_ZOOM_MODE, IDB_ZOOM_DOWN, IDB_ZOOM_UP, Group::View},
     {IDB_BAR_INVERT, IDM_INVERT, IDB_INVERT_DOWN, IDB_INVERT_UP, Group::Invert},
-    {IDB_BAR_ROTATE_0, IDM_NO_ROTATION, IDB_ROTATE_0_DOWN, IDB_ROTATE_0_UP,
-     Group::Rotation},
-    {IDB_BAR_ROTATE_90, IDM_ROTATE_90, IDB_ROTATE_90_DOWN, IDB_ROTATE_90_UP,
-     Group::Rotation},
-    {IDB_BAR_ROTATE_180, IDM_ROTATE_180, IDB_ROTATE_180_DOWN, IDB_ROTATE_180_UP,
-     Group::Rotation},
-    {IDB_BAR_ROTATE_270, IDM_ROTATE_270, IDB_ROTATE_270_DOWN, IDB_ROTATE_270_UP,
-     Group::Rotation},
-    {IDB_BAR_FIRST_PAGE, IDM_FIRST_PAGE, IDB_FIRST_PAGE_DOWN, IDB_FIRST_PAGE_UP,
+    {IDB_BAR_ROTATE_0, IDM_NO_ROTATION, IDB_ROTATE_0_DOWN, IDB_ROTATE_0_UP, Group::Rotation},
+    {IDB_BAR_ROTATE_90, IDM_ROTATE_90, IDB_ROTATE_90_DOWN, IDB_ROTATE_90_UP, Group::Rotation},
+    {IDB_BAR_ROTATE_180, IDM_ROTATE_180, IDB_ROTATE_180_DOWN, IDB_ROTATE_180_UP, Group::Rotation},
+    {IDB_BAR_ROTATE_270, IDM_ROTATE_270, IDB_ROTATE_270_DOWN, IDB_ROTATE_270_UP, Group::Rotation},
+    {IDB_BAR_FIRST_PAGE, IDM_FIRST_PAGE, IDB_FIRST_PAGE_DOWN, IDB_FIRST_PAGE_UP, Group::None},
+    {IDB_BAR_PREVIOUS_PAGE, IDM_PREVIOUS_PAGE, IDB_PREVIOUS_PAGE_DOWN, IDB_PREVIOUS_PAGE_UP,
      Group::None},
-    {IDB_BAR_PREVIOUS_PAGE, IDM_PREVIOUS_PAGE, IDB_PREVIOUS_PAGE_DOWN,
-     IDB_PREVIOUS_PAGE_UP, Group::None},
-    {IDB_BAR_GOTO_PAGE, IDM_GOTO_PAGE, IDB_GOTO_PAGE_DOWN, IDB_GOTO_PAGE_UP,
-     Group::None},
-    {IDB_BAR_NEXT_PAGE, IDM_NEXT_PAGE, IDB_NEXT_PAGE_DOWN, IDB_NEXT_PAGE_UP,
-     Group::None},
-    {IDB_BAR_LAST_PAGE, IDM_LAST_PAGE, IDB_LAST_PAGE_DOWN, IDB_LAST_PAGE_UP,
-     Group::None},
+    {IDB_BAR_GOTO_PAGE, IDM_GOTO_PAGE, IDB_GOTO_PAGE_DOWN, IDB_GOTO_PAGE_UP, Group::None},
+    {IDB_BAR_NEXT_PAGE, IDM_NEXT_PAGE, IDB_NEXT_PAGE_DOWN, IDB_NEXT_PAGE_UP, Group::None},
+    {IDB_BAR_LAST_PAGE, IDM_LAST_PAGE, IDB_LAST_PAGE_DOWN, IDB_LAST_PAGE_UP, Group::None},
 };
-
 
 const BarButton* FindButton(int id) {
   for (const BarButton& b : kButtons)
@@ -170,7 +160,6 @@ void DeleteHighlightPen() {
 
 }  // namespace
 
-
 LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -219,8 +208,7 @@ BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       SetBkMode(dc, OPAQUE);
       return static_cast<BOOL>(GetStockObject(LTGRAY_BRUSH));
     }
-    case WM_DRAWITEM:
-      return DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM: return DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND: {
       const auto value = static_cast<int16_t>(LOWORD(lParam));
       switch (wParam) {
@@ -234,9 +222,7 @@ BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         PostMessage(g_FaxDocument.mainWindow, WM_COMMAND, button->command, 0);
       return FALSE;
     }
-    case WM_CLOSE:
-      DeleteHighlightPen();
-      return FALSE;
+    case WM_CLOSE: DeleteHighlightPen(); return FALSE;
     case WM_DESTROY:
       // Destroyed with the bar it gets no WM_CLOSE; the pen goes all the same.
       DeleteHighlightPen();

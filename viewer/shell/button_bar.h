@@ -35,11 +35,11 @@ constexpr int IDB_BAR_GOTO_PAGE = 1015;
 
 // The bar's state, one per program.
 struct ButtonBarState {
-  HWND dialog = 0;                 // the child dialog, while it exists
+  HWND dialog = 0;  // the child dialog, while it exists
   int latchedViewButton = IDB_BAR_FIT_WIDTH;
   int latchedRotationButton = IDB_BAR_ROTATE_0;
   bool invertButtonDown = false;
-  HPEN highlightPen = 0;           // the white line along the top edge
+  HPEN highlightPen = 0;  // the white line along the top edge
 };
 extern ButtonBarState g_ButtonBar;
 

@@ -15,7 +15,8 @@ constexpr int kMessageRightMargin = 403;
 constexpr int kMessageMaximumMargin = 404;
 
 void ShowMargin(HWND dialog, int id, LPCSTR key) {
-  const UINT tenths = GetPrivateProfileInt(SETTINGS_SECTION, key, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE);
+  const UINT tenths =
+      GetPrivateProfileInt(SETTINGS_SECTION, key, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE);
   char text[16];
   wsprintf(text, "%d.%d", tenths / 10, tenths % 10);
   SetDlgItemText(dialog, id, text);
@@ -90,9 +91,7 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       ShowMargin(dialog, IDC_LEFT_MARGIN, LEFT_MARGIN_KEY);
       ShowMargin(dialog, IDC_RIGHT_MARGIN, RIGHT_MARGIN_KEY);
       return TRUE;
-    case WM_PAINT:
-      PaintMarginsPicture(dialog);
-      return TRUE;
+    case WM_PAINT: PaintMarginsPicture(dialog); return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) {
         int left = 0, right = 0;
@@ -110,7 +109,6 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -177,26 +177,22 @@ void PageCommand(HWND window, WORD id) {
       }
       target = doc.pageCount;
       break;
-    case IDM_NEXT_PAGE:
-      target = doc.currentPage + 1;
-      break;
-    case IDM_PREVIOUS_PAGE:
-      target = doc.currentPage - 1;
-      break;
+    case IDM_NEXT_PAGE: target = doc.currentPage + 1; break;
+    case IDM_PREVIOUS_PAGE: target = doc.currentPage - 1; break;
     case IDM_GOTO_PAGE: {
       if (doc.pageCount == 1) {
         MessageBeep(0);
         return;
       }
       int16_t chosen = doc.currentPage;
-      DialogBoxParam(g_hInstance, "GOTOPAGE", window, GOTOPAGEDLG, reinterpret_cast<LPARAM>(&chosen));
+      DialogBoxParam(g_hInstance, "GOTOPAGE", window, GOTOPAGEDLG,
+                     reinterpret_cast<LPARAM>(&chosen));
       // Cancel leaves the number as it was.
       if (chosen == doc.currentPage) return;
       target = chosen;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   if (!SwitchToPage(window, target)) {
     // The page before is gone: its picture and scroll bars go with it.

@@ -1,11 +1,11 @@
 // GOTOPAGEDLG: asks for the number of the page to show.
 #include <cstdint>
 
+#include "viewer/decode/fax_document.h"
 #include "viewer/resources/dialog_templates.h"
 #include "viewer/shell/decimal_text.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
-#include "viewer/decode/fax_document.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ bool AcceptedPage(char* text, uint32_t& page) {
     if (!(*c >= '0' && *c <= '9') && *c != ' ') return false;
   RemoveSpaces(text);
   page = ReadDecimal(text);
-  return page >= 1 && page <= static_cast<uint32_t>(g_FaxDocument.pageCount < 0 ? 0 : g_FaxDocument.pageCount);
+  return page >= 1 &&
+         page <= static_cast<uint32_t>(g_FaxDocument.pageCount < 0 ? 0 : g_FaxDocument.pageCount);
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         }
         char format[MESSAGE_BUFFER_SIZE];
         char shown[MESSAGE_BUFFER_SIZE + 8];
-        if (LoadString(g_hInstance, kMessageEnterPage, format, sizeof format) == 0) format[0] = '\0';
+        if (LoadString(g_hInstance, kMessageEnterPage, format, sizeof format) == 0)
+          format[0] = '\0';
         wsprintf(shown, format, g_FaxDocument.pageCount);
         MessageBox(dialog, shown, AppTitle, MB_OK);
         SetFocus(GetDlgItem(dialog, IDC_GOTO_PAGE_NUMBER));
@@ -59,7 +61,6 @@ BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

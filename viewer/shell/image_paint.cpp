@@ -77,9 +77,8 @@ void PaintView(HWND window) {
     const RECT v = ViewInWindowPixels(dc);
     RECT i;
     const bool overlap = IntersectRect(&i, &v, &p) != FALSE;
-    g_ImageWindow.lastPaintCoveredView =
-        std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
-        std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
+    g_ImageWindow.lastPaintCoveredView = std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
+                                         std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
     if (overlap) {
       RectToLogical(dc, i);
       // No gap is left by rounding.

@@ -45,7 +45,8 @@ void ScrollImage(bool vertical, UINT code, int thumbPosition) {
   if (doc.viewMode == WholePage || !ReadPageRect()) return;
   g_ImageWindow.snapshotUsable = false;
   const RECT client = ClientInPageUnits();
-  const int a = vertical ? std::abs(client.bottom - client.top) : std::abs(client.right - client.left);
+  const int a =
+      vertical ? std::abs(client.bottom - client.top) : std::abs(client.right - client.left);
   const int lineStep = vertical ? a / 16 + 1 : a / 10 + 1;
   const int pageStep = vertical ? a / 8 + 1 : a / 5 + 1;
   const RECT& v = doc.viewRect;

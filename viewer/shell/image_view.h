@@ -7,10 +7,10 @@
 
 // The image window's own state.
 struct ImageWindowState {
-  HBITMAP snapshot = 0;             // what the window last showed, screen-compatible
-  bool snapshotUsable = false;      // the next paint may copy the snapshot
-  bool restoredFromIcon = false;    // set when the main window is minimised with a page
-  bool invertPending = false;       // the next paint inverts the picture in place
+  HBITMAP snapshot = 0;           // what the window last showed, screen-compatible
+  bool snapshotUsable = false;    // the next paint may copy the snapshot
+  bool restoredFromIcon = false;  // set when the main window is minimised with a page
+  bool invertPending = false;     // the next paint inverts the picture in place
   bool lastPaintCoveredView = false;
   // The view was to be recomputed while the window had no client area (a
   // minimised main window); it is done when the window has one again.

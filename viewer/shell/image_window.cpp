@@ -40,9 +40,7 @@ LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       ResizeImage();
       return 0;
-    case WM_PAINT:
-      PaintImage(window);
-      return 0;
+    case WM_PAINT: PaintImage(window); return 0;
     case WM_ERASEBKGND:
       if (ReadPageRect()) return 0;
       return DefWindowProc(window, message, wParam, lParam);
@@ -52,13 +50,8 @@ LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM l
                   static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      StartTool(window, lParam);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(window, message, wParam, lParam);
+    case WM_RBUTTONDOWN: StartTool(window, lParam); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
   }
 }

@@ -161,9 +161,9 @@ void ScrollKey(WORD id) {
     UINT code;
   };
   static constexpr Key kKeys[] = {
-      {IDM_SCROLL_PAGE_UP, WM_VSCROLL, SB_PAGEUP},     {IDM_SCROLL_TOP, WM_VSCROLL, SB_TOP},
-      {IDM_SCROLL_PAGE_DOWN, WM_VSCROLL, SB_PAGEDOWN}, {IDM_SCROLL_BOTTOM, WM_VSCROLL, SB_BOTTOM},
-      {IDM_SCROLL_PAGE_LEFT, WM_HSCROLL, SB_PAGELEFT}, {IDM_SCROLL_LEFT, WM_HSCROLL, SB_LEFT},
+      {IDM_SCROLL_PAGE_UP, WM_VSCROLL, SB_PAGEUP},       {IDM_SCROLL_TOP, WM_VSCROLL, SB_TOP},
+      {IDM_SCROLL_PAGE_DOWN, WM_VSCROLL, SB_PAGEDOWN},   {IDM_SCROLL_BOTTOM, WM_VSCROLL, SB_BOTTOM},
+      {IDM_SCROLL_PAGE_LEFT, WM_HSCROLL, SB_PAGELEFT},   {IDM_SCROLL_LEFT, WM_HSCROLL, SB_LEFT},
       {IDM_SCROLL_PAGE_RIGHT, WM_HSCROLL, SB_PAGERIGHT}, {IDM_SCROLL_RIGHT, WM_HSCROLL, SB_RIGHT},
   };
   for (const Key& key : kKeys)
@@ -174,30 +174,21 @@ void ScrollKey(WORD id) {
 
 void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
   switch (id) {
-    case IDM_OPEN:
-      OpenCommand(window);
-      return;
-    case IDM_CLOSE:
-      CloseCommand();
-      return;
-    case IDM_SAVE:
-      return;
+    case IDM_OPEN: OpenCommand(window); return;
+    case IDM_CLOSE: CloseCommand(); return;
+    case IDM_SAVE: return;
     case IDM_SAVE_AS:
       if (PageDisplayed() && SaveAs(window, g_FaxDocument)) UpdateTitle();
       return;
     case IDM_PRINT:
       if (PageDisplayed()) PrintFax(window);
       return;
-    case IDM_PRINTER_SETUP:
-      PrinterSetup(window);
-      return;
+    case IDM_PRINTER_SETUP: PrinterSetup(window); return;
     case IDM_CONFIGURATION:
       if (DialogBox(g_hInstance, MAKEINTRESOURCE(IDD_CONFIGURATION), window, CONFIGDLGPROC) == 1)
         RecomputeView();
       return;
-    case IDM_EXIT:
-      PostMessage(window, WM_CLOSE, 0, 0);
-      return;
+    case IDM_EXIT: PostMessage(window, WM_CLOSE, 0, 0); return;
     case IDM_COPY:
       if (PageDisplayed()) CopyCommand();
       return;
@@ -206,9 +197,7 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
       return;
     case IDM_ONE_BIT_PER_PIXEL:
     case IDM_WHOLE_PAGE:
-    case IDM_FIT_WIDTH:
-      ViewModeCommand(id);
-      return;
+    case IDM_FIT_WIDTH: ViewModeCommand(id); return;
     case IDM_ZOOM_MODE:
       if (PageDisplayed()) ZoomModeCommand();
       return;
@@ -218,9 +207,7 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
     case IDM_ROTATE_90:
     case IDM_ROTATE_180:
     case IDM_ROTATE_270:
-    case IDM_NO_ROTATION:
-      RotationCommand(window, id);
-      return;
+    case IDM_NO_ROTATION: RotationCommand(window, id); return;
     case IDM_ENHANCE_BLACK:
     case IDM_ENHANCE_WHITE:
     case IDM_NORMAL_ENHANCEMENT:
@@ -230,15 +217,9 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
     case IDM_LAST_PAGE:
     case IDM_NEXT_PAGE:
     case IDM_PREVIOUS_PAGE:
-    case IDM_GOTO_PAGE:
-      PageCommand(window, id);
-      return;
-    case IDM_ABOUT:
-      DialogBox(g_hInstance, "ABOUTBOX", window, ABOUT);
-      return;
-    case IDM_REQUEST:
-      RequestCommand(window, reinterpret_cast<LPSTR>(lParam));
-      return;
+    case IDM_GOTO_PAGE: PageCommand(window, id); return;
+    case IDM_ABOUT: DialogBox(g_hInstance, "ABOUTBOX", window, ABOUT); return;
+    case IDM_REQUEST: RequestCommand(window, reinterpret_cast<LPSTR>(lParam)); return;
     default:
       if (id >= IDM_SCROLL_PAGE_UP && id <= IDM_SCROLL_RIGHT) {
         ScrollKey(id);

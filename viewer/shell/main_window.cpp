@@ -24,20 +24,20 @@ void Create(HWND window) {
       CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
                    client.right, BUTTON_BAR_HEIGHT, window, 0, g_hInstance, nullptr);
   ShowWindow(g_buttonBarWindow, SW_SHOW);
-  const HWND image = CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                                  0, BUTTON_BAR_HEIGHT, client.right,
-                                  std::max(0, client.bottom - BUTTON_BAR_HEIGHT), window, 0,
-                                  g_hInstance, nullptr);
+  const HWND image =
+      CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                   BUTTON_BAR_HEIGHT, client.right, std::max(0, client.bottom - BUTTON_BAR_HEIGHT),
+                   window, 0, g_hInstance, nullptr);
   ShowWindow(image, SW_SHOW);
 
   doc.mainWindow = window;
   g_hMainWnd = window;
   doc.enhancement = ENHANCE_NORMAL;
   doc.viewMode = FitWidth;
-  doc.leftMargin = MarginPixels(
-      GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
-  doc.rightMargin = MarginPixels(
-      GetPrivateProfileInt(SETTINGS_SECTION, RIGHT_MARGIN_KEY, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
+  doc.leftMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY,
+                                                     DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
+  doc.rightMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, RIGHT_MARGIN_KEY,
+                                                      DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
   EnableDocumentCommands(false);
   if (LoadString(g_hInstance, kAppTitleId, AppTitle, 40) == 0) lstrcpy(AppTitle, "ZELTA View");
   UpdateTitle();
@@ -74,18 +74,12 @@ void ReleasePage(ReleaseChoice choice) {
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      Create(window);
-      return 0;
+    case WM_CREATE: Create(window); return 0;
     case WM_SIZE:
       Layout(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
       return 0;
-    case WM_COMMAND:
-      DispatchCommand(window, static_cast<WORD>(wParam), lParam);
-      return 0;
-    case WM_INITMENU:
-      EnableDocumentCommands(g_FaxDocument.displayedBitmap != 0);
-      return 0;
+    case WM_COMMAND: DispatchCommand(window, static_cast<WORD>(wParam), lParam); return 0;
+    case WM_INITMENU: EnableDocumentCommands(g_FaxDocument.displayedBitmap != 0); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         if (g_FaxDocument.displayedBitmap != 0) {
@@ -96,11 +90,8 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
       }
       return DefWindowProc(window, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
+    case WM_ERASEBKGND: return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
       ReleasePage(ReleaseChoice::ForgetFile);
       DeleteSnapshot();
@@ -110,7 +101,6 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       UpdateTitle();
       EnableDocumentCommands(true);
       return 0;
-    default:
-      return DefWindowProc(window, message, wParam, lParam);
+    default: return DefWindowProc(window, message, wParam, lParam);
   }
 }

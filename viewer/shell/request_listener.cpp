@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "viewer/shell/command_line.h"
-#include "viewer/shell/main_window.h"
 #include "orvanta/descriptor_watch.h"
 #include "orvanta/host.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/main_window.h"
 
 namespace {
 
@@ -175,10 +175,12 @@ void RequestListener::Serve(int connection) {
   std::string line;
   switch (ReadLine(connection, line)) {
     case Read::TooLong:
-      Reply(connection, "REFUSED too long: at most " + std::to_string(kMaxText) +
-                            " characters of text");
+      Reply(connection,
+            "REFUSED too long: at most " + std::to_string(kMaxText) + " characters of text");
       return;
-    case Read::NoLineFeed: Reply(connection, "ERROR the request does not end with a line feed"); return;
+    case Read::NoLineFeed:
+      Reply(connection, "ERROR the request does not end with a line feed");
+      return;
     case Read::TimedOut: Reply(connection, "ERROR no request came in time"); return;
     case Read::Line: break;
   }

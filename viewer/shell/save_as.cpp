@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "viewer/viewer_messages.h"
 #include "orvanta/host.h"
+#include "viewer/viewer_messages.h"
 
 namespace {
 

@@ -204,15 +204,16 @@ HBITMAP MakeClipboardBitmap() {
   RECT copied = doc.pageRect;
   if (doc.selectionMarked != 0) {
     const RECT& s = doc.selectionRect;
-    copied = RECT{s.left > copied.left ? s.left : copied.left,
-                  s.top > copied.top ? s.top : copied.top,
-                  s.right < copied.right ? s.right : copied.right,
-                  s.bottom < copied.bottom ? s.bottom : copied.bottom};
+    copied =
+        RECT{s.left > copied.left ? s.left : copied.left, s.top > copied.top ? s.top : copied.top,
+             s.right < copied.right ? s.right : copied.right,
+             s.bottom < copied.bottom ? s.bottom : copied.bottom};
   }
   const int width = copied.right - copied.left;
   const int height = copied.bottom - copied.top;
   // Compatible with a memory context: monochrome.
-  const HBITMAP bitmap = width > 0 && height > 0 ? CreateCompatibleBitmap(target, width, height) : 0;
+  const HBITMAP bitmap =
+      width > 0 && height > 0 ? CreateCompatibleBitmap(target, width, height) : 0;
   if (bitmap != 0) {
     const HGDIOBJ previousSource = SelectObject(source, doc.displayedBitmap);
     const HGDIOBJ previousTarget = SelectObject(target, bitmap);

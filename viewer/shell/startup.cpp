@@ -50,11 +50,9 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
   if (previousInstance == 0 && !RegisterViewerClasses(instance)) return 0;
   g_hInstance = instance;
 
-  const HWND window =
-      CreateWindow(MAIN_CLASS, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                   GetSystemMetrics(SM_CXSCREEN),
-                   GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON), 0, 0, instance,
-                   nullptr);
+  const HWND window = CreateWindow(
+      MAIN_CLASS, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+      GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON), 0, 0, instance, nullptr);
   const HACCEL accelerators = LoadAccelerators(instance, "tdemo");
   if (window == 0 || accelerators == 0) {
     if (window != 0) DestroyWindow(window);

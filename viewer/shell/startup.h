@@ -14,4 +14,5 @@ void UnregisterViewerClasses(HINSTANCE instance);
 
 // The program: returns its exit code. The show command is not used; the
 // command line decides how the window first shows.
-int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                  int showCommand);

@@ -17,7 +17,8 @@ struct TitleStrings {
 TitleStrings g_titleStrings;
 
 void LoadTitleString(UINT id, char* buffer, LPCSTR fallback) {
-  if (LoadString(g_hInstance, id, buffer, kTitleStringSize) == 0) lstrcpyn(buffer, fallback, kTitleStringSize);
+  if (LoadString(g_hInstance, id, buffer, kTitleStringSize) == 0)
+    lstrcpyn(buffer, fallback, kTitleStringSize);
 }
 
 }  // namespace

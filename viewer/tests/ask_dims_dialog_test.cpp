@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -55,9 +55,7 @@ class AskDimsTest : public FaxTest {
     steps.push_back(Script("click " + std::to_string(IDC_DIMS_HEIGHT)));
     if (!height.empty()) steps.push_back(Script("type " + height));
     if (!offset.empty()) {
-      steps.push_back([] {
-        SetDlgItemText(GetActiveWindow(), IDC_DIMS_OFFSET, "");
-      });
+      steps.push_back([] { SetDlgItemText(GetActiveWindow(), IDC_DIMS_OFFSET, ""); });
       steps.push_back(Script("click " + std::to_string(IDC_DIMS_OFFSET)));
       steps.push_back(Script("type " + offset));
     }
@@ -93,7 +91,7 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
       {"200", "00x", true, 200, 1000},
       {"200", "25", true, 200, 25},
       {"+200", "25x", true, 200, 25},
-      {"200", "-1", true, 200, 65535},  // unsigned 16-bit; too high to make
+      {"200", "-1", true, 200, 65535},       // unsigned 16-bit; too high to make
       {"123456789", "25", true, 24910, 25},  // eight characters read, kept to 16 bits
   };
   for (const Case& c : cases) {
@@ -125,8 +123,8 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
     EXPECT_EQ(g_RawT4Parameters.header.biHeight, c.storedHeight);
     EXPECT_EQ(bitmap != 0, makeable);
     if (!makeable) {
-      EXPECT_EQ(MessageTexts(), std::vector<std::string>{
-                                    "Failure in loading data. Unable to display image."});
+      EXPECT_EQ(MessageTexts(),
+                std::vector<std::string>{"Failure in loading data. Unable to display image."});
     } else {
       const Image page = BitmapImage(bitmap);
       EXPECT_EQ(page.width, c.storedWidth);
@@ -137,35 +135,37 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
 
 TEST_F(AskDimsTest, PresetsFillTheWidthAndBoxesToggle) {
   const std::string path = Write("page.t4", Encode(TestPattern(1728, 5, 3)));
-  const HBITMAP bitmap = Open(path, {
-      [] {
-        EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "");
-        EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_HEIGHT), "");
-        EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_OFFSET), "0");
-        EXPECT_EQ(GetFocus(), GetDlgItem(GetActiveWindow(), IDC_DIMS_WIDTH));
-      },
-      Script("click " + std::to_string(IDC_DIMS_2048)),
-      [] {
-        const HWND dialog = GetActiveWindow();
-        EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "2048");
-        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_DIMS_WIDTH));
-        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_2048), 0u) << "a preset keeps no mark";
-      },
-      Script("click " + std::to_string(IDC_DIMS_2560)),
-      [] { EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "2560"); },
-      Script("click " + std::to_string(IDC_DIMS_1728)),
-      Script("click " + std::to_string(IDC_DIMS_REVERSE_BIT)),
-      Script("click " + std::to_string(IDC_DIMS_REVERSE_BIT)),
-      Script("click " + std::to_string(IDC_DIMS_REVERSE_BYTE)),
-      [] {
-        const HWND dialog = GetActiveWindow();
-        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BIT), 0u);
-        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BYTE), 1u);
-      },
-      Script("click " + std::to_string(IDC_DIMS_HEIGHT)),
-      Script("type 6"),
-      Script("click 1"),
-  });
+  const HBITMAP bitmap =
+      Open(path, {
+                     [] {
+                       EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "");
+                       EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_HEIGHT), "");
+                       EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_OFFSET), "0");
+                       EXPECT_EQ(GetFocus(), GetDlgItem(GetActiveWindow(), IDC_DIMS_WIDTH));
+                     },
+                     Script("click " + std::to_string(IDC_DIMS_2048)),
+                     [] {
+                       const HWND dialog = GetActiveWindow();
+                       EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "2048");
+                       EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_DIMS_WIDTH));
+                       EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_2048), 0u)
+                           << "a preset keeps no mark";
+                     },
+                     Script("click " + std::to_string(IDC_DIMS_2560)),
+                     [] { EXPECT_EQ(idle_steps::ControlText(IDC_DIMS_WIDTH), "2560"); },
+                     Script("click " + std::to_string(IDC_DIMS_1728)),
+                     Script("click " + std::to_string(IDC_DIMS_REVERSE_BIT)),
+                     Script("click " + std::to_string(IDC_DIMS_REVERSE_BIT)),
+                     Script("click " + std::to_string(IDC_DIMS_REVERSE_BYTE)),
+                     [] {
+                       const HWND dialog = GetActiveWindow();
+                       EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BIT), 0u);
+                       EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BYTE), 1u);
+                     },
+                     Script("click " + std::to_string(IDC_DIMS_HEIGHT)),
+                     Script("type 6"),
+                     Script("click 1"),
+                 });
   ASSERT_NE(bitmap, 0);
   EXPECT_EQ(g_RawT4Parameters.header.biWidth, 1728);
   EXPECT_EQ(g_RawT4Parameters.fillOrder, 1);
@@ -239,6 +239,5 @@ TEST_F(AskDimsTest, PageEqualsWhatG3topbmReads) {
     EXPECT_EQ(FirstDifferentRow(page, RawPage(*decoded, c.rows + 1)), -1);
   }
 }
-
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "orvanta/input.h"
+#include "orvanta/snapshot.h"
+#include "orvanta/testing.h"
 #include "viewer/resources/pictures.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/input.h"
-#include "orvanta/snapshot.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ class ButtonBarTest : public ::testing::Test {
     g_FaxDocument.mainWindow = main_;
     RECT client;
     GetClientRect(main_, &client);
-    bar_ = CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0,
-                        0, client.right, BUTTON_BAR_HEIGHT, main_, 0, g_hInstance, nullptr);
+    bar_ = CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
+                        client.right, BUTTON_BAR_HEIGHT, main_, 0, g_hInstance, nullptr);
     ShowWindow(main_, SW_SHOWNORMAL);
     UpdateWindow(main_);
     Pump();
@@ -165,12 +165,12 @@ class ButtonBarTest : public ::testing::Test {
     const HGDIOBJ oldLoaded = SelectObject(source, shown);
     BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     SelectObject(source, loaded);
-    BitBlt(memory, 0, 0, std::min<int>(width, size.bmWidth), std::min<int>(height, size.bmHeight), source,
-           0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, std::min<int>(width, size.bmWidth), std::min<int>(height, size.bmHeight),
+           source, 0, 0, SRCCOPY);
     SelectObject(memory, oldWant);
     SelectObject(source, oldLoaded);
-    const bool same = loaded != 0 && width > 0 && height > 0 && Pixels(screen, shown, width, height) ==
-                                         Pixels(screen, want, width, height);
+    const bool same = loaded != 0 && width > 0 && height > 0 &&
+                      Pixels(screen, shown, width, height) == Pixels(screen, want, width, height);
     DeleteObject(loaded);
     DeleteObject(want);
     DeleteObject(shown);

@@ -71,7 +71,8 @@ TEST(CodeTree, EveryCodeWordReachesItsLeafAndLinksOn) {
     EXPECT_EQ(eol.value, EOL_VALUE);
     EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(eol.node)].zero, kCodeTree.whiteFirst[0]);
     EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(eol.node)].one, kCodeTree.whiteFirst[1]);
-    for (int zeros : {11, 12, 30}) EXPECT_EQ(WalkFrom(c.first, std::string(zeros, '0') + "1").value, EOL_VALUE);
+    for (int zeros : {11, 12, 30})
+      EXPECT_EQ(WalkFrom(c.first, std::string(zeros, '0') + "1").value, EOL_VALUE);
   }
 }
 
@@ -118,7 +119,8 @@ TEST(WindowTables, CodeWordsWhateverFollows) {
     for (const t4::CodeWord& w : words) {
       const int length = static_cast<int>(std::string(w.bits).size());
       for (int trial = 0; trial < 8; ++trial) {
-        unsigned window = static_cast<unsigned>(std::stoul(w.bits, nullptr, 2)) << (t.bits - length);
+        unsigned window = static_cast<unsigned>(std::stoul(w.bits, nullptr, 2))
+                          << (t.bits - length);
         window |= static_cast<unsigned>(rng()) & ((1u << (t.bits - length)) - 1);
         const uint16_t entry = t.table[window];
         ASSERT_EQ(entry >> t4::WINDOW_LENGTH_SHIFT, length) << w.bits;

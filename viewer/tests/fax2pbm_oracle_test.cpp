@@ -43,7 +43,7 @@ class Fax2pbmTest : public ::testing::Test {
     const std::string one = Path("one.tif");
     const std::string pbm = Path("libtiff.pbm");
     RunShell("tiffcp " + Quote(tiff + "," + std::to_string(directory)) + " " + Quote(one) +
-        " 2>/dev/null");
+             " 2>/dev/null");
     RunShell("tifftopnm " + Quote(one) + " > " + Quote(pbm) + " 2>/dev/null");
     std::optional<Image> image = ReadPbm(pbm);
     if (!image) return {};
@@ -57,7 +57,7 @@ class Fax2pbmTest : public ::testing::Test {
     const std::string pbm = Path(name + ".pbm");
     WritePbm(pbm, TestPattern(1728, rows, seed));
     RunShell("cd " + Quote(dir_) + " && efix -i pbm -o tiffg3 -r 204x" + std::to_string(yDpi) +
-        " -n " + Quote(name + ".tif") + " " + Quote(pbm) + " >/dev/null 2>&1");
+             " -n " + Quote(name + ".tif") + " " + Quote(pbm) + " >/dev/null 2>&1");
     return Path(name + ".tif");
   }
 
@@ -86,14 +86,15 @@ TEST_F(Fax2pbmTest, PagesMatchLibtiffUnderTheViewerRowRules) {
       {"tiffcp 16 rows per strip", "tiffcp -r 16 -c g3 fine.tif case.tif", 0, true, false},
       {"tiffcp big-endian, 7 rows per strip, lsb2msb",
        "tiffcp -B -r 7 -f lsb2msb -c g3 standard.tif case.tif", 0, false, false},
-      {"second of two directories", "tiffcp -c g3 fine.tif standard.tif case.tif", 1, false,
-       false},
+      {"second of two directories", "tiffcp -c g3 fine.tif standard.tif case.tif", 1, false, false},
       {"min-is-black", "cp fine.tif case.tif && tiffset -s 262 1 case.tif", 0, true, true},
       {"YResolution set to 98", "cp fine.tif case.tif && tiffset -s 283 98 case.tif", 0, false,
        false},
       // The last byte of every line is partly page: its pixels must be kept.
-      {"odd width 1723", "pnmtotiff -none -miniswhite -xresolution 204 -yresolution 196 odd.pbm"
-       " > odd.tif && tiffcp -c g3 odd.tif case.tif", 0, true, false},
+      {"odd width 1723",
+       "pnmtotiff -none -miniswhite -xresolution 204 -yresolution 196 odd.pbm"
+       " > odd.tif && tiffcp -c g3 odd.tif case.tif",
+       0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +103,8 @@ TEST_F(Fax2pbmTest, PagesMatchLibtiffUnderTheViewerRowRules) {
     const Image decoded = LibtiffImage(tiff, c.directory, c.minIsBlack);
     ASSERT_GT(decoded.height, 2);
     const std::string out = Path("case.pbm");
-    const ToolRun run = Fax2pbm("--page " + std::to_string(c.directory + 1) + " " + Quote(tiff) +
-                                " " + Quote(out));
+    const ToolRun run =
+        Fax2pbm("--page " + std::to_string(c.directory + 1) + " " + Quote(tiff) + " " + Quote(out));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::optional<Image> page = ReadPbm(out);
     ASSERT_TRUE(page.has_value());
@@ -120,9 +121,10 @@ TEST_F(Fax2pbmTest, TheBundledSampleLoadsLikeLibtiffReadsIt) {
   const std::string sample = std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif";
   const ToolRun info = Fax2pbm("--info " + Quote(sample));
   ASSERT_EQ(info.status, 0);
-  EXPECT_EQ(info.out, "pages=2\n"
-                      "page=1 width=1728 height=2292 resolution=fine\n"
-                      "page=2 width=1728 height=2292 resolution=standard\n");
+  EXPECT_EQ(info.out,
+            "pages=2\n"
+            "page=1 width=1728 height=2292 resolution=fine\n"
+            "page=2 width=1728 height=2292 resolution=standard\n");
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     const ToolRun run = Fax2pbm("--page " + std::to_string(page) + " " + Quote(sample) + " " +
@@ -148,11 +150,13 @@ TEST_F(Fax2pbmTest, InfoListsEveryPage) {
   };
   const ToolRun run = Fax2pbm("--info " + Quote(Path("two.tif")));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "pages=2\n"
-                     "page=1 width=1728 height=" + std::to_string(length("fine.tif")) +
-                         " resolution=fine\n"
-                         "page=2 width=1728 height=" + std::to_string(2 * length("standard.tif")) +
-                         " resolution=standard\n");
+  EXPECT_EQ(run.out,
+            "pages=2\n"
+            "page=1 width=1728 height=" +
+                std::to_string(length("fine.tif")) +
+                " resolution=fine\n"
+                "page=2 width=1728 height=" +
+                std::to_string(2 * length("standard.tif")) + " resolution=standard\n");
 
   // PageNumber gives the count (the total of page 1's tag).
   Sh("tiffset -s 297 1 1 two.tif");

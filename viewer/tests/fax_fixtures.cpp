@@ -14,11 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/host.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
-#include "orvanta/host.h"
-#include "orvanta/testing.h"
 
 namespace fax_fixtures {
 
@@ -72,8 +72,8 @@ Image TestPattern(int width, int height, unsigned seed) {
         bool black = false;
         while (x < width) {
           const uint32_t r = next();
-          const int run = (r & 3) == 0 ? 1 + static_cast<int>(r >> 8) % 300
-                                       : 1 + static_cast<int>(r >> 8) % 9;
+          const int run =
+              (r & 3) == 0 ? 1 + static_cast<int>(r >> 8) % 300 : 1 + static_cast<int>(r >> 8) % 9;
           for (int i = 0; i < run && x < width; ++i, ++x)
             if (black) image.SetPixel(x, y);
           black = !black;
@@ -108,7 +108,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
@@ -136,8 +136,10 @@ std::string RunCapture(const std::string& command, int* status) {
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
   }
   return quoted + "'";
 }
@@ -169,7 +171,8 @@ std::optional<Image> ReadPbm(const std::string& path) {
   size_t at = 2;
   int width = 0;
   int height = 0;
-  if (!ReadHeaderNumber(data, at, width) || !ReadHeaderNumber(data, at, height)) return std::nullopt;
+  if (!ReadHeaderNumber(data, at, width) || !ReadHeaderNumber(data, at, height))
+    return std::nullopt;
   Image image(width, height);
   if (data[1] == '4') {
     ++at;  // the single blank after the height
@@ -192,7 +195,8 @@ std::optional<Image> ReadPbm(const std::string& path) {
 }
 
 void WritePbm(const std::string& path, const Image& image) {
-  std::string out = "P4\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
+  std::string out =
+      "P4\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
   out.append(reinterpret_cast<const char*>(image.bits.data()), image.bits.size());
   WriteFile(path, out);
 }
@@ -280,8 +284,10 @@ BuiltTiff TiffBuilder::Build() const {
         tiff.Put32(entry + 8, at);
       }
       for (uint32_t value : field.values) {
-        if (width == 2) tiff.Put16(at, static_cast<uint16_t>(value));
-        else tiff.Put32(at, value);
+        if (width == 2)
+          tiff.Put16(at, static_cast<uint16_t>(value));
+        else
+          tiff.Put32(at, value);
         at += width;
       }
     }
@@ -294,9 +300,9 @@ BuiltTiff TiffBuilder::Build() const {
 
 std::vector<TiffField> FaxPageFields(uint32_t width, uint32_t length, uint32_t stripOffset,
                                      uint32_t stripBytes, uint32_t yResolution) {
-  return {Long(256, {width}),       Long(257, {length}),
-          Short(259, {3}),          Short(262, {0}),
-          Short(266, {1}),          Long(273, {stripOffset}),
+  return {Long(256, {width}),      Long(257, {length}),
+          Short(259, {3}),         Short(262, {0}),
+          Short(266, {1}),         Long(273, {stripOffset}),
           Long(279, {stripBytes}), Rational(283, yResolution, 1)};
 }
 
@@ -304,7 +310,8 @@ std::string EncodeT4(const std::string& dir, const Image& image) {
   const std::string pbm = dir + "/encode-in.pbm";
   const std::string g3 = dir + "/encode-out.g3";
   WritePbm(pbm, image);
-  if (RunShell("pbmtog3 -nofixedwidth " + Quote(pbm) + " > " + Quote(g3) + " 2>/dev/null") != 0) return {};
+  if (RunShell("pbmtog3 -nofixedwidth " + Quote(pbm) + " > " + Quote(g3) + " 2>/dev/null") != 0)
+    return {};
   return ReadFile(g3);
 }
 
@@ -312,7 +319,8 @@ Image LibtiffPicture(const std::string& dir, const std::string& tiff, int direct
   const std::string one = dir + "/libtiff-one.tif";
   const std::string pbm = dir + "/libtiff-out.pbm";
   if (RunShell("tiffcp " + Quote(tiff + "," + std::to_string(directory)) + " " + Quote(one) +
-               " 2>/dev/null && tifftopnm " + Quote(one) + " > " + Quote(pbm) + " 2>/dev/null") != 0)
+               " 2>/dev/null && tifftopnm " + Quote(one) + " > " + Quote(pbm) + " 2>/dev/null") !=
+      0)
     return {};
   return ReadPbm(pbm).value_or(Image{});
 }

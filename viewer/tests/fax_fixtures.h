@@ -66,7 +66,7 @@ Image ViewerPage(const Image& decoded, bool fine, int lastLine, bool blankBlack 
 // A TIFF file built field by field, in either byte order.
 struct TiffField {
   uint16_t tag;
-  uint16_t type;  // 3 SHORT, 4 LONG, 5 RATIONAL
+  uint16_t type;                 // 3 SHORT, 4 LONG, 5 RATIONAL
   std::vector<uint32_t> values;  // RATIONAL: numerator, denominator pairs
 };
 TiffField Short(uint16_t tag, std::initializer_list<uint32_t> values);

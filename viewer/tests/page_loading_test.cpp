@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/testing.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -33,9 +33,12 @@ class PageLoadingTest : public FaxTest {
     }
     std::vector<TiffField> fields;
     for (const TiffField& f : FaxPageFields(width, length, 0, 0, fine ? 196 : 98)) {
-      if (f.tag == 273) fields.push_back({273, 4, offsets});
-      else if (f.tag == 279) fields.push_back({279, 4, counts});
-      else fields.push_back(f);
+      if (f.tag == 273)
+        fields.push_back({273, 4, offsets});
+      else if (f.tag == 279)
+        fields.push_back({279, 4, counts});
+      else
+        fields.push_back(f);
     }
     for (const TiffField& e : extra) {
       bool replaced = false;
@@ -64,11 +67,11 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
   struct Case {
     const char* name;
     int width;
-    int lines;        // ImageLength
-    int codedLines;   // rows in the data (without the closing RTC when fewer)
+    int lines;       // ImageLength
+    int codedLines;  // rows in the data (without the closing RTC when fewer)
     bool fine;
     int strips;
-    bool reversed;    // FillOrder 2 data
+    bool reversed;  // FillOrder 2 data
     bool photometric;
   };
   const Case cases[] = {
@@ -132,9 +135,12 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
     bool fine;
   };
   const Case cases[] = {
-      {"width 5000", 5000, 100, true},  {"width 4097", 4097, 100, true},
-      {"width 0", 0, 100, true},        {"height 0", 1728, 0, true},
-      {"height 40000", 1728, 40000, true}, {"doubled height 33000", 1728, 16500, false},
+      {"width 5000", 5000, 100, true},
+      {"width 4097", 4097, 100, true},
+      {"width 0", 0, 100, true},
+      {"height 0", 1728, 0, true},
+      {"height 40000", 1728, 40000, true},
+      {"doubled height 33000", 1728, 16500, false},
       {"height 4294967295", 1728, 0xFFFFFFFF, false},
   };
   const std::string t4 = Encode(TestPattern(64, 20, 1));

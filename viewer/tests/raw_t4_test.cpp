@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/fax_fixtures.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TEST_F(RawT4Test, DecodesOneRowPerLineFromTheStatedOffset) {
   struct Case {
     const char* name;
     int width, rows;
-    WORD height;     // as stated; 0 = the default
-    int prefix;      // bytes before the data, stated as the offset
-    bool reversed;   // the data's bit order reversed, Reverse Bit stated
+    WORD height;    // as stated; 0 = the default
+    int prefix;     // bytes before the data, stated as the offset
+    bool reversed;  // the data's bit order reversed, Reverse Bit stated
     int pageHeight;
   };
   const Case cases[] = {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ class RotationTest : public FaxTest {
                        bool fine, bool minIsBlack = false) const {
     TiffBuilder builder;
     const uint32_t offset = builder.AddData(t4);
-    std::vector<TiffField> fields = FaxPageFields(static_cast<uint32_t>(width),
-                                                  static_cast<uint32_t>(length), offset,
-                                                  static_cast<uint32_t>(t4.size()), fine ? 196 : 98);
+    std::vector<TiffField> fields =
+        FaxPageFields(static_cast<uint32_t>(width), static_cast<uint32_t>(length), offset,
+                      static_cast<uint32_t>(t4.size()), fine ? 196 : 98);
     if (minIsBlack)
       for (TiffField& f : fields)
         if (f.tag == 262) f = Short(262, {1});
@@ -64,8 +64,8 @@ class RotationTest : public FaxTest {
     const struct {
       int16_t state;
       const char* turn;
-    } turns[] = {{ROTATION_QUARTER, "-cw"}, {ROTATION_HALF, "-r180"},
-                 {ROTATION_THREE_QUARTER, "-ccw"}};
+    } turns[] = {
+        {ROTATION_QUARTER, "-cw"}, {ROTATION_HALF, "-r180"}, {ROTATION_THREE_QUARTER, "-ccw"}};
     for (const auto& t : turns) {
       SCOPED_TRACE(t.turn);
       ASSERT_EQ(Rotate(t.state), 1);
@@ -269,9 +269,9 @@ TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_HALF}) {
     orvanta::testing::ClearRecords();
     EXPECT_EQ(Rotate(state), 0);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
-                                  "Failure allocating memory.\nProbably not enough memory to "
-                                  "rotate image."});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Failure allocating memory.\nProbably not enough memory to "
+                                       "rotate image."});
   }
   orvanta::testing::SetGlobalMemoryLimit(0);
   EXPECT_EQ(Rotate(ROTATION_QUARTER), 1);

@@ -5,10 +5,10 @@
 #include <numeric>
 #include <vector>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
-#include "orvanta/testing.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "orvanta/testing.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
       {"missing source", Path("none.tif"), target, 0, std::nullopt, 0, kCannotOpenSource},
       {"target folder missing", source, Path("no/such/dir/copy.tif"), 0, std::nullopt, 0,
        kCannotCreateTarget},
-      {"target folder missing, in chunks", source, Path("no/dir/copy.tif"), 20000,
-       std::nullopt, 0, kCannotCreateTarget},
+      {"target folder missing, in chunks", source, Path("no/dir/copy.tif"), 20000, std::nullopt, 0,
+       kCannotCreateTarget},
       {"no memory at all", source, target, 1024, std::nullopt, 0, kNoMemory},
       {"disk full, whole", source, target, 0, Fault::FileWrite, 0, kCannotCreateTarget},
       {"disk full, in chunks", big, target, 40000, Fault::FileWrite, 1, kCannotCreateTarget},
@@ -229,8 +229,7 @@ TEST_F(SaveAsTest, ExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("already exists"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(ReadDrive("OLD.TIF") == ReadFile(Sample()), c.replaced);
-    EXPECT_EQ(lstrcmpi(g_FaxDocument.filePath, c.replaced ? "C:\\OLD.TIF" : "C:\\LETTER.TIF"),
-              0);
+    EXPECT_EQ(lstrcmpi(g_FaxDocument.filePath, c.replaced ? "C:\\OLD.TIF" : "C:\\LETTER.TIF"), 0);
   }
 }
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/input.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -171,9 +171,12 @@ TEST_F(SelectionTest, RectanglesTooSmallAndClicksAreIgnored) {
     bool takes;
   };
   const Case cases[] = {
-      {"zoom 11 x 11", ZoomDrag, 11, 11, true},   {"zoom 10 x 20", ZoomDrag, 10, 20, false},
-      {"zoom click", ZoomDrag, 0, 0, false},      {"select 3 x 3", SelectDrag, 3, 3, true},
-      {"select 2 x 50", SelectDrag, 2, 50, false}, {"select click", SelectDrag, 0, 0, false},
+      {"zoom 11 x 11", ZoomDrag, 11, 11, true},
+      {"zoom 10 x 20", ZoomDrag, 10, 20, false},
+      {"zoom click", ZoomDrag, 0, 0, false},
+      {"select 3 x 3", SelectDrag, 3, 3, true},
+      {"select 2 x 50", SelectDrag, 2, 50, false},
+      {"select click", SelectDrag, 0, 0, false},
       {"select 3 x 3 dragged up and left", SelectDrag, -3, -3, true},
   };
   for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_line_decoder.h"
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ TEST(T4Decoder, EolInsideMakeUpRunStaysOpen) {
   CodeStream s;
   s.Eol().MakeUp(true, 64).Eol().Terminating(true, 1).Run(false, 2).Eol();
   const WalkOutcome out = Decode(s, 2);
-  EXPECT_EQ(out.stored, Entries({EOL_VALUE, static_cast<int16_t>(64 + EOL_VALUE + 1), 2, EOL_VALUE}));
+  EXPECT_EQ(out.stored,
+            Entries({EOL_VALUE, static_cast<int16_t>(64 + EOL_VALUE + 1), 2, EOL_VALUE}));
   EXPECT_EQ(out.result, T4_ERROR_LINE_TOO_LONG);
 }
 
@@ -212,7 +213,7 @@ TEST(T4PackLine, PartialLastByteKeepsItsPixels) {
   EXPECT_EQ(out.lines[1].bits[0], 0x00);
   EXPECT_EQ(out.lines[1].bits[1], 0x3F);
   EXPECT_EQ(OneLine({1001}).lines.at(1).bits[125], 0x7F);  // the 1001st pixel is white
-  const WalkOutcome mixed = OneLine({3, 2, 4, 7});  // 000 11 0000 1111111|
+  const WalkOutcome mixed = OneLine({3, 2, 4, 7});         // 000 11 0000 1111111|
   EXPECT_EQ(mixed.lines.at(1).bits[0], 0x18);
   EXPECT_EQ(mixed.lines.at(1).bits[1], 0x7F);
 }
@@ -253,7 +254,9 @@ TEST_F(T4DecodeStream, MissingPathOrFile) {
   EXPECT_EQ(DecodeT4Stream(missing.c_str(), 0, 10, 1, &CapturingSink), 0);
   const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Fichier d'entr\xE9" "e pas donn\xE9");
+  EXPECT_EQ(boxes[0].text,
+            "Fichier d'entr\xE9"
+            "e pas donn\xE9");
   EXPECT_TRUE(boxes[0].nullCaption);
   EXPECT_EQ(boxes[0].owner, g_hMainWnd);
   EXPECT_EQ(boxes[1].text, missing);
@@ -286,7 +289,9 @@ TEST_F(T4DecodeStream, ErrorCodeIsShownAndTheCallSucceeds) {
   EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), 1);
   const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Erreur pendant le d\xE9" "codage.\nCode d'erreur = 15");
+  EXPECT_EQ(boxes[0].text,
+            "Erreur pendant le d\xE9"
+            "codage.\nCode d'erreur = 15");
   EXPECT_TRUE(boxes[0].nullCaption);
 }
 
@@ -304,7 +309,8 @@ TEST_F(T4DecodeStream, OffsetAndRunStore) {
 
 TEST_F(T4DecodeStream, PrintingLeavesTheRunStoreAlone) {
   const std::string shown = WriteTempFile("t4_shown.bin", CodeStream().Line({64, 1}).Bytes());
-  const std::string printed = WriteTempFile("t4_printed.bin", CodeStream().Line({9}).Line({9}).Bytes());
+  const std::string printed =
+      WriteTempFile("t4_printed.bin", CodeStream().Line({9}).Line({9}).Bytes());
   ASSERT_EQ(DecodeT4Stream(shown.c_str(), 0, 2, 1, &CapturingSink), 1);
   const std::vector<int16_t> before = StoredRuns(g_FaxDocument.runStore);
   g_PrintingFlag = true;
@@ -322,9 +328,9 @@ TEST_F(T4DecodeStream, OddStripInsideTheListKeepsItsBits) {
   file.insert(file.end(), coded.begin(), coded.begin() + cut);
   const std::string path = WriteTempFile("t4_strips.bin", file);
   const uint32_t tail = static_cast<uint32_t>(coded.size() - cut);
-  ASSERT_EQ(DecodeT4Stream(path.c_str(), {{tail, cut}, {0, tail}, {1u << 30, 10}}, 10, 1,
-                           &CapturingSink),
-            1);
+  ASSERT_EQ(
+      DecodeT4Stream(path.c_str(), {{tail, cut}, {0, tail}, {1u << 30, 10}}, 10, 1, &CapturingSink),
+      1);
   EXPECT_EQ(StoredRuns(g_FaxDocument.runStore),
             Entries({EOL_VALUE, 1, 2, 3, 4, EOL_VALUE, 77, EOL_VALUE, 0, EOL_VALUE}));
 }
@@ -334,11 +340,16 @@ TEST(T4DecoderOracle, PbmToG3PageDecodesToItsRows) {
   const std::string dir = ::testing::TempDir();
   const std::string pbm = dir + "t4_oracle.pbm";
   const std::string g3 = dir + "t4_oracle.g3";
-  const std::string make = "pbmtext -builtin fixed 'Orvanta 1728 pixels: lignes' 2>/dev/null"
-                           " | pnmpad -width 1728 -height 64 | pnmnoraw 2>/dev/null > " + pbm +
-                           ".txt; pgmnoise 1728 40 2>/dev/null | pamditherbw -threshold 2>/dev/null"
-                           " | pnmcat -tb " + pbm + ".txt - 2>/dev/null | pnmtopnm 2>/dev/null"
-                           " > " + pbm + " && pbmtog3 " + pbm + " > " + g3;
+  const std::string make =
+      "pbmtext -builtin fixed 'Orvanta 1728 pixels: lignes' 2>/dev/null"
+      " | pnmpad -width 1728 -height 64 | pnmnoraw 2>/dev/null > " +
+      pbm +
+      ".txt; pgmnoise 1728 40 2>/dev/null | pamditherbw -threshold 2>/dev/null"
+      " | pnmcat -tb " +
+      pbm +
+      ".txt - 2>/dev/null | pnmtopnm 2>/dev/null"
+      " > " +
+      pbm + " && pbmtog3 " + pbm + " > " + g3;
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
   std::ifstream in(pbm, std::ios::binary);
   std::string magic;
@@ -358,7 +369,8 @@ TEST(T4DecoderOracle, PbmToG3PageDecodesToItsRows) {
   for (int r = 0; r < height; ++r) {
     const DeliveredLine& line = out.lines[static_cast<size_t>(r + 1)];
     ASSERT_EQ(line.number, r + 1);
-    ASSERT_EQ(0, std::memcmp(line.bits.data(), rows.data() + rowBytes * static_cast<size_t>(r), rowBytes))
+    ASSERT_EQ(
+        0, std::memcmp(line.bits.data(), rows.data() + rowBytes * static_cast<size_t>(r), rowBytes))
         << "row " << r;
   }
 }

@@ -96,8 +96,8 @@ TEST(T4Differential, RandomCodeStreams) {
                                        : std::uniform_int_distribution<size_t>(0, 3000)(rng);
     const bool reverse = rng() % 2 != 0;
     const WORD fillOrder = reverse ? 2 : 1;
-    results.insert(CompareOnStream(RandomCodeStream(rng, bits).Bytes(reverse),
-                                   RandomLineCount(rng), fillOrder, "seed " + std::to_string(seed)));
+    results.insert(CompareOnStream(RandomCodeStream(rng, bits).Bytes(reverse), RandomLineCount(rng),
+                                   fillOrder, "seed " + std::to_string(seed)));
   }
   // The streams reach every way a decode can end.
   EXPECT_EQ(results, (std::set<int>{0, T4_ERROR_TOO_MANY_RUNS, T4_ERROR_LINE_TOO_LONG,
@@ -110,7 +110,9 @@ TEST(T4Differential, RandomBytes) {
     std::vector<uint8_t> bytes(std::uniform_int_distribution<size_t>(0, 600)(rng));
     // Sparse bytes make EOLs likely; dense ones keep the decoder hunting.
     const unsigned density = rng() % 4;
-    for (auto& b : bytes) b = density == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 0);
+    for (auto& b : bytes)
+      b = density == 0 ? static_cast<uint8_t>(rng())
+                       : static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 0);
     CompareOnStream(bytes, RandomLineCount(rng), static_cast<WORD>(1 + rng() % 2),
                     "seed " + std::to_string(seed));
   }
@@ -125,8 +127,8 @@ TEST(T4Differential, RandomRunLines) {
     for (int l = 0; l < lines; ++l) {
       std::vector<int> runs;
       for (int left = 1728; left > 0;) {
-        const int run = std::min(left, rng() % 3 == 0 ? static_cast<int>(rng() % 1729)
-                                                      : static_cast<int>(rng() % 12));
+        const int run = std::min(
+            left, rng() % 3 == 0 ? static_cast<int>(rng() % 1729) : static_cast<int>(rng() % 12));
         runs.push_back(run);
         left -= run;
       }
@@ -163,7 +165,8 @@ TEST(T4Differential, StreamJoinedFromRanges) {
     std::vector<uint8_t> file(rng() % 50);
     std::vector<CodedRange> ranges(pieces.size());
     for (size_t k : order) {
-      for (int g = static_cast<int>(rng() % 20); g > 0; --g) file.push_back(static_cast<uint8_t>(rng()));
+      for (int g = static_cast<int>(rng() % 20); g > 0; --g)
+        file.push_back(static_cast<uint8_t>(rng()));
       ranges[k] = {static_cast<uint32_t>(file.size()), static_cast<uint32_t>(pieces[k].second)};
       file.insert(file.end(), stream.begin() + static_cast<long>(pieces[k].first),
                   stream.begin() + static_cast<long>(pieces[k].first + pieces[k].second));
@@ -194,7 +197,8 @@ TEST(T4Differential, FilesFromIndependentEncoders) {
   const std::string pbm = dir + "t4_diff_page.pbm";
   ASSERT_EQ("", Shell("pgmramp -diag 1728 300 | pamditherbw 2>/dev/null | pamtopnm > " + pbm));
   const std::string text = dir + "t4_diff_text.pbm";
-  ASSERT_EQ("", Shell("pbmtext 'Telecopie: essai 0123456789' 2>/dev/null | pnmpad -width 1728 > " + text));
+  ASSERT_EQ("", Shell("pbmtext 'Telecopie: essai 0123456789' 2>/dev/null | pnmpad -width 1728 > " +
+                      text));
   struct Case {
     std::string file;
     WORD fillOrder;

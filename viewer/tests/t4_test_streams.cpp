@@ -86,7 +86,8 @@ std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& b
   // Tests run as parallel processes sharing the temp dir: the name is ours.
   const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

@@ -43,7 +43,6 @@ std::string CodeBits(bool white, int length);
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
-
 // The production decoding loop over the ranges of a file, with a run store
 // of its own: the same outcome record as the reference walk.
 WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRange>& ranges,

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/testing.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -310,8 +310,7 @@ TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
        [](BuiltTiff& t) { t.Put32(t.nextPointers[0], t.directories[0]); }, 2},
       {"entries cut off by the end of the file",
        [](BuiltTiff& t) { t.bytes.resize(t.directories[1] + 2 + 12 * 3); }, 2},
-      {"entry count beyond the file",
-       [](BuiltTiff& t) { t.Put16(t.directories[1], 0xFFFF); }, 2},
+      {"entry count beyond the file", [](BuiltTiff& t) { t.Put16(t.directories[1], 0xFFFF); }, 2},
       {"strip table outside the file",
        [](BuiltTiff& t) {
          // Page 2's StripOffsets (the sixth entry) claims 3 strips far away.

@@ -58,9 +58,7 @@ void AddLine(std::mt19937& random, int width, CodeStream& stream) {
     case 5:  // an invalid code word: the line keeps the runs before it
       stream.Run(true, 30).Run(false, 7).Bits("000000001").Run(true, 5);
       return;
-    default:
-      AddRuns(RunsOf(random, width), stream);
-      return;
+    default: AddRuns(RunsOf(random, width), stream); return;
   }
 }
 
@@ -73,7 +71,7 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
     int codedLines;  // after the first EOL
     bool fine;
     bool minIsBlack;
-    bool rtc;        // the data ends with EOLs rather than inside a line
+    bool rtc;  // the data ends with EOLs rather than inside a line
   };
   // Sizes on both sides of the 64-pixel words and 64-row bands the turns
   // work in, and a full fax page.

@@ -1,13 +1,13 @@
 #include "viewer/tests/viewer_session.h"
 
+#include "orvanta/host.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/host.h"
-#include "orvanta/script.h"
-#include "orvanta/testing.h"
 
 namespace viewer_session {
 

@@ -2,21 +2,21 @@
 // and the title and the menus after each; the bar's buttons clicked in a
 // running viewer: what they latch, and how the notices of the commands keep
 // the latches, the menu and the document in step.
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 #include "viewer/resources/pictures.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/script.h"
-#include "orvanta/testing.h"
 
 namespace {
 

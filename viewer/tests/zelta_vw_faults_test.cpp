@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/host.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/imaging/rotation.h"
@@ -22,9 +25,6 @@
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/host.h"
-#include "orvanta/input.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -181,23 +181,20 @@ TEST_F(FaultsTest, AFileInADirectoryWithDashPIsShownFromTheCommandLineAndOnReque
   RunShell("mkdir -p " + Quote(Path("fax-pages")) + " && cp " + Quote(Sample()) + " " +
            Quote(file));
   std::string request = DosName(file);
-  const int status =
-      Run(DosName(file),
-          {Check([] {
-             EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
-             EXPECT_FALSE(IsIconic(MainWindow()));
-             EXPECT_FALSE(g_CommandLineRequest.printMode);
-           }),
-           "key PageDown",
-           Check([&] {
-             SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
-                         reinterpret_cast<LPARAM>(request.data()));
-           }),
-           "wait idle",
-           Check([] {
-             EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
-             EXPECT_TRUE(IsWindow(MainWindow()));
-           })});
+  const int status = Run(
+      DosName(file), {Check([] {
+                        EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
+                        EXPECT_FALSE(IsIconic(MainWindow()));
+                        EXPECT_FALSE(g_CommandLineRequest.printMode);
+                      }),
+                      "key PageDown", Check([&] {
+                        SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
+                                    reinterpret_cast<LPARAM>(request.data()));
+                      }),
+                      "wait idle", Check([] {
+                        EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
+                        EXPECT_TRUE(IsWindow(MainWindow()));
+                      })});
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(MessageTexts().empty());
 }
@@ -237,8 +234,7 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
          ASSERT_TRUE(IsIconic(MainWindow()));
        }),
        // View commands, a page change and a resize while minimised.
-       Send(IDM_WHOLE_PAGE), Send(IDM_ONE_BIT_PER_PIXEL), Send(IDM_NEXT_PAGE),
-       Check([&] {
+       Send(IDM_WHOLE_PAGE), Send(IDM_ONE_BIT_PER_PIXEL), Send(IDM_NEXT_PAGE), Check([&] {
          const FaxDocument& doc = g_FaxDocument;
          EXPECT_EQ(doc.viewMode, OneBitPerPixel);
          EXPECT_EQ(doc.currentPage, 2);
@@ -263,8 +259,7 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
          ExpectSame(ShownPixels(), shown);
        }),
        // A main window sized to nothing: the same.
-       Send(IDM_FIT_WIDTH),
-       Check([&] {
+       Send(IDM_FIT_WIDTH), Check([&] {
          MoveWindow(MainWindow(), 0, 0, 0, 0, TRUE);
          SendMessage(MainWindow(), WM_COMMAND, IDM_WHOLE_PAGE, 0);
          SendMessage(MainWindow(), WM_COMMAND, IDM_PREVIOUS_PAGE, 0);
@@ -285,23 +280,22 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
 }
 
 TEST_F(FaultsTest, RestoredWithNothingChangedThePictureComesFromTheSnapshot) {
-  Run(DosName(Sample()),
-      {Check([] {
-         SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-         ASSERT_TRUE(IsIconic(MainWindow()));
-         // A mark in the snapshot shows whether the restored window copies it.
-         const HDC dc = GetDC(g_FaxDocument.imageWindow);
-         const HDC memory = CreateCompatibleDC(dc);
-         const HGDIOBJ old = SelectObject(memory, g_ImageWindow.snapshot);
-         PatBlt(memory, 10, 10, 4, 4, BLACKNESS);
-         SelectObject(memory, old);
-         DeleteDC(memory);
-         ReleaseDC(g_FaxDocument.imageWindow, dc);
-         ShowWindow(MainWindow(), SW_RESTORE);
-         UpdateWindow(MainWindow());
-         const Image shown = ShownPixels();
-         EXPECT_TRUE(shown.Pixel(10, 10) && shown.Pixel(13, 13));
-       })});
+  Run(DosName(Sample()), {Check([] {
+        SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(IsIconic(MainWindow()));
+        // A mark in the snapshot shows whether the restored window copies it.
+        const HDC dc = GetDC(g_FaxDocument.imageWindow);
+        const HDC memory = CreateCompatibleDC(dc);
+        const HGDIOBJ old = SelectObject(memory, g_ImageWindow.snapshot);
+        PatBlt(memory, 10, 10, 4, 4, BLACKNESS);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(g_FaxDocument.imageWindow, dc);
+        ShowWindow(MainWindow(), SW_RESTORE);
+        UpdateWindow(MainWindow());
+        const Image shown = ShownPixels();
+        EXPECT_TRUE(shown.Pixel(10, 10) && shown.Pixel(13, 13));
+      })});
 }
 
 TEST_F(FaultsTest, InvertInPlaceShowsWhatDrawingAnewShows) {
@@ -337,26 +331,25 @@ TEST_F(FaultsTest, InvertInPlaceShowsWhatDrawingAnewShows) {
 }
 
 TEST_F(FaultsTest, ThePictureDrawnAnewClearsAPendingInversion) {
-  Run(DosName(Sample()),
-      {Send(IDM_ONE_BIT_PER_PIXEL), Check([] {
-         // No snapshot yet: Invert draws the page anew with the colours
-         // exchanged, and nothing is left to invert later.
-         DeleteSnapshot();
-         SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
-         EXPECT_FALSE(g_ImageWindow.invertPending);
-         const Image inverted = ShownPixels();
-         ExpectSame(Uncovered(), inverted);
-         ExpectSame(DrawnAnew(), inverted);
-       }),
-       // An inversion pending when a page change draws the page anew.
-       Check([] {
-         g_ImageWindow.invertPending = true;
-         SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
-         EXPECT_FALSE(g_ImageWindow.invertPending);
-         const Image shown = ShownPixels();
-         ExpectSame(Uncovered(), shown);
-         ExpectSame(DrawnAnew(), shown);
-       })});
+  Run(DosName(Sample()), {Send(IDM_ONE_BIT_PER_PIXEL), Check([] {
+                            // No snapshot yet: Invert draws the page anew with the colours
+                            // exchanged, and nothing is left to invert later.
+                            DeleteSnapshot();
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
+                            EXPECT_FALSE(g_ImageWindow.invertPending);
+                            const Image inverted = ShownPixels();
+                            ExpectSame(Uncovered(), inverted);
+                            ExpectSame(DrawnAnew(), inverted);
+                          }),
+                          // An inversion pending when a page change draws the page anew.
+                          Check([] {
+                            g_ImageWindow.invertPending = true;
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
+                            EXPECT_FALSE(g_ImageWindow.invertPending);
+                            const Image shown = ShownPixels();
+                            ExpectSame(Uncovered(), shown);
+                            ExpectSame(DrawnAnew(), shown);
+                          })});
 }
 
 TEST_F(FaultsTest, AfterAPartialPaintTheSnapshotShowsThePictureOfNow) {
@@ -379,11 +372,11 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   // and drawing anew with the mark gives the same picture.
   const auto framed = [](const char* when) -> Step {
     return Check([when] {
-    SCOPED_TRACE(when);
-    ASSERT_TRUE(g_FaxDocument.selectionMarked);
-    const Image shown = ShownPixels();
-    EXPECT_NE(FirstDifferentRow(shown, WithoutFrame()), -1) << "the frame is missing";
-    ExpectSame(ShownPixels(), shown);
+      SCOPED_TRACE(when);
+      ASSERT_TRUE(g_FaxDocument.selectionMarked);
+      const Image shown = ShownPixels();
+      EXPECT_NE(FirstDifferentRow(shown, WithoutFrame()), -1) << "the frame is missing";
+      ExpectSame(ShownPixels(), shown);
     });
   };
   // The frame has gone without a trace.
@@ -479,7 +472,8 @@ class TurnFaithfulnessTest : public FaultsTest {
       SCOPED_TRACE(turn);
       doc.rotationState = state;
       ASSERT_EQ(SelectRotatedView(0), 1);
-      ExpectSame(BitmapImage(doc.displayedBitmap), ThroughNetpbm(dir_, page, std::string("pamflip ") + turn));
+      ExpectSame(BitmapImage(doc.displayedBitmap),
+                 ThroughNetpbm(dir_, page, std::string("pamflip ") + turn));
     }
     doc.rotationState = ROTATION_NONE;
     ASSERT_EQ(SelectRotatedView(0), 1);
@@ -503,11 +497,11 @@ TEST_F(TurnFaithfulnessTest, TurnsShowThePageAsLoadingWroteIt) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
     g_FaxDocument.fileKind = FILEKIND_TIFF;
-    ASSERT_EQ(LoadTiffPage(SmallPage("page.tif", c.codedWidth, c.coded, c.width, c.length,
-                                     c.keepRtc)
-                               .c_str(),
-                           0, 0, 1),
-              1);
+    ASSERT_EQ(
+        LoadTiffPage(
+            SmallPage("page.tif", c.codedWidth, c.coded, c.width, c.length, c.keepRtc).c_str(), 0,
+            0, 1),
+        1);
     ExpectTurnsOfShownPage();
   }
 }
@@ -661,28 +655,28 @@ TEST_F(FaultsTest, AMarginWithoutItsTenthsDigitCountsTheTenthsAsNought) {
 namespace {
 
 TEST_F(FaultsTest, AWindowOverThePictureLeavesNoTraceInTheSnapshot) {
-  Run(DosName(Sample()),
-      {Send(IDM_ONE_BIT_PER_PIXEL), Check([] {
-         // A black window over part of the picture while the view is drawn
-         // anew (a request or a page change under a dialog).
-         WNDCLASS wc{};
-         wc.lpfnWndProc = DefWindowProc;
-         wc.hInstance = g_hInstance;
-         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-         wc.lpszClassName = "FAULTS_COVER";
-         RegisterClass(&wc);
-         POINT at{40, 40};
-         ClientToScreen(g_FaxDocument.imageWindow, &at);
-         const HWND cover = CreateWindow("FAULTS_COVER", "", WS_POPUP | WS_VISIBLE, at.x, at.y, 200,
-                                         150, MainWindow(), 0, g_hInstance, nullptr);
-         ASSERT_NE(cover, 0);
-         UpdateWindow(cover);
-         SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
-         DestroyWindow(cover);
-         UpdateWindow(g_FaxDocument.imageWindow);
-         const Image shown = ShownPixels();
-         ExpectSame(shown, DrawnAnew());
-       })});
+  Run(DosName(Sample()), {Send(IDM_ONE_BIT_PER_PIXEL), Check([] {
+                            // A black window over part of the picture while the view is drawn
+                            // anew (a request or a page change under a dialog).
+                            WNDCLASS wc{};
+                            wc.lpfnWndProc = DefWindowProc;
+                            wc.hInstance = g_hInstance;
+                            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+                            wc.lpszClassName = "FAULTS_COVER";
+                            RegisterClass(&wc);
+                            POINT at{40, 40};
+                            ClientToScreen(g_FaxDocument.imageWindow, &at);
+                            const HWND cover =
+                                CreateWindow("FAULTS_COVER", "", WS_POPUP | WS_VISIBLE, at.x, at.y,
+                                             200, 150, MainWindow(), 0, g_hInstance, nullptr);
+                            ASSERT_NE(cover, 0);
+                            UpdateWindow(cover);
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
+                            DestroyWindow(cover);
+                            UpdateWindow(g_FaxDocument.imageWindow);
+                            const Image shown = ShownPixels();
+                            ExpectSame(shown, DrawnAnew());
+                          })});
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ class ZeltaVwProgram : public FaxTest {
   // standard error in `errors`.
   int RunProgram(const std::string& arguments, const std::string& script) {
     const std::string scriptFile = Write("run.script", script);
-    const std::string command = "ORVANTA_ROOT=" + Quote(Root()) + " ORVANTA_SCRIPT=" +
-                                Quote(scriptFile) + " " + Quote(ZELTA_VW_PATH) + " " + arguments +
+    const std::string command = "ORVANTA_ROOT=" + Quote(Root()) +
+                                " ORVANTA_SCRIPT=" + Quote(scriptFile) + " " +
+                                Quote(ZELTA_VW_PATH) + " " + arguments +
                                 " </dev/null >/dev/null 2>" + Quote(Path("stderr.txt"));
     const int status = RunShell(command);
     errors = ReadFile(Path("stderr.txt"));
@@ -66,15 +67,20 @@ TEST_F(ZeltaVwProgram, ShowsEachPageOneToOneAsLibtiffDecodesIt) {
   const std::string sample = std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif";
   const std::string first = Path("first.png");
   const std::string second = Path("second.png");
-  const int status = RunProgram(
-      Quote(sample), "expect-title Zelta View - LETTER.TIF  Page 1/2  High Resolution\n"
-                     "menu View > One bit per pixel\n"
-                     "wait idle\n"
-                     "snapshot " + first + "\n"
+  const int status =
+      RunProgram(Quote(sample),
+                 "expect-title Zelta View - LETTER.TIF  Page 1/2  High Resolution\n"
+                 "menu View > One bit per pixel\n"
+                 "wait idle\n"
+                 "snapshot " +
+                     first +
+                     "\n"
                      "key PageDown\n"
                      "wait idle\n"
                      "expect-title Zelta View - LETTER.TIF  Page 2/2  Low Resolution\n"
-                     "snapshot " + second + "\n"
+                     "snapshot " +
+                     second +
+                     "\n"
                      "menu File > Exit\n");
   ASSERT_EQ(status, 0) << errors;
   EXPECT_EQ(errors, "");

@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/descriptor_watch.h"
+#include "orvanta/host.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
+#include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
-#include "viewer/shell/button_bar.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/request_listener.h"
 #include "viewer/shell/startup.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/descriptor_watch.h"
-#include "orvanta/host.h"
-#include "orvanta/script.h"
-#include "orvanta/testing.h"
 
 extern char** environ;
 
@@ -155,8 +155,8 @@ class ViewerRequests : public viewer_session::ViewerSession {
   // output in `output`.
   static int HostNow(const std::string& arguments, std::string& output) {
     int status = 0;
-    output = RunCapture("ORVANTA_ROOT=" + Quote(orvanta::SessionRoot()) + " " + Quote(COMAPP_HOST_PATH) +
-                            " " + arguments + " 2>&1",
+    output = RunCapture("ORVANTA_ROOT=" + Quote(orvanta::SessionRoot()) + " " +
+                            Quote(COMAPP_HOST_PATH) + " " + arguments + " 2>&1",
                         &status);
     return status;
   }
@@ -209,16 +209,14 @@ TEST_F(ViewerRequests, TheHostsShowRefreshAndPrintReachTheRunningViewer) {
   const std::string second = Second();
   Exchange shown, refreshed, printed;
   RunSteps(DosName(Sample()),
-           {Do([] { EXPECT_EQ(Title(), kSampleTitle); }), Host({"show", second}, shown),
-            Do([&] {
+           {Do([] { EXPECT_EQ(Title(), kSampleTitle); }), Host({"show", second}, shown), Do([&] {
               EXPECT_EQ(shown.status, 0) << shown.output;
               EXPECT_EQ(shown.output, "viewer: OK showing " + Upper(DosName(second)) + "\n");
               EXPECT_EQ(Title(), kSecondTitle);
               EXPECT_EQ(g_FaxDocument.currentPage, 1);
               EnableDocumentCommands(false);
             }),
-            Host({"refresh"}, refreshed),
-            Do([&] {
+            Host({"refresh"}, refreshed), Do([&] {
               EXPECT_EQ(refreshed.status, 0) << refreshed.output;
               EXPECT_EQ(refreshed.output, "viewer: OK refreshed\n");
               EXPECT_FALSE(Greyed(IDM_NEXT_PAGE));
@@ -301,7 +299,8 @@ TEST_F(ViewerRequests, TheSocketIsTheOwnersAloneAndGoesWithTheViewer) {
   ASSERT_EQ(::mkdir(Folder().c_str(), 0755), 0);
   ::chmod(Folder().c_str(), 0755);
   RunSteps(DosName(Sample()), {Do([] {
-             struct stat folder {}, socket {};
+             struct stat folder {
+             }, socket{};
              ASSERT_EQ(::lstat(Folder().c_str(), &folder), 0);
              EXPECT_TRUE(S_ISDIR(folder.st_mode));
              EXPECT_EQ(folder.st_mode & 0777, 0700u);
@@ -338,20 +337,20 @@ TEST_F(ViewerRequests, ASocketLeftByACrashedViewerIsTakenOver) {
 
 TEST_F(ViewerRequests, ASecondViewerLeavesTheSocketToTheFirst) {
   Exchange refreshed;
-  RunSteps(DosName(Sample()),
-           {Do([] {
-              RequestListener second;
-              EXPECT_EQ(second.Start(orvanta::SessionRoot(), MainWindow()),
-                        RequestListener::State::AnotherViewerListens);
-              second.Stop();
-              struct stat st {};
-              EXPECT_EQ(::lstat(SocketPath().c_str(), &st), 0) << "the second took the socket away";
-              EnableDocumentCommands(false);
-            }),
-            Host({"refresh"}, refreshed), Do([&] {
-              EXPECT_EQ(refreshed.status, 0) << refreshed.output;
-              EXPECT_FALSE(Greyed(IDM_NEXT_PAGE));
-            })});
+  RunSteps(DosName(Sample()), {Do([] {
+                                 RequestListener second;
+                                 EXPECT_EQ(second.Start(orvanta::SessionRoot(), MainWindow()),
+                                           RequestListener::State::AnotherViewerListens);
+                                 second.Stop();
+                                 struct stat st {};
+                                 EXPECT_EQ(::lstat(SocketPath().c_str(), &st), 0)
+                                     << "the second took the socket away";
+                                 EnableDocumentCommands(false);
+                               }),
+                               Host({"refresh"}, refreshed), Do([&] {
+                                 EXPECT_EQ(refreshed.status, 0) << refreshed.output;
+                                 EXPECT_FALSE(Greyed(IDM_NEXT_PAGE));
+                               })});
 }
 
 TEST_F(ViewerRequests, ASessionRootTooLongForASocketAddressStillListens) {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/input.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
 #include "viewer/imaging/rotation.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
-#include "orvanta/input.h"
-#include "orvanta/script.h"
-#include "orvanta/testing.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/host.h"
+#include "orvanta/input.h"
+#include "orvanta/testing.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
-#include "orvanta/host.h"
-#include "orvanta/input.h"
-#include "orvanta/testing.h"
 
 namespace {
 
@@ -79,15 +79,15 @@ class ViewerTest : public ViewerSession {
 
 TEST_F(ViewerTest, StartsMaximisedAndEmptyWithTheDocumentCommandsGreyed) {
   const int status = Run("", {Check([] {
-                            EXPECT_EQ(Title(), "Zelta View");
-                            EXPECT_TRUE(IsZoomed(MainWindow()));
-                            SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
-                            for (WORD id : kDocumentCommands) EXPECT_TRUE(Greyed(id)) << id;
-                            for (WORD id : kAlwaysEnabled) EXPECT_FALSE(Greyed(id)) << id;
-                            for (WORD id : {300, 305, 310, 315}) EXPECT_FALSE(Checked(id)) << id;
-                            EXPECT_TRUE(Checked(IDM_NORMAL_ENHANCEMENT));
-                            EXPECT_EQ(g_FaxDocument.viewMode, FitWidth);
-                          })});
+                           EXPECT_EQ(Title(), "Zelta View");
+                           EXPECT_TRUE(IsZoomed(MainWindow()));
+                           SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
+                           for (WORD id : kDocumentCommands) EXPECT_TRUE(Greyed(id)) << id;
+                           for (WORD id : kAlwaysEnabled) EXPECT_FALSE(Greyed(id)) << id;
+                           for (WORD id : {300, 305, 310, 315}) EXPECT_FALSE(Checked(id)) << id;
+                           EXPECT_TRUE(Checked(IDM_NORMAL_ENHANCEMENT));
+                           EXPECT_EQ(g_FaxDocument.viewMode, FitWidth);
+                         })});
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(MessageTexts().empty());
 }
@@ -107,17 +107,14 @@ TEST_F(ViewerTest, PagesTitleAndMenusFollowTheDocument) {
        }),
        "key PageDown", Check([] { EXPECT_EQ(Title(), kSampleTitle2); }),
        // Next on the last page, First on the first: a beep, no change.
-       "key PageDown",
-       Check([] {
+       "key PageDown", Check([] {
          EXPECT_EQ(TakeBeeps(), std::vector<UINT>{0});
          EXPECT_EQ(Title(), kSampleTitle2);
        }),
        "key Home", Check([] { EXPECT_EQ(Title(), kSampleTitle1); }), "key Home",
        Check([] { EXPECT_EQ(TakeBeeps(), std::vector<UINT>{100}); }), "key End",
        Check([] { EXPECT_EQ(Title(), kSampleTitle2); }), "key PageUp",
-       Check([] { EXPECT_EQ(Title(), kSampleTitle1); }),
-       "menu File > Close",
-       Check([] {
+       Check([] { EXPECT_EQ(Title(), kSampleTitle1); }), "menu File > Close", Check([] {
          EXPECT_EQ(Title(), "Zelta View");
          EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
          EXPECT_EQ(GetScrollPos(g_FaxDocument.imageWindow, SB_VERT), 0);
@@ -127,8 +124,7 @@ TEST_F(ViewerTest, PagesTitleAndMenusFollowTheDocument) {
        // The accelerator of a greyed item sends nothing; the bar's button
        // is never greyed and is told to open a file first.
        "key PageDown", Check([] { EXPECT_TRUE(MessageTexts().empty()); }),
-       Check([] { orvanta::testing::QueueMessageBoxAnswer(IDOK); }), Post(IDM_NEXT_PAGE),
-       Check([] {
+       Check([] { orvanta::testing::QueueMessageBoxAnswer(IDOK); }), Post(IDM_NEXT_PAGE), Check([] {
          EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Use File/Open to load file first"});
          EXPECT_EQ(orvanta::testing::MessageBoxes().back().caption, "Zelta View");
        })});
@@ -160,7 +156,8 @@ TEST_F(ViewerTest, OpenDialogTakesTifAndT4OnlyAndCancelKeepsTheFile) {
        }),
        Post(IDM_OPEN), choose(DosName(other)), "click 1", Check([] {
          // The title shows the name as the dialog gives it, in its case.
-         EXPECT_EQ(lstrcmpi(Title().c_str(), "Zelta View - OTHER.TIF  Page 1/2  High Resolution"), 0)
+         EXPECT_EQ(lstrcmpi(Title().c_str(), "Zelta View - OTHER.TIF  Page 1/2  High Resolution"),
+                   0)
              << Title();
        })});
 }
@@ -206,8 +203,8 @@ TEST_F(ViewerTest, FitWidthSpansThePageBetweenTheMarginsAtFullWindowWidth) {
   Run(DosName(Sample()), {Check([] {
         const FaxDocument& doc = g_FaxDocument;
         const RECT client = ClientOfImage();
-        const int bottom = static_cast<int>(static_cast<double>(client.bottom) * (1643 - 85) /
-                                            client.right);
+        const int bottom =
+            static_cast<int>(static_cast<double>(client.bottom) * (1643 - 85) / client.right);
         EXPECT_TRUE(SameRect(doc.viewRect, RECT{85, 0, 1643, bottom}));
         EXPECT_EQ(doc.mapping.mapMode, MM_ISOTROPIC);
         // Page column 85 is the window's left edge, column 1643 its right.
@@ -231,14 +228,13 @@ TEST_F(ViewerTest, ScrollKeysMoveTheViewByTheirStepsAndStopAtThePageEdges) {
          EXPECT_EQ(g_FaxDocument.viewRect.top, client.bottom / 8 + 1);
          EXPECT_EQ(GetScrollPos(g_FaxDocument.imageWindow, SB_VERT), client.bottom / 8 + 1);
        }),
-       "key Right", Check([] {
-         EXPECT_EQ(g_FaxDocument.viewRect.left, ClientOfImage().right / 5 + 1);
-       }),
+       "key Right",
+       Check([] { EXPECT_EQ(g_FaxDocument.viewRect.left, ClientOfImage().right / 5 + 1); }),
        "key Ctrl+Down", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292); }),
        // At the bottom a page step moves nothing.
-       "key Down", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292); }),
-       "key Ctrl+Right", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.right, 1728); }),
-       "key Ctrl+Up", "key Ctrl+Left", Check([] {
+       "key Down", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292); }), "key Ctrl+Right",
+       Check([] { EXPECT_EQ(g_FaxDocument.viewRect.right, 1728); }), "key Ctrl+Up", "key Ctrl+Left",
+       Check([] {
          EXPECT_EQ(g_FaxDocument.viewRect.top, 0);
          EXPECT_EQ(g_FaxDocument.viewRect.left, 0);
        }),
@@ -298,22 +294,21 @@ TEST_F(ViewerTest, ResizingRefitsTheWidthOrKeepsTheScale) {
 TEST_F(ViewerTest, RestoredFromTheIconThePictureComesBackFromTheSnapshot) {
   Image before;
   RECT viewBefore{};
-  Run(DosName(Sample()),
-      {Check([&] {
-         before = ShownPixels();
-         viewBefore = g_FaxDocument.viewRect;
-         // Without a client area the view is kept as it was.
-         SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-         EXPECT_TRUE(IsIconic(MainWindow()));
-         EXPECT_TRUE(g_ImageWindow.restoredFromIcon);
-       }),
-       Check([&] {
-         ShowWindow(MainWindow(), SW_RESTORE);
-         UpdateWindow(MainWindow());
-         EXPECT_FALSE(g_ImageWindow.restoredFromIcon);
-         EXPECT_TRUE(SameRect(g_FaxDocument.viewRect, viewBefore));
-         EXPECT_EQ(FirstDifferentRow(ShownPixels(), before), -1);
-       })});
+  Run(DosName(Sample()), {Check([&] {
+                            before = ShownPixels();
+                            viewBefore = g_FaxDocument.viewRect;
+                            // Without a client area the view is kept as it was.
+                            SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                            EXPECT_TRUE(IsIconic(MainWindow()));
+                            EXPECT_TRUE(g_ImageWindow.restoredFromIcon);
+                          }),
+                          Check([&] {
+                            ShowWindow(MainWindow(), SW_RESTORE);
+                            UpdateWindow(MainWindow());
+                            EXPECT_FALSE(g_ImageWindow.restoredFromIcon);
+                            EXPECT_TRUE(SameRect(g_FaxDocument.viewRect, viewBefore));
+                            EXPECT_EQ(FirstDifferentRow(ShownPixels(), before), -1);
+                          })});
 }
 
 TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
@@ -321,21 +316,22 @@ TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
   auto corners = [] {
     const HDC dc = GetDC(g_FaxDocument.imageWindow);
     ApplyMapping(dc);
-    std::vector<POINT> points = {{0, 0}, {g_FaxDocument.pageRect.right, g_FaxDocument.pageRect.bottom}};
+    std::vector<POINT> points = {{0, 0},
+                                 {g_FaxDocument.pageRect.right, g_FaxDocument.pageRect.bottom}};
     LPtoDP(dc, points.data(), 2);
     ReleaseDC(g_FaxDocument.imageWindow, dc);
     return points;
   };
   Run(DosName(Sample()), {Send(IDM_WHOLE_PAGE), Check([&] {
-        ASSERT_TRUE(ReadPageRect());
-        const RECT client = ClientOfImage();
-        const std::vector<POINT> c = corners();
-        // Taller than the window: it fills the height less the border and
-        // sits in the middle across, give or take the border.
-        EXPECT_NEAR(c[0].y, 20, 1);
-        EXPECT_NEAR(c[1].y, client.bottom - 20, 2);
-        EXPECT_NEAR(c[0].x + c[1].x, client.right, 12);
-      })});
+                            ASSERT_TRUE(ReadPageRect());
+                            const RECT client = ClientOfImage();
+                            const std::vector<POINT> c = corners();
+                            // Taller than the window: it fills the height less the border and
+                            // sits in the middle across, give or take the border.
+                            EXPECT_NEAR(c[0].y, 20, 1);
+                            EXPECT_NEAR(c[1].y, client.bottom - 20, 2);
+                            EXPECT_NEAR(c[0].x + c[1].x, client.right, 12);
+                          })});
 
   const Image small = TestPattern(320, 120, 7);
   TiffBuilder builder;
@@ -344,11 +340,11 @@ TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
   builder.AddDirectory(FaxPageFields(320, 120, offset, static_cast<uint32_t>(t4.size()), 196));
   const std::string file = Write("small.tif", builder.Build().bytes);
   Run(DosName(file), {Send(IDM_WHOLE_PAGE), Check([&] {
-        ASSERT_TRUE(ReadPageRect());
-        const std::vector<POINT> c = corners();
-        EXPECT_LE(c[1].x - c[0].x, 320);
-        EXPECT_LE(c[1].y - c[0].y, 120);
-      })});
+                        ASSERT_TRUE(ReadPageRect());
+                        const std::vector<POINT> c = corners();
+                        EXPECT_LE(c[1].x - c[0].x, 320);
+                        EXPECT_LE(c[1].y - c[0].y, 120);
+                      })});
 }
 
 TEST_F(ViewerTest, ZoomModeIsLeftForFitWidthOnAnotherPage) {
@@ -368,7 +364,7 @@ TEST_F(ViewerTest, ZoomModeIsLeftForFitWidthOnAnotherPage) {
 // The mouse tools reached through the image window: a zoom rectangle and a
 // selection copied to the clipboard at full page resolution.
 TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
-  RECT dragged{};  // page coordinates under the drag
+  RECT dragged{};      // page coordinates under the drag
   POINT from{}, to{};  // screen pixels
   // Press, move and release, each when the viewer next waits, as a hand
   // would; the press notes what part of the page lies under the drag.
@@ -449,52 +445,54 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
   RunShell("cp " + Quote(Sample()) + " " + Quote(second));
   std::string request = DosName(second);
   int objects = 0;
-  Run(DosName(Sample()),
-      {Send(IDM_ROTATE_90), Check([] {
-         EXPECT_EQ(g_FaxDocument.rotationState, 1);
-         EXPECT_TRUE(Checked(IDM_ROTATE_90));
-         EXPECT_FALSE(Checked(IDM_NO_ROTATION));
-         ReadPageRect();
-         EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
-       }),
-       Check([&] {
-         objects = orvanta::testing::LiveGdiObjects();
-         SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(request.data()));
-       }),
-       "wait idle", Check([&] {
-         // The old page and its turned copy went before the new ones came.
-         EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
-         EXPECT_EQ(Title(), "Zelta View - SECOND.TIF  Page 1/2  High Resolution");
-         ReadPageRect();
-         EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
-         EXPECT_EQ(g_FaxDocument.pageRect.bottom, 1728);
-         EXPECT_TRUE(Checked(IDM_ROTATE_90));
-       })});
+  Run(DosName(Sample()), {Send(IDM_ROTATE_90), Check([] {
+                            EXPECT_EQ(g_FaxDocument.rotationState, 1);
+                            EXPECT_TRUE(Checked(IDM_ROTATE_90));
+                            EXPECT_FALSE(Checked(IDM_NO_ROTATION));
+                            ReadPageRect();
+                            EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
+                          }),
+                          Check([&] {
+                            objects = orvanta::testing::LiveGdiObjects();
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
+                                        reinterpret_cast<LPARAM>(request.data()));
+                          }),
+                          "wait idle", Check([&] {
+                            // The old page and its turned copy went before the new ones came.
+                            EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
+                            EXPECT_EQ(Title(),
+                                      "Zelta View - SECOND.TIF  Page 1/2  High Resolution");
+                            ReadPageRect();
+                            EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
+                            EXPECT_EQ(g_FaxDocument.pageRect.bottom, 1728);
+                            EXPECT_TRUE(Checked(IDM_ROTATE_90));
+                          })});
 }
 
 TEST_F(ViewerTest, AFileThatDoesNotLoadShowsOneMessageAndNoPage) {
   const std::string bad = Write("bad.tif", "this is no TIFF file at all");
   std::string request = DosName(bad);
-  Run(DosName(Sample()),
-      {Send(IDM_ROTATE_90), Check([&] {
-         orvanta::testing::ClearRecords();
-         orvanta::testing::QueueMessageBoxAnswer(IDOK);
-         SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(request.data()));
-       }),
-       "wait idle", Check([] {
-         // The loader's own message, and none from turning a page that is
-         // not there.
-         EXPECT_EQ(MessageTexts(),
-                   std::vector<std::string>{"Not an accepted TIFF file.\nUnable to load fax image."});
-         EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-         EXPECT_EQ(g_FaxDocument.rotationState, 1);
-         // Page commands find no page and do nothing.
-         SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
-         SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
-         EXPECT_EQ(g_FaxDocument.inverted, 0);
-         SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
-         EXPECT_TRUE(Greyed(IDM_NEXT_PAGE));
-       })});
+  Run(DosName(Sample()), {Send(IDM_ROTATE_90), Check([&] {
+                            orvanta::testing::ClearRecords();
+                            orvanta::testing::QueueMessageBoxAnswer(IDOK);
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
+                                        reinterpret_cast<LPARAM>(request.data()));
+                          }),
+                          "wait idle", Check([] {
+                            // The loader's own message, and none from turning a page that is
+                            // not there.
+                            EXPECT_EQ(MessageTexts(),
+                                      std::vector<std::string>{
+                                          "Not an accepted TIFF file.\nUnable to load fax image."});
+                            EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
+                            EXPECT_EQ(g_FaxDocument.rotationState, 1);
+                            // Page commands find no page and do nothing.
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
+                            SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
+                            EXPECT_EQ(g_FaxDocument.inverted, 0);
+                            SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
+                            EXPECT_TRUE(Greyed(IDM_NEXT_PAGE));
+                          })});
 }
 
 TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
@@ -506,10 +504,9 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
     int page;  // 0: refused, the dialog stays open
   };
   const Case cases[] = {
-      {"0", 0},      {"6", 0},        {"3a", 0},     {"", 0},       {"65537", 0},
-      {"-1", 0},     {"+3", 0},       {"3.0", 0},    {"1 2", 0},    {"1    2", 0},
-      {" 3 ", 3},    {"0004", 4},     {"  2", 2},    {"5", 5},      {"   1   ", 1},
-      {"00000003", 3},
+      {"0", 0},   {"6", 0},   {"3a", 0},      {"", 0},         {"65537", 0}, {"-1", 0},
+      {"+3", 0},  {"3.0", 0}, {"1 2", 0},     {"1    2", 0},   {" 3 ", 3},   {"0004", 4},
+      {"  2", 2}, {"5", 5},   {"   1   ", 1}, {"00000003", 3},
   };
   std::vector<Step> steps;
   steps.push_back(Check([] { ASSERT_EQ(g_FaxDocument.pageCount, 5); }));
@@ -532,7 +529,8 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
         ASSERT_NE(dialog, MainWindow()) << "the dialog stays open";
         // The field gets the focus, its text selected for typing over.
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 102));
-        const DWORD selection = static_cast<DWORD>(SendDlgItemMessage(dialog, 102, EM_GETSEL, 0, 0));
+        const DWORD selection =
+            static_cast<DWORD>(SendDlgItemMessage(dialog, 102, EM_GETSEL, 0, 0));
         EXPECT_EQ(LOWORD(selection), 0);
         EXPECT_EQ(HIWORD(selection), std::strlen(c.text));
       } else {
@@ -570,7 +568,7 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
   struct Case {
     const char* left;
     const char* right;
-    int storedLeft;   // -1: refused with `message`
+    int storedLeft;  // -1: refused with `message`
     int storedRight;
     const char* message;
   };

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "viewer/shell/image_view.h"
-#include "viewer/shell/main_window.h"
-#include "viewer/tests/viewer_session.h"
 #include "orvanta/host.h"
 #include "orvanta/input.h"
 #include "orvanta/script.h"
 #include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
+#include "viewer/shell/image_view.h"
+#include "viewer/shell/main_window.h"
+#include "viewer/tests/viewer_session.h"
 
 namespace {
 
@@ -643,8 +643,8 @@ TEST_F(ViewsTest, DragsAreMeasuredInPagePixelsAgainstTheToolsSmallestSizes) {
            ClientToScreen(g_FaxDocument.imageWindow, &p);
            orvanta::input::MouseMove(p.x, p.y);
          }),
-         Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle",
-         Check([&] {
+         Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
+         "wait idle", Check([&] {
            const FaxDocument& doc = g_FaxDocument;
            const bool large =
                inPage.right - inPage.left > c.smallest && inPage.bottom - inPage.top > c.smallest;
@@ -682,7 +682,8 @@ TEST_F(ViewsTest, ZoomFromTheWholePageReachesAllOfItButNotItsSurroundings) {
           ClientToScreen(g_FaxDocument.imageWindow, &p);
           orvanta::input::MouseMove(p.x, p.y);
         }),
-        Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle"};
+        Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
+        "wait idle"};
   };
   std::vector<Step> steps{"key Ctrl+F", "key Ctrl+Z", Check([&] {
                             // Where the page's bottom-right corner is shown.
@@ -802,7 +803,6 @@ TEST_F(ViewsTest, ClosedTheWindowIsGreyWithAWhiteTopLine) {
          EXPECT_EQ(wrong, 0);
        })});
 }
-
 
 // The button let go at once after the last move, both queued together: the
 // drag ends there, without waiting for more input.

@@ -26,7 +26,8 @@ TEST_F(XvfbTest, TheViewerInAWindowShowsWhatComappHostAsks) {
               static_cast<long long>(took.count()));
 
   bool retitled = false;
-  for (const auto until = Clock::now() + std::chrono::seconds(10); !retitled && Clock::now() < until;) {
+  for (const auto until = Clock::now() + std::chrono::seconds(10);
+       !retitled && Clock::now() < until;) {
     const auto found =
         Capture({FindTool("xdotool"), "search", "--name", "SECOND.TIF  Page 1/2"}, X());
     retitled = found && !found->empty();

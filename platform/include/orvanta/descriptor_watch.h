@@ -36,7 +36,7 @@ using DescriptorCallback = std::function<void(int fd, short revents)>;
 // Watches `fd` for `events` (POLLIN, POLLOUT ...). False when fd is
 // negative or already watched.
 ORVANTA_API bool WatchDescriptor(int fd, short events, DescriptorCallback callback,
-                                   bool keepsSessionAlive = false);
+                                 bool keepsSessionAlive = false);
 // Stops watching `fd` (the descriptor is not closed); false when it was
 // not watched. A callback may unwatch its own descriptor.
 ORVANTA_API bool UnwatchDescriptor(int fd);

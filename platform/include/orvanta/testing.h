@@ -11,16 +11,16 @@
 namespace orvanta::testing {
 
 enum class Fault {
-  GlobalAlloc,    // GlobalAlloc and GlobalReAlloc growing a block
+  GlobalAlloc,  // GlobalAlloc and GlobalReAlloc growing a block
   GlobalReAlloc,
   GlobalLock,
-  LocalAlloc,     // LocalAlloc and LocalReAlloc growing a block
+  LocalAlloc,  // LocalAlloc and LocalReAlloc growing a block
   LocalLock,
-  FileOpen,       // _lopen, _lcreat, OpenFile
+  FileOpen,  // _lopen, _lcreat, OpenFile
   FileRead,
   FileWrite,
-  CreateDC,       // CreateCompatibleDC
-  CreateBitmap,   // every bitmap creation
+  CreateDC,      // CreateCompatibleDC
+  CreateBitmap,  // every bitmap creation
 };
 
 // The call of that kind after the next `skip` calls fails, and so do the

@@ -64,16 +64,16 @@ constexpr int DLGWINDOWEXTRA = 30;
 #define WC_DIALOG "#32770"
 
 WIN16_API HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
-WIN16_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
-                                 DLGPROC proc, LPARAM param);
+WIN16_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                                 LPARAM param);
 WIN16_API HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogResource* dialog,
                                          HWND owner, DLGPROC proc, LPARAM param);
 // Modal: -1 when the dialog cannot be made, else EndDialog's result.
 WIN16_API int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 WIN16_API int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                              LPARAM param);
-WIN16_API int DialogBoxIndirectParam(HINSTANCE instance, const DialogResource* dialog,
-                                     HWND owner, DLGPROC proc, LPARAM param);
+WIN16_API int DialogBoxIndirectParam(HINSTANCE instance, const DialogResource* dialog, HWND owner,
+                                     DLGPROC proc, LPARAM param);
 WIN16_API void EndDialog(HWND dialog, int result);
 WIN16_API LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 WIN16_API BOOL IsDialogMessage(HWND dialog, LPMSG msg);

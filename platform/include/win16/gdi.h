@@ -116,8 +116,8 @@ WIN16_API HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER FAR* header, DWO
                                  const void FAR* bits, const BITMAPINFO FAR* info, UINT usage);
 WIN16_API int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount,
                         const void FAR* bits, const BITMAPINFO FAR* info, UINT usage);
-WIN16_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount,
-                        void FAR* bits, BITMAPINFO FAR* info, UINT usage);
+WIN16_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, void FAR* bits,
+                        BITMAPINFO FAR* info, UINT usage);
 WIN16_API LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void FAR* bits);
 WIN16_API LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void FAR* bits);
 
@@ -235,8 +235,8 @@ constexpr UINT TA_BASELINE = 24;
 
 WIN16_API HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
                            BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                           BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                           BYTE pitchAndFamily, LPCSTR faceName);
+                           BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                           LPCSTR faceName);
 WIN16_API HFONT CreateFontIndirect(const LOGFONT FAR* font);
 WIN16_API BOOL GetTextMetrics(HDC dc, TEXTMETRIC FAR* metrics);
 // Widths in logical units of the codes first..last (at most 255).
@@ -328,11 +328,10 @@ constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
-WIN16_API BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source,
-                      int sourceX, int sourceY, DWORD rop);
+WIN16_API BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                      int sourceY, DWORD rop);
 WIN16_API BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
-                          int sourceX, int sourceY, int sourceWidth, int sourceHeight,
-                          DWORD rop);
+                          int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
 WIN16_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // How StretchBlt merges the rows and columns it drops when shrinking.

@@ -109,12 +109,12 @@ constexpr UINT DOSERR_FILE_EXISTS = 80;
 
 WIN16_API HFILE _lopen(LPCSTR path, int readWrite);
 WIN16_API HFILE _lcreat(LPCSTR path, int attribute);
-WIN16_API UINT _lread(HFILE file, void FAR* buffer, UINT bytes);   // HFILE_ERROR (as UINT) on error
+WIN16_API UINT _lread(HFILE file, void FAR* buffer, UINT bytes);  // HFILE_ERROR (as UINT) on error
 WIN16_API UINT _lwrite(HFILE file, const void FAR* buffer, UINT bytes);
-WIN16_API long _hread(HFILE file, void FAR* buffer, long bytes);   // -1 on error
+WIN16_API long _hread(HFILE file, void FAR* buffer, long bytes);  // -1 on error
 WIN16_API long _hwrite(HFILE file, const void FAR* buffer, long bytes);
 WIN16_API LONG _llseek(HFILE file, LONG offset, int origin);  // -1 on error
-WIN16_API HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
+WIN16_API HFILE _lclose(HFILE file);                          // 0, or HFILE_ERROR
 WIN16_API HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style);
 
 // Temporary files: GetTempFileName makes ~PPPUUUU.TMP in the temporary
@@ -132,8 +132,8 @@ WIN16_API int _mkdir(LPCSTR path);
 WIN16_API int _rmdir(LPCSTR path);
 WIN16_API int _chdir(LPCSTR path);
 WIN16_API LPSTR _getcwd(LPSTR buffer, int size);
-WIN16_API int _getdrive();             // 1 = A:
-WIN16_API int _chdrive(int drive);      // 1 = A:; 0 on success
+WIN16_API int _getdrive();          // 1 = A:
+WIN16_API int _chdrive(int drive);  // 1 = A:; 0 on success
 WIN16_API int _unlink(LPCSTR path);
 WIN16_API int _rename(LPCSTR oldPath, LPCSTR newPath);
 WIN16_API int _access(LPCSTR path, int mode);  // 0 when it exists (mode 0) or may be written (2)
@@ -156,16 +156,14 @@ WIN16_API UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 WIN16_API UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
 // ---- Profiles ------------------------------------------------------------
-WIN16_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText,
-                               LPSTR buffer, int size);
+WIN16_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                               int size);
 WIN16_API UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 WIN16_API BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text);
-WIN16_API int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText,
-                                      LPSTR buffer, int size, LPCSTR fileName);
-WIN16_API UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue,
-                                    LPCSTR fileName);
-WIN16_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text,
-                                         LPCSTR fileName);
+WIN16_API int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                                      int size, LPCSTR fileName);
+WIN16_API UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+WIN16_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName);
 
 // ---- Modules, procedure instances, misc ---------------------------------
 WIN16_API HMODULE GetModuleHandle(LPCSTR moduleName);

@@ -57,8 +57,8 @@ WIN16_API BOOL SetMenu(HWND window, HMENU menu);
 WIN16_API HMENU GetMenu(HWND window);
 WIN16_API void DrawMenuBar(HWND window);
 WIN16_API HMENU GetSubMenu(HMENU menu, int position);
-WIN16_API int GetMenuItemCount(HMENU menu);               // -1 for a bad menu
-WIN16_API UINT GetMenuItemID(HMENU menu, int position);   // -1 for a popup or none
+WIN16_API int GetMenuItemCount(HMENU menu);              // -1 for a bad menu
+WIN16_API UINT GetMenuItemID(HMENU menu, int position);  // -1 for a popup or none
 WIN16_API int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 // The previous state (MF_ENABLED/MF_GRAYED/MF_DISABLED, MF_CHECKED), or -1
 // when there is no such item.

@@ -2,11 +2,11 @@
 // beeps, cursors and string resources. The windowing layer grows this.
 #pragma once
 
-#include "win16/types.h"
-#include "win16/windowing.h"
 #include "win16/controls.h"
 #include "win16/dialogs.h"
 #include "win16/menus.h"
+#include "win16/types.h"
+#include "win16/windowing.h"
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
@@ -48,10 +48,9 @@ WIN16_API HDC GetWindowDC(HWND window);
 WIN16_API int ReleaseDC(HWND window, HDC dc);
 
 // Cursors: the system's are named by small numbers.
-#define MAKEINTRESOURCE(id) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
-inline bool IS_INTRESOURCE(LPCSTR name) {
-  return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-}
+#define MAKEINTRESOURCE(id) \
+  (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
+inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) <= 0xFFFF; }
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)

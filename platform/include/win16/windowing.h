@@ -222,8 +222,8 @@ WIN16_API int GetClassName(HWND window, LPSTR buffer, int size);
 
 // Windows.
 WIN16_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, void FAR* param);
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                            void FAR* param);
 WIN16_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                               int x, int y, int width, int height, HWND parent, HMENU menu,
                               HINSTANCE instance, void FAR* param);
@@ -323,7 +323,7 @@ WIN16_API void ClipCursor(const RECT FAR* rect);  // null frees the cursor
 WIN16_API void GetClipCursor(LPRECT rect);
 WIN16_API void GetCursorPos(LPPOINT point);
 WIN16_API void SetCursorPos(int x, int y);
-WIN16_API int GetKeyState(int virtualKey);       // high bit: down; low bit: toggled
+WIN16_API int GetKeyState(int virtualKey);  // high bit: down; low bit: toggled
 WIN16_API int GetAsyncKeyState(int virtualKey);
 
 // Atoms: strings with reference counts; "#123" is the integer atom 123.

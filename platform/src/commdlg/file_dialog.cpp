@@ -401,12 +401,8 @@ void Initialise(HWND dialog, FileDialogState& s) {
 
 void Command(HWND dialog, FileDialogState& s, int id, UINT code) {
   switch (id) {
-    case IDOK:
-      Accept(dialog, s);
-      break;
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      break;
+    case IDOK: Accept(dialog, s); break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case edt1:
       if (code == EN_CHANGE && !s.fillingName) s.inDirectories = false;
       break;
@@ -434,8 +430,7 @@ void Command(HWND dialog, FileDialogState& s, int id, UINT code) {
     case cmb2:
       if (code == CBN_SELCHANGE) ChangeDrive(dialog, s);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -32,8 +32,20 @@ const DialogItem kItems[] = {
 };
 
 const DialogResource kTemplate = {
-    nullptr, 0, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 36, 24, 264, 134,
-    "Open", nullptr, nullptr, 8, "Helv", kItems, static_cast<int>(sizeof kItems / sizeof kItems[0]),
+    nullptr,
+    0,
+    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    36,
+    24,
+    264,
+    134,
+    "Open",
+    nullptr,
+    nullptr,
+    8,
+    "Helv",
+    kItems,
+    static_cast<int>(sizeof kItems / sizeof kItems[0]),
 };
 
 }  // namespace

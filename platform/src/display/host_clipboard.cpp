@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "display/host_tools.h"
-#include "user/clipboard.h"
 #include "orvanta/display.h"
-#include "win16/kernel.h"
 #include "orvanta/snapshot.h"
+#include "user/clipboard.h"
+#include "win16/kernel.h"
 
 namespace orvanta::detail::display {
 namespace {
@@ -79,7 +79,8 @@ void HostClipboard::Offer() {
 
 bool HostClipboard::OfferBitmap() {
   if (tool_.empty()) {
-    if (!warnedNoTool_) std::fputs("a picture reaches the host's clipboard only through xclip or wl-copy\n", stderr);
+    if (!warnedNoTool_)
+      std::fputs("a picture reaches the host's clipboard only through xclip or wl-copy\n", stderr);
     warnedNoTool_ = true;
     return false;
   }

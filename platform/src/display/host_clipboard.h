@@ -22,10 +22,10 @@ class HostClipboard {
   bool OfferBitmap();
   bool OfferText(const std::string& utf8);
 
-  std::string tool_;        // xclip or wl-copy, empty when not installed
+  std::string tool_;  // xclip or wl-copy, empty when not installed
   bool wayland_;
   std::string lastHostText_;  // what the host's text was when we last offered or took it
-  bool busy_ = false;        // our own OpenClipboard calls
+  bool busy_ = false;         // our own OpenClipboard calls
   bool warnedNoTool_ = false;
 };
 

@@ -47,7 +47,8 @@ bool RunWithInput(const std::string& path, const std::vector<std::string>& argum
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return false;
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   int status = 0;
   for (;;) {
     const pid_t ended = waitpid(child, &status, WNOHANG);

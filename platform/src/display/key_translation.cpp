@@ -21,6 +21,7 @@ struct KeypadKey {
   int withoutNumLock;
 };
 
+// clang-format off
 constexpr KeypadKey kKeypad[] = {
     {SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END},
     {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN},   {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT},
@@ -32,12 +33,14 @@ constexpr KeypadKey kKeypad[] = {
     {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, VK_SUBTRACT}, {SDL_SCANCODE_KP_PLUS, VK_ADD, VK_ADD},
     {SDL_SCANCODE_KP_ENTER, VK_RETURN, VK_RETURN},
 };
+// clang-format on
 
 struct NamedKey {
   SDL_Keycode keycode;
   int virtualKey;
 };
 
+// clang-format off
 constexpr NamedKey kNamed[] = {
     {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},       {SDLK_BACKSPACE, VK_BACK},
     {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},         {SDLK_CAPSLOCK, VK_CAPITAL},
@@ -54,6 +57,7 @@ constexpr NamedKey kNamed[] = {
     {SDLK_LALT, VK_MENU},         {SDLK_RALT, VK_MENU},           {SDLK_HELP, VK_HELP},
     {SDLK_SELECT, VK_SELECT},     {SDLK_EXECUTE, VK_EXECUTE},     {SDLK_CLEAR, VK_CLEAR},
 };
+// clang-format on
 
 // The US keyboard's punctuation keys by their unshifted character.
 struct PunctuationKey {
@@ -61,10 +65,12 @@ struct PunctuationKey {
   int virtualKey;
 };
 
+// clang-format off
 constexpr PunctuationKey kPunctuation[] = {
     {';', 0xBA}, {'=', 0xBB}, {',', 0xBC}, {'-', 0xBD}, {'.', 0xBE}, {'/', 0xBF},
     {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE},
 };
+// clang-format on
 
 }  // namespace
 

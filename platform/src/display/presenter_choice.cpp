@@ -22,7 +22,8 @@ bool WantsSdl() {
   if (forced == "sdl") return true;
   if (forced == "headless") return false;
   if (!forced.empty())
-    std::fprintf(stderr, "ORVANTA_DISPLAY=%s is neither sdl nor headless: choosing\n", forced.c_str());
+    std::fprintf(stderr, "ORVANTA_DISPLAY=%s is neither sdl nor headless: choosing\n",
+                 forced.c_str());
   if (!Setting("ORVANTA_SCRIPT").empty() || !Setting("ORVANTA_SNAPSHOT").empty()) return false;
   if (HasIdleHook() || HasNoInputHandler()) return false;
   return !Setting("DISPLAY").empty() || !Setting("WAYLAND_DISPLAY").empty();

@@ -15,12 +15,12 @@
 #include "display/host_clipboard.h"
 #include "display/presenter.h"
 #include "gdi/drawing_surface.h"
+#include "orvanta/input.h"
 #include "user/cursors.h"
-#include "user/desktop_size.h"
 #include "user/descriptor_watch.h"
+#include "user/desktop_size.h"
 #include "user/icons.h"
 #include "user/window_tree.h"
-#include "orvanta/input.h"
 
 namespace orvanta::detail::display {
 namespace {
@@ -113,7 +113,9 @@ class SdlPresenter final : public Presenter {
   static std::unique_ptr<Presenter> Open();
   ~SdlPresenter() override;
 
-  orvanta::display::PresenterKind Kind() const override { return orvanta::display::PresenterKind::Sdl; }
+  orvanta::display::PresenterKind Kind() const override {
+    return orvanta::display::PresenterKind::Sdl;
+  }
   bool WaitForInput(Deadline deadline) override;
   void PollInput() override;
   void Beep(UINT style) override;
@@ -164,9 +166,9 @@ std::unique_ptr<Presenter> SdlPresenter::Open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Window* window =
-      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop->Width() * zoom,
-                       desktop->Height() * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        desktop->Width() * zoom, desktop->Height() * zoom,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -191,8 +193,10 @@ SdlPresenter::~SdlPresenter() {
 POINT SdlPresenter::DesktopPoint(int x, int y) const {
   const Bitmap* desktop = DesktopSurface();
   if (target_.w <= 0 || target_.h <= 0) return POINT{x, y};
-  const int dx = static_cast<int>(static_cast<int64_t>(x - target_.x) * desktop->Width() / target_.w);
-  const int dy = static_cast<int>(static_cast<int64_t>(y - target_.y) * desktop->Height() / target_.h);
+  const int dx =
+      static_cast<int>(static_cast<int64_t>(x - target_.x) * desktop->Width() / target_.w);
+  const int dy =
+      static_cast<int>(static_cast<int64_t>(y - target_.y) * desktop->Height() / target_.h);
   return POINT{std::clamp(dx, 0, desktop->Width() - 1), std::clamp(dy, 0, desktop->Height() - 1)};
 }
 
@@ -266,9 +270,9 @@ void SdlPresenter::Present(bool force) {
   if (!changed && !dirty_ && !force) return;
   SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(SDL_CreateRGBSurfaceWithFormatFrom(
-      desktop->Pixels(), desktop->Width(), desktop->Height(), 24, desktop->Stride(),
-      SDL_PIXELFORMAT_BGR24));
+  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(
+      SDL_CreateRGBSurfaceWithFormatFrom(desktop->Pixels(), desktop->Width(), desktop->Height(), 24,
+                                         desktop->Stride(), SDL_PIXELFORMAT_BGR24));
   if (!source) return;
   const double scale = std::min(static_cast<double>(screen->w) / desktop->Width(),
                                 static_cast<double>(screen->h) / desktop->Height());
@@ -341,8 +345,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
       const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
-      if (event.wheel.y != 0)
-        Wheel(-event.wheel.y * flip * kWheelLines, shift);
+      if (event.wheel.y != 0) Wheel(-event.wheel.y * flip * kWheelLines, shift);
       if (event.wheel.x != 0) Wheel(event.wheel.x * flip * kWheelLines, true);
       break;
     }
@@ -398,7 +401,8 @@ void SdlPresenter::PollInput() {
   lastPoll_ = now;
   if (now - lastPresent_ >= kPresentInterval) Present(false);
   SDL_Event event;
-  if (SDL_PollEvent(&event) != 0) TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
+  if (SDL_PollEvent(&event) != 0)
+    TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
 }
 
 // A short tone, pitched by the kind of message; false without sound.
@@ -423,7 +427,8 @@ bool SdlPresenter::PlayTone(UINT style) {
     const double phase = std::fmod(static_cast<double>(i) * pitch / kRate, 1.0);
     samples[i] = static_cast<Sint16>(phase < 0.5 ? 6000 : -6000);
   }
-  return SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
+  return SDL_QueueAudio(audio_, samples.data(),
+                        static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
 }
 
 void SdlPresenter::Beep(UINT style) {

@@ -32,7 +32,8 @@ bool ReadBit(const uint8_t* row, int64_t x) { return (row[x >> 3] >> (7 - (x & 7
 
 void WriteBit(uint8_t* row, int64_t x, bool bit) {
   const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
-  row[x >> 3] = bit ? static_cast<uint8_t>(row[x >> 3] | mask) : static_cast<uint8_t>(row[x >> 3] & ~mask);
+  row[x >> 3] =
+      bit ? static_cast<uint8_t>(row[x >> 3] | mask) : static_cast<uint8_t>(row[x >> 3] & ~mask);
 }
 
 // Monochrome rows onto colour pixels: 0 takes the foreground colour, 1
@@ -167,9 +168,9 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
     const int columnBase = area.left;
     const int rowBase = area.top;
     SpansOfAxis(columns, left, right, area.left - dx.first, area.right - dx.first, sw, dw, flipX,
-               sx.first, in->Width());
+                sx.first, in->Width());
     SpansOfAxis(rows, top, bottom, area.top - dy.first, area.bottom - dy.first, sh, dh, flipY,
-               sy.first, in->Height());
+                sy.first, in->Height());
     // Spans are indexed from the unclipped area's corner.
     area = RECT{left, top, right, bottom};
     if (IsEmptyRect(area)) return true;
@@ -213,14 +214,15 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
   }
   try {
     if (inMono && !oneToOne)
-      packed =
-          shrink.Prepare(columns.data(), static_cast<size_t>(area.right - area.left), merge);
+      packed = shrink.Prepare(columns.data(), static_cast<size_t>(area.right - area.left), merge);
     if (inMono && !outMono)
-      expander = std::make_unique<ColourExpander>(destination.textColor, destination.backgroundColor);
+      expander =
+          std::make_unique<ColourExpander>(destination.textColor, destination.backgroundColor);
     if (in != nullptr) {
       merged.resize(static_cast<size_t>(in->Stride()) + 8);
       sourceCopy.resize(static_cast<size_t>(in->Stride()) + 8);
-      stretched.resize(static_cast<size_t>(Bitmap::StrideFor(out.Width(), 1, in->BitsPerPixel())) + 8);
+      stretched.resize(static_cast<size_t>(Bitmap::StrideFor(out.Width(), 1, in->BitsPerPixel())) +
+                       8);
       converted.resize(outStride + 8);
     }
   } catch (const std::bad_alloc&) {
@@ -291,7 +293,8 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
           sourceRow = SourceRow{atPositions, bytes, offset * outBpp};
         } else {
           if (outMono)
-            ColourToMonochrome(atPositions, offset, converted.data(), pl, pr, source->backgroundColor);
+            ColourToMonochrome(atPositions, offset, converted.data(), pl, pr,
+                               source->backgroundColor);
           else if (index == RopIndex(SRCCOPY)) {
             // Straight into the destination: nothing to combine.
             expander->Expand(atPositions, offset, out.Row(py), pl, pr);

@@ -16,7 +16,12 @@ constexpr int64_t kMaxStorageBytes = int64_t{256} << 20;
 bool IsStorageFormat(int planes, int bitsPerPixel) {
   if (planes != 1) return false;
   switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return true;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
     default: return false;
   }
 }
@@ -45,8 +50,8 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int planes, int bi
   const int64_t stride = StrideFor(width, planes, bitsPerPixel);
   if (stride * height > kMaxStorageBytes) return nullptr;
   // calloc: large zeroed blocks come straight from the system untouched.
-  std::unique_ptr<uint8_t[], FreeStorage> pixels(static_cast<uint8_t*>(
-      std::calloc(static_cast<size_t>(stride), static_cast<size_t>(height))));
+  std::unique_ptr<uint8_t[], FreeStorage> pixels(
+      static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride), static_cast<size_t>(height))));
   if (!pixels) return nullptr;
   try {
     return std::unique_ptr<Bitmap>(new Bitmap(width, height, planes, bitsPerPixel,
@@ -62,7 +67,8 @@ int Bitmap::UsedRowBytes() const {
 
 void Bitmap::ClearPadding() {
   const int used = UsedRowBytes();
-  const int tailBits = static_cast<int>((static_cast<int64_t>(width_) * planes_ * bitsPerPixel_) % 8);
+  const int tailBits =
+      static_cast<int>((static_cast<int64_t>(width_) * planes_ * bitsPerPixel_) % 8);
   const uint8_t tailMask = tailBits == 0 ? 0xFF : static_cast<uint8_t>(0xFF << (8 - tailBits));
   for (int y = 0; y < height_; ++y) {
     uint8_t* row = Row(y);

@@ -52,8 +52,12 @@ class Bitmap {
   };
   Bitmap(int width, int height, int planes, int bitsPerPixel, int stride,
          std::unique_ptr<uint8_t[], FreeStorage> pixels)
-      : width_(width), height_(height), planes_(planes), bitsPerPixel_(bitsPerPixel),
-        stride_(stride), pixels_(std::move(pixels)) {}
+      : width_(width),
+        height_(height),
+        planes_(planes),
+        bitsPerPixel_(bitsPerPixel),
+        stride_(stride),
+        pixels_(std::move(pixels)) {}
 
   int width_;
   int height_;

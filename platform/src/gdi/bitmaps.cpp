@@ -67,8 +67,8 @@ LONG GetBitmapBits(HBITMAP handle, LONG bytes, void FAR* bits) {
 LONG SetBitmapBits(HBITMAP handle, DWORD bytes, const void FAR* bits) {
   Bitmap* bitmap = FindBitmap(handle);
   if (bitmap == nullptr || bits == nullptr || bytes == 0) return 0;
-  const size_t copied = std::min({static_cast<size_t>(bytes), bitmap->SizeBytes(),
-                                   static_cast<size_t>(INT32_MAX)});
+  const size_t copied =
+      std::min({static_cast<size_t>(bytes), bitmap->SizeBytes(), static_cast<size_t>(INT32_MAX)});
   std::memcpy(bitmap->Pixels(), bits, copied);
   bitmap->ClearPadding();
   return static_cast<LONG>(copied);

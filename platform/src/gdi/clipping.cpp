@@ -7,9 +7,9 @@
 #include "gdi/dc.h"
 #include "gdi/drawing_surface.h"
 #include "gdi/mapping.h"
+#include "orvanta/testing.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "orvanta/testing.h"
 
 namespace orvanta::detail {
 

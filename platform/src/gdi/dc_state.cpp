@@ -26,13 +26,15 @@ T Read(HDC handle, T failure, Get&& get) {
 }  // namespace
 
 COLORREF SetBkColor(HDC h, COLORREF colour) {
-  return Exchange(h, CLR_INVALID, [&](DeviceContext& dc) { return std::exchange(dc.backgroundColor, colour); });
+  return Exchange(h, CLR_INVALID,
+                  [&](DeviceContext& dc) { return std::exchange(dc.backgroundColor, colour); });
 }
 COLORREF GetBkColor(HDC h) {
   return Read(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.backgroundColor; });
 }
 COLORREF SetTextColor(HDC h, COLORREF colour) {
-  return Exchange(h, CLR_INVALID, [&](DeviceContext& dc) { return std::exchange(dc.textColor, colour); });
+  return Exchange(h, CLR_INVALID,
+                  [&](DeviceContext& dc) { return std::exchange(dc.textColor, colour); });
 }
 COLORREF GetTextColor(HDC h) {
   return Read(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.textColor; });
@@ -94,6 +96,7 @@ BOOL RestoreDC(HDC handle, int which) {
   state.bitmap = current;
   *dc = std::move(state);
   dc->savedStates = std::move(saved);
-  if (savedBitmap != current && FindBitmap(savedBitmap) != nullptr) SelectObject(handle, savedBitmap);
+  if (savedBitmap != current && FindBitmap(savedBitmap) != nullptr)
+    SelectObject(handle, savedBitmap);
   return TRUE;
 }

@@ -136,15 +136,17 @@ int WriteOneBitRows(Bitmap& bitmap, const ScanRange& scans, const uint8_t* sourc
 }
 
 // Lines written, or nothing when the DIB cannot be read into this bitmap.
-std::optional<int> WriteDibRows(Bitmap& bitmap, UINT startScan, UINT scanCount,
-                                const void* bits, const BITMAPINFO* info, UINT usage) {
+std::optional<int> WriteDibRows(Bitmap& bitmap, UINT startScan, UINT scanCount, const void* bits,
+                                const BITMAPINFO* info, UINT usage) {
   if (bits == nullptr || info == nullptr || !IsDibUsage(usage)) return std::nullopt;
   const std::optional<DibLayout> layout = LayoutOf(info->bmiHeader);
   if (!layout || !CanTransfer(bitmap)) return std::nullopt;
   const int pixels = layout->width < bitmap.Width() ? layout->width : bitmap.Width();
   const ScanRange scans = ScansOf(startScan, scanCount, *layout, bitmap);
   const auto* source = static_cast<const uint8_t*>(bits);
-  auto lineOf = [&](int s) { return source + static_cast<size_t>(s - scans.first) * layout->stride; };
+  auto lineOf = [&](int s) {
+    return source + static_cast<size_t>(s - scans.first) * layout->stride;
+  };
   // Page loading writes one row a call: two colours are all it needs.
   if (bitmap.IsMonochrome() && layout->bitCount == 1)
     return WriteOneBitRows(bitmap, scans, source, *info, *layout, usage);
@@ -222,7 +224,9 @@ void ReadColourRow(const uint8_t* row, uint8_t* out, int pixels, const DibLayout
       case 1:
         if (IsMonochromeBit(c)) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         break;
-      case 4: out[x / 2] |= static_cast<uint8_t>(palette.NearestIndex(c) << (x % 2 == 0 ? 4 : 0)); break;
+      case 4:
+        out[x / 2] |= static_cast<uint8_t>(palette.NearestIndex(c) << (x % 2 == 0 ? 4 : 0));
+        break;
       case 8: out[x] = palette.NearestIndex(c); break;
       default: PutDeepPixel(out, x, layout.bitCount, c); break;
     }
@@ -268,8 +272,7 @@ int SetDIBits(HDC dc, HBITMAP handle, UINT startScan, UINT scanCount, const void
 int GetDIBits(HDC dc, HBITMAP handle, UINT startScan, UINT scanCount, void FAR* bits,
               BITMAPINFO FAR* info, UINT usage) {
   const Bitmap* bitmap = FindBitmap(handle);
-  if (FindDC(dc) == nullptr || bitmap == nullptr || info == nullptr || !IsDibUsage(usage))
-    return 0;
+  if (FindDC(dc) == nullptr || bitmap == nullptr || info == nullptr || !IsDibUsage(usage)) return 0;
   if (!CanTransfer(*bitmap)) return 0;
   if (bits == nullptr) return DescribeBitmap(*bitmap, info, usage);
   const std::optional<DibLayout> layout = LayoutOf(info->bmiHeader);
@@ -302,13 +305,13 @@ HBITMAP CreateDIBitmap(HDC dcHandle, const BITMAPINFOHEADER FAR* header, DWORD i
   const PixelFormat format = dc != nullptr ? CompatibleFormat(*dc) : PixelFormat{};
   const LONG height = header->biHeight;
   if (height == INT32_MIN) return 0;
-  const HBITMAP handle = NewBitmap(header->biWidth, height < 0 ? -height : height, format.planes,
-                                   format.bitsPerPixel);
+  const HBITMAP handle =
+      NewBitmap(header->biWidth, height < 0 ? -height : height, format.planes, format.bitsPerPixel);
   // Without bits or their description there is nothing to set.
   if (handle == 0 || (init & CBM_INIT) == 0 || bits == nullptr || info == nullptr) return handle;
   const std::optional<DibLayout> layout = LayoutOf(info->bmiHeader);
-  const UINT scans = layout ? static_cast<UINT>(layout->height > 0xFFFF ? 0xFFFF : layout->height)
-                            : 0;
+  const UINT scans =
+      layout ? static_cast<UINT>(layout->height > 0xFFFF ? 0xFFFF : layout->height) : 0;
   if (!layout || !WriteDibRows(*FindBitmap(handle), 0, scans, bits, info, usage)) {
     DeleteObject(handle);
     return 0;

@@ -20,7 +20,12 @@ BYTE Expand5(unsigned v) { return static_cast<BYTE>((v * 255 + 15) / 31); }
 
 bool IsDibBitCount(int bitCount) {
   switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return true;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
     default: return false;
   }
 }
@@ -59,7 +64,8 @@ Rgb DibColour(const BITMAPINFO& info, const DibLayout& layout, UINT usage, int i
   if (usage == DIB_PAL_COLORS) {
     WORD paletteIndex;
     std::memcpy(&paletteIndex, table + 2 * index, sizeof paletteIndex);
-    colour = paletteIndex < kDefaultPalette.size() ? kDefaultPalette[paletteIndex] : kDefaultPalette[0];
+    colour =
+        paletteIndex < kDefaultPalette.size() ? kDefaultPalette[paletteIndex] : kDefaultPalette[0];
   } else {
     std::memcpy(&colour, table + sizeof(RGBQUAD) * index, sizeof colour);
   }
@@ -123,9 +129,8 @@ DevicePalette::DevicePalette(int bitCount) {
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b)
-        colours_[static_cast<size_t>(size_++)] = Rgb{static_cast<BYTE>(r * 51),
-                                                     static_cast<BYTE>(g * 51),
-                                                     static_cast<BYTE>(b * 51)};
+        colours_[static_cast<size_t>(size_++)] =
+            Rgb{static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(b * 51)};
   for (int k = 0; k < 24; ++k) {
     const auto v = static_cast<BYTE>(8 + k * 10);
     colours_[static_cast<size_t>(size_++)] = Rgb{v, v, v};

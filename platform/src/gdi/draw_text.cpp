@@ -106,7 +106,8 @@ void PaintLine(const DeviceContext& dc, const DrawTarget& target, FontFace& face
                const TextClip& clip) {
   const int width = layout.Width(line.begin(), line.end());
   if (dc.backgroundMode == OPAQUE)
-    FillTextBox(target, RECT{at.x, at.y, at.x + width, at.y + lineHeight}, dc.backgroundColor, clip);
+    FillTextBox(target, RECT{at.x, at.y, at.x + width, at.y + lineHeight}, dc.backgroundColor,
+                clip);
   const TEXTMETRIC& metrics = face.Metrics();
   std::string run;
   int x = 0;
@@ -162,14 +163,14 @@ int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
   const auto logicalHeight = [&](int h) { return inDevice ? scale.LogicalHeight(h) : h; };
 
   const Cells cells = ShownCells(TextOf(text, count), (format & DT_NOPREFIX) == 0);
-  const std::vector<Cells> lines = BreakLines(cells, layout, singleLine,
-                                              (format & DT_WORDBREAK) != 0,
-                                              area.right - area.left);
+  const std::vector<Cells> lines =
+      BreakLines(cells, layout, singleLine, (format & DT_WORDBREAK) != 0, area.right - area.left);
   const int height = lineHeight * static_cast<int>(lines.size());
 
   if ((format & DT_CALCRECT) != 0) {
     int widest = 0;
-    for (const Cells& line : lines) widest = std::max(widest, layout.Width(line.begin(), line.end()));
+    for (const Cells& line : lines)
+      widest = std::max(widest, layout.Width(line.begin(), line.end()));
     rect->right = rect->left + (inDevice ? scale.LogicalWidth(widest) : widest);
     rect->bottom = rect->top + logicalHeight(height);
     return logicalHeight(height);

@@ -12,10 +12,10 @@ namespace {
 
 // An 8x8 ordered-dither threshold matrix (each of 0..63 once).
 constexpr uint8_t kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
 uint64_t RepeatByte(uint8_t byte) { return uint64_t{byte} * 0x0101010101010101ULL; }
@@ -32,7 +32,8 @@ std::unique_ptr<Bitmap>& DesktopSlot() {
   static std::unique_ptr<Bitmap> desktop = [] {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    return Bitmap::Create(width > 0 ? width : kDesktopWidth, height > 0 ? height : kDesktopHeight, 1, 24);
+    return Bitmap::Create(width > 0 ? width : kDesktopWidth, height > 0 ? height : kDesktopHeight,
+                          1, 24);
   }();
   return desktop;
 }
@@ -123,7 +124,8 @@ bool BrushPattern(HBRUSH handle, const Bitmap& pixels, int y, PatternRow& patter
 namespace {
 
 template <class PatternOf>
-void Fill(const DrawTarget& target, const RECT& deviceRect, uint8_t ropIndex, PatternOf&& patternOf) {
+void Fill(const DrawTarget& target, const RECT& deviceRect, uint8_t ropIndex,
+          PatternOf&& patternOf) {
   if (target.pixels == nullptr) return;
   Bitmap& pixels = *target.pixels;
   const int bpp = pixels.BitsPerPixel();

@@ -16,15 +16,17 @@ namespace {
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    const auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }
 
 struct HostFace {
-  const char* family;   // fontconfig family name
-  const char* files[4]; // regular, bold, italic, bold italic
+  const char* family;    // fontconfig family name
+  const char* files[4];  // regular, bold, italic, bold italic
 };
 
 // Preferred faces first; the second of each stand-in is used when the first
@@ -127,8 +129,8 @@ std::string FindHostFile(StandIn standIn, bool bold, bool italic) {
 // its bold weight.
 const std::vector<RasterSize>& ProportionalSizes() {
   static const std::vector<RasterSize> sizes{
-      {13, 11, 2, 0, 5},  {16, 13, 3, 0, 6},  {20, 16, 4, 0, 8},
-      {24, 19, 5, 0, 9},  {29, 23, 5, 0, 12}, {37, 30, 5, 0, 16},
+      {13, 11, 2, 0, 5}, {16, 13, 3, 0, 6},  {20, 16, 4, 0, 8},
+      {24, 19, 5, 0, 9}, {29, 23, 5, 0, 12}, {37, 30, 5, 0, 16},
   };
   return sizes;
 }
@@ -207,8 +209,8 @@ const FontFamily* FindFontFamily(std::string_view name) {
 const FontFamily& MapLogicalFont(const LOGFONT& font) {
   const std::string_view name(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
   if (const FontFamily* family = FindFontFamily(name)) return *family;
-  const bool fixed = (font.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
-                     (font.lfPitchAndFamily & 0xF0) == FF_MODERN;
+  const bool fixed =
+      (font.lfPitchAndFamily & 0x03) == FIXED_PITCH || (font.lfPitchAndFamily & 0xF0) == FF_MODERN;
   if (fixed) return *FindFontFamily("Courier New");
   if ((font.lfPitchAndFamily & 0xF0) == FF_ROMAN) return *FindFontFamily("Times New Roman");
   return *FindFontFamily(name.empty() ? "System" : "Arial");

@@ -24,11 +24,11 @@ struct RasterSize {
 };
 
 struct FontFamily {
-  const char* name;     // the Windows family name, as GetTextFace gives it
+  const char* name;  // the Windows family name, as GetTextFace gives it
   StandIn standIn;
-  bool trueType;        // scalable in Windows; the others came in fixed sizes
-  BYTE pitchAndFamily;  // as a LOGFONT gives it
-  std::vector<int> cellHeights;  // the sizes EnumFonts offers (pixels); none: not offered
+  bool trueType;                        // scalable in Windows; the others came in fixed sizes
+  BYTE pitchAndFamily;                  // as a LOGFONT gives it
+  std::vector<int> cellHeights;         // the sizes EnumFonts offers (pixels); none: not offered
   std::vector<RasterSize> rasterSizes;  // a raster family's sizes, smallest first; else none
 };
 

@@ -17,10 +17,9 @@ constexpr int kMaxPixelSize = 1024;
 constexpr int kDefaultCellHeight = 16;
 
 constexpr std::array<uint16_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 std::shared_ptr<FT_LibraryRec_> Library() {
   // Faces keep the library alive, so it is released after the last face
@@ -182,9 +181,9 @@ bool FontFace::Scale(const LOGFONT& font) {
   metrics_.tmDefaultChar = 0x1F;
   metrics_.tmBreakChar = 0x20;
   const bool fixed = (family_.pitchAndFamily & 0x03) == FIXED_PITCH;
-  metrics_.tmPitchAndFamily = static_cast<BYTE>(
-      (family_.pitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) |
-      (family_.trueType ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
+  metrics_.tmPitchAndFamily =
+      static_cast<BYTE>((family_.pitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) |
+                        (family_.trueType ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
   metrics_.tmCharSet = ANSI_CHARSET;
   metrics_.tmOverhang = 0;
   metrics_.tmDigitizedAspectX = 96;
@@ -212,7 +211,8 @@ const GlyphImage* FontFace::Glyph(BYTE code) {
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return nullptr;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return nullptr;
-  if (bitmap.pitch < 0 || static_cast<unsigned>(bitmap.pitch) < (bitmap.width + 7) / 8) return nullptr;
+  if (bitmap.pitch < 0 || static_cast<unsigned>(bitmap.pitch) < (bitmap.width + 7) / 8)
+    return nullptr;
   GlyphImage image;
   image.left = face->glyph->bitmap_left;
   image.top = face->glyph->bitmap_top;

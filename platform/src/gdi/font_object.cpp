@@ -49,8 +49,7 @@ bool StockDescription(int index, LOGFONT& font) {
     case ANSI_VAR_FONT:
       font = Describe(13, 5, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

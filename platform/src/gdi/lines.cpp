@@ -23,8 +23,14 @@ void AddPixel(std::vector<PenRun>& runs, int x, int y, bool gap) {
   if (!runs.empty()) {
     PenRun& last = runs.back();
     if (last.y == y && last.gap == gap) {
-      if (last.right == x) { ++last.right; return; }
-      if (last.left == x + 1) { --last.left; return; }
+      if (last.right == x) {
+        ++last.right;
+        return;
+      }
+      if (last.left == x + 1) {
+        --last.left;
+        return;
+      }
     }
   }
   runs.push_back(PenRun{y, x, x + 1, gap});
@@ -34,11 +40,26 @@ void AddPixel(std::vector<PenRun>& runs, int x, int y, bool gap) {
 
 PenStyle::PenStyle(int style) {
   switch (style) {
-    case PS_DOT: lengths_ = kDot; count_ = 2; break;
-    case PS_DASH: lengths_ = kDash; count_ = 2; break;
-    case PS_DASHDOT: lengths_ = kDashDot; count_ = 4; break;
-    case PS_DASHDOTDOT: lengths_ = kDashDotDot; count_ = 6; break;
-    default: lengths_ = kSolid; count_ = 1; break;
+    case PS_DOT:
+      lengths_ = kDot;
+      count_ = 2;
+      break;
+    case PS_DASH:
+      lengths_ = kDash;
+      count_ = 2;
+      break;
+    case PS_DASHDOT:
+      lengths_ = kDashDot;
+      count_ = 4;
+      break;
+    case PS_DASHDOTDOT:
+      lengths_ = kDashDotDot;
+      count_ = 6;
+      break;
+    default:
+      lengths_ = kSolid;
+      count_ = 1;
+      break;
   }
   for (int k = 0; k < count_; ++k) period_ += lengths_[k];
 }
@@ -148,7 +169,8 @@ using namespace orvanta::detail;
 namespace {
 
 DWORD Pack(POINT p) {
-  return MAKELONG(static_cast<WORD>(static_cast<int16_t>(p.x)), static_cast<WORD>(static_cast<int16_t>(p.y)));
+  return MAKELONG(static_cast<WORD>(static_cast<int16_t>(p.x)),
+                  static_cast<WORD>(static_cast<int16_t>(p.y)));
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ PenInk InkOf(const DeviceContext& dc);
 class PenStyle {
  public:
   explicit PenStyle(int style);
-  bool NextIsOn();             // advances one pixel
-  void Skip(int64_t pixels);   // advances without drawing
+  bool NextIsOn();            // advances one pixel
+  void Skip(int64_t pixels);  // advances without drawing
  private:
   const int* lengths_;
   int count_;

@@ -23,8 +23,9 @@ HBITMAP BitmapOfPixelArt(const PixelArtImage& image) {
   for (int y = 0; y < image.height; ++y) {
     BYTE* row = bits.data() + stride * static_cast<size_t>(y);
     for (int x = 0; x < image.width; ++x) {
-      const PixelLegend& p = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                          static_cast<size_t>(x)];
+      const PixelLegend& p =
+          image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                       static_cast<size_t>(x)];
       if (bitsPerPixel == 1) {
         if (p.red != 0) row[x / 8] = static_cast<BYTE>(row[x / 8] | (0x80 >> (x % 8)));  // white
       } else {
@@ -46,7 +47,8 @@ HBITMAP BitmapOfPackedDib(const BYTE* dib, DWORD size) {
   if (!IsDibHeaderSize(header.biSize) || header.biSize > size) return 0;
   const std::optional<DibLayout> layout = LayoutOf(header);
   if (!layout || layout->width <= 0 || layout->height <= 0) return 0;
-  const size_t bitsOffset = header.biSize + static_cast<size_t>(layout->colorCount) * sizeof(RGBQUAD);
+  const size_t bitsOffset =
+      header.biSize + static_cast<size_t>(layout->colorCount) * sizeof(RGBQUAD);
   if (bitsOffset > size) return 0;
   const size_t bitsSize = layout->stride * static_cast<size_t>(layout->height);
   if (bitsSize > size - bitsOffset) return 0;
@@ -59,9 +61,8 @@ HBITMAP BitmapOfPackedDib(const BYTE* dib, DWORD size) {
   HBITMAP bitmap = 0;
   if (layout->bitCount == 1) {
     bitmap = CreateBitmap(layout->width, layout->height, 1, 1, nullptr);
-    if (bitmap != 0 &&
-        SetDIBits(screen, bitmap, 0, static_cast<UINT>(layout->height), bits.data(), bitmapInfo,
-                  DIB_RGB_COLORS) == 0) {
+    if (bitmap != 0 && SetDIBits(screen, bitmap, 0, static_cast<UINT>(layout->height), bits.data(),
+                                 bitmapInfo, DIB_RGB_COLORS) == 0) {
       DeleteObject(bitmap);
       bitmap = 0;
     }

@@ -16,7 +16,8 @@ namespace {
 bool ScaleRounded(int64_t a, int64_t b, int64_t c, int64_t& result) {
   if (c == 0) return false;
   const bool negative = ((a < 0) != (b < 0)) != (c < 0);
-  const uint64_t product = static_cast<uint64_t>(std::llabs(a)) * static_cast<uint64_t>(std::llabs(b));
+  const uint64_t product =
+      static_cast<uint64_t>(std::llabs(a)) * static_cast<uint64_t>(std::llabs(b));
   const uint64_t divisor = static_cast<uint64_t>(std::llabs(c));
   uint64_t quotient = product / divisor;
   if ((product % divisor) * 2 >= divisor) ++quotient;
@@ -51,7 +52,8 @@ int Shift(int value, int fromOrigin, int toOrigin) {
 
 int Convert(int value, int fromOrigin, int fromExtent, int toExtent, int toOrigin) {
   int64_t scaled = 0;
-  if (!ScaleRounded(Saturate(int64_t{value} - fromOrigin), toExtent, fromExtent, scaled)) return toOrigin;
+  if (!ScaleRounded(Saturate(int64_t{value} - fromOrigin), toExtent, fromExtent, scaled))
+    return toOrigin;
   return Saturate(Saturate(scaled) + int64_t{toOrigin});
 }
 
@@ -94,7 +96,8 @@ RECT ToLogicalRect(const DeviceContext& dc, const RECT& r) {
 namespace {
 
 DWORD Pack(int x, int y) {
-  return MAKELONG(static_cast<WORD>(static_cast<int16_t>(x)), static_cast<WORD>(static_cast<int16_t>(y)));
+  return MAKELONG(static_cast<WORD>(static_cast<int16_t>(x)),
+                  static_cast<WORD>(static_cast<int16_t>(y)));
 }
 
 // Makes a logical unit as long on y as on x: the viewport extent of the
@@ -122,11 +125,11 @@ void AdjustIsotropic(DeviceContext& dc) {
 // The metric and English modes on a 96-dots-an-inch device, y growing up.
 bool FixedScale(int mode, SIZE& window, SIZE& viewport) {
   switch (mode) {
-    case MM_LOMETRIC: window = {254, 254}; break;    // 0.1 mm
-    case MM_HIMETRIC: window = {2540, 2540}; break;  // 0.01 mm
-    case MM_LOENGLISH: window = {100, 100}; break;   // 0.01 inch
-    case MM_HIENGLISH: window = {1000, 1000}; break; // 0.001 inch
-    case MM_TWIPS: window = {1440, 1440}; break;     // 1/1440 inch
+    case MM_LOMETRIC: window = {254, 254}; break;     // 0.1 mm
+    case MM_HIMETRIC: window = {2540, 2540}; break;   // 0.01 mm
+    case MM_LOENGLISH: window = {100, 100}; break;    // 0.01 inch
+    case MM_HIENGLISH: window = {1000, 1000}; break;  // 0.001 inch
+    case MM_TWIPS: window = {1440, 1440}; break;      // 1/1440 inch
     default: return false;
   }
   viewport = {96, -96};
@@ -213,10 +216,20 @@ DWORD SetViewportExt(HDC dc, int x, int y) {
   return SetViewportExtEx(dc, x, y, &old) ? Pack(old.cx, old.cy) : 0;
 }
 
-DWORD GetWindowOrg(HDC h) { return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowOrigin.x, dc.windowOrigin.y); }); }
-DWORD GetWindowExt(HDC h) { return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowExtent.cx, dc.windowExtent.cy); }); }
-DWORD GetViewportOrg(HDC h) { return WithDC(h, [](DeviceContext& dc) { return Pack(dc.viewportOrigin.x, dc.viewportOrigin.y); }); }
-DWORD GetViewportExt(HDC h) { return WithDC(h, [](DeviceContext& dc) { return Pack(dc.viewportExtent.cx, dc.viewportExtent.cy); }); }
+DWORD GetWindowOrg(HDC h) {
+  return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowOrigin.x, dc.windowOrigin.y); });
+}
+DWORD GetWindowExt(HDC h) {
+  return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowExtent.cx, dc.windowExtent.cy); });
+}
+DWORD GetViewportOrg(HDC h) {
+  return WithDC(h,
+                [](DeviceContext& dc) { return Pack(dc.viewportOrigin.x, dc.viewportOrigin.y); });
+}
+DWORD GetViewportExt(HDC h) {
+  return WithDC(h,
+                [](DeviceContext& dc) { return Pack(dc.viewportExtent.cx, dc.viewportExtent.cy); });
+}
 
 BOOL GetWindowOrgEx(HDC handle, POINT FAR* out) {
   const DeviceContext* dc = FindDC(handle);

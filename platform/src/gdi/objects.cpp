@@ -7,8 +7,8 @@
 #include "gdi/drawing_tools.h"
 #include "gdi/font_object.h"
 #include "gdi/regions.h"
-#include "win16/gdi.h"
 #include "orvanta/testing.h"
+#include "win16/gdi.h"
 
 using namespace orvanta::detail;
 
@@ -101,6 +101,8 @@ int GetObjectType(HGDIOBJ object) {
 
 namespace orvanta::testing {
 
-int LiveGdiObjects() { return LiveDCs() + LiveBitmaps() + LiveDrawingTools() + LiveFonts() + LiveRegions(); }
+int LiveGdiObjects() {
+  return LiveDCs() + LiveBitmaps() + LiveDrawingTools() + LiveFonts() + LiveRegions();
+}
 
 }  // namespace orvanta::testing

@@ -21,15 +21,33 @@ inline uint64_t SpanMask(int first, int end) {
 
 // The operations the fax page path uses most, spelt out so the compiler
 // makes tight loops of them; every other code goes through the formula.
-struct Copy { uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return s; } };
-struct NotCopy { uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return ~s; } };
-struct And { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s & d; } };
-struct Paint { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s | d; } };
-struct Invert { uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s ^ d; } };
-struct DstInvert { uint64_t operator()(uint64_t, uint64_t, uint64_t d) const { return ~d; } };
-struct PatCopy { uint64_t operator()(uint64_t p, uint64_t, uint64_t) const { return p; } };
-struct Black { uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return 0; } };
-struct White { uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return ~uint64_t{0}; } };
+struct Copy {
+  uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return s; }
+};
+struct NotCopy {
+  uint64_t operator()(uint64_t, uint64_t s, uint64_t) const { return ~s; }
+};
+struct And {
+  uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s & d; }
+};
+struct Paint {
+  uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s | d; }
+};
+struct Invert {
+  uint64_t operator()(uint64_t, uint64_t s, uint64_t d) const { return s ^ d; }
+};
+struct DstInvert {
+  uint64_t operator()(uint64_t, uint64_t, uint64_t d) const { return ~d; }
+};
+struct PatCopy {
+  uint64_t operator()(uint64_t p, uint64_t, uint64_t) const { return p; }
+};
+struct Black {
+  uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return 0; }
+};
+struct White {
+  uint64_t operator()(uint64_t, uint64_t, uint64_t) const { return ~uint64_t{0}; }
+};
 struct Formula {
   uint8_t index;
   uint64_t operator()(uint64_t p, uint64_t s, uint64_t d) const { return RopWord(index, p, s, d); }
@@ -97,7 +115,7 @@ void CombineInner(uint8_t* destination, int64_t from, int64_t to, const SourceRo
                   const PatternRow& pattern, Op op) {
   uint8_t* out = destination + from * 8;
   uint8_t* const end = destination + to * 8;
-  unsigned phase = static_cast<unsigned>((from * 8) % 3);  // pattern word of `out`
+  unsigned phase = static_cast<unsigned>((from * 8) % 3);        // pattern word of `out`
   auto next = [&phase] { phase = phase == 0 ? 2 : phase - 1; };  // 8 bytes on: + 8 = - 1 (mod 3)
   if (source.row == nullptr) {
     for (; out < end; out += 8, next())
@@ -172,8 +190,8 @@ void CopyAligned(uint8_t* destination, size_t destinationBytes, int64_t firstBit
 
 // Inverts the destination: the whole bytes in the middle at once, the
 // partial bytes at both ends through the word loop.
-void InvertInPlace(uint8_t* destination, size_t destinationBytes, int64_t firstBit,
-                   int64_t endBit, const SourceRow& source, const PatternRow& pattern) {
+void InvertInPlace(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
+                   const SourceRow& source, const PatternRow& pattern) {
   const int64_t firstByte = (firstBit + 7) >> 3;
   const int64_t endByte = endBit >> 3;
   if (endByte <= firstByte) {

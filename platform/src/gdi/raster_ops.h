@@ -18,9 +18,7 @@ namespace orvanta::detail {
 constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
 constexpr bool RopUsesPattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
 constexpr bool RopUsesSource(uint8_t index) { return ((index >> 2) & 0x33) != (index & 0x33); }
-constexpr bool RopUsesDestination(uint8_t index) {
-  return ((index >> 1) & 0x55) != (index & 0x55);
-}
+constexpr bool RopUsesDestination(uint8_t index) { return ((index >> 1) & 0x55) != (index & 0x55); }
 
 // The ternary index of a binary raster operation R2_BLACK (1) .. R2_WHITE (16).
 constexpr uint8_t RopIndexOfR2(int r2) {

@@ -22,7 +22,7 @@ class Region {
 
   const std::vector<RECT>& Rects() const { return rects_; }
   bool Empty() const { return rects_.empty(); }
-  RECT Box() const;  // all zero for an empty region
+  RECT Box() const;        // all zero for an empty region
   int Complexity() const;  // NULLREGION, SIMPLEREGION or COMPLEXREGION
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;

@@ -51,7 +51,8 @@ void OutlineRuns(const RECT& r, const RECT& visible, const PenInk& ink, std::vec
         continue;
       }
       const bool on = style.NextIsOn();
-      runs.push_back(PenRun{static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1, !on});
+      runs.push_back(
+          PenRun{static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1, !on});
       ++i;
     }
   };
@@ -93,7 +94,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
         {ink.width, (int64_t{r.right} - r.left + 1) / 2, (int64_t{r.bottom} - r.top + 1) / 2}));
     inside = RECT{r.left + width, r.top + width, r.right - width, r.bottom - width};
   }
-  if (!IsHollow(dc->brush) && !IsEmptyRect(inside)) FillDeviceRect(target, inside, index, dc->brush);
+  if (!IsHollow(dc->brush) && !IsEmptyRect(inside))
+    FillDeviceRect(target, inside, index, dc->brush);
   if (ink.draws) {
     if (ink.style == PS_SOLID || ink.style == PS_INSIDEFRAME) {
       FillFrame(target, r, ink.width, index, ink.colour);

@@ -39,8 +39,12 @@ HGDIOBJ Make(int index) {
     case WHITE_PEN: return MakePen(PS_SOLID, RGB(255, 255, 255));
     case BLACK_PEN: return MakePen(PS_SOLID, RGB(0, 0, 0));
     case NULL_PEN: return MakePen(PS_NULL, RGB(0, 0, 0));
-    case OEM_FIXED_FONT: case ANSI_FIXED_FONT: case ANSI_VAR_FONT: case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: case SYSTEM_FIXED_FONT: return MakeStockFont(index);
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+    case SYSTEM_FIXED_FONT: return MakeStockFont(index);
     default: return 0;
   }
 }

@@ -154,8 +154,8 @@ const uint8_t* MonochromeShrink::MergeSpans(const uint8_t* row, size_t rowBytes)
       const uint64_t hi = w + q < n ? work_[w + q] : 0;
       const uint64_t lo = w + q + 1 < n ? work_[w + q + 1] : 0;
       const uint64_t shifted = r == 0 ? hi : (hi << r) | (lo >> (64 - r));
-      work_[w] = merge_ == Merge::And ? work_[w] & (shifted | ~masks[w])
-                                      : work_[w] | (shifted & masks[w]);
+      work_[w] =
+          merge_ == Merge::And ? work_[w] & (shifted | ~masks[w]) : work_[w] | (shifted & masks[w]);
     }
   }
   for (size_t w = 0; w < n; ++w) {
@@ -175,7 +175,7 @@ void MonochromeShrink::Pack(const uint8_t* merged, size_t first, size_t end, uin
   const int64_t lastByte = lastColumn >> 3;
   uint8_t* out = output + (outFirst >> 3);
   unsigned n = static_cast<unsigned>(outFirst & 7);  // bits pending in `out`
-  uint64_t pending = 0;                                // from its top bit on
+  uint64_t pending = 0;                              // from its top bit on
   // Appends c <= 32 bits below the pending ones (at most 39 then, so no
   // shift reaches 64) and moves past the whole bytes written.
   auto append = [&](uint64_t bits, unsigned c) {
@@ -234,7 +234,8 @@ void StretchMonochromeRow(const uint8_t* source, int64_t sourceOffset, const Sou
     unsigned byte = 0;
     for (size_t k = 0; k < 8; ++k)
       byte = (byte << 1) |
-             (MergedBit(source, spans[i + k].first + sourceOffset, spans[i + k].count, merge) ? 1u : 0u);
+             (MergedBit(source, spans[i + k].first + sourceOffset, spans[i + k].count, merge) ? 1u
+                                                                                              : 0u);
     output[out >> 3] = static_cast<uint8_t>(byte);
     out += 8;
   }
@@ -252,9 +253,13 @@ void StretchColourRow(const uint8_t* source, int64_t sourceOffset, const SourceS
     for (int k = 1; k < n; ++k) {
       const uint8_t* q = p + 3 * k;
       if (merge == Merge::And) {
-        b &= q[0]; g &= q[1]; r &= q[2];
+        b &= q[0];
+        g &= q[1];
+        r &= q[2];
       } else {
-        b |= q[0]; g |= q[1]; r |= q[2];
+        b |= q[0];
+        g |= q[1];
+        r |= q[2];
       }
     }
     out[0] = b;

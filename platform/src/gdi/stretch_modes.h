@@ -18,7 +18,8 @@ struct SourceSpan {
   int count;  // at least 1
 };
 
-SourceSpan SpanOf(int64_t destination, int64_t sourceCount, int64_t destinationCount, bool mirrored);
+SourceSpan SpanOf(int64_t destination, int64_t sourceCount, int64_t destinationCount,
+                  bool mirrored);
 
 enum class Merge { And, Or, First };
 Merge MergeOf(int stretchMode);
@@ -67,9 +68,9 @@ class MonochromeShrink {
   int64_t endByte_ = 0;
   size_t words_ = 0;
   int passes_ = 0;
-  std::vector<int> firsts_;         // each pixel's first source column
-  std::vector<uint8_t> selected_;   // the first columns, as bits from FirstByte()
-  std::vector<uint64_t> inSpan_;    // per pass: the columns whose partner lies in the span
+  std::vector<int> firsts_;        // each pixel's first source column
+  std::vector<uint8_t> selected_;  // the first columns, as bits from FirstByte()
+  std::vector<uint64_t> inSpan_;   // per pass: the columns whose partner lies in the span
   std::vector<uint64_t> work_;
   std::vector<uint8_t> merged_;
 };

@@ -73,9 +73,8 @@ void PaintGlyphs(const DeviceContext& dc, const DrawTarget& target, FontFace& fa
     const BYTE code = static_cast<BYTE>(c);
     if (const GlyphImage* glyph = face.Glyph(code); glyph != nullptr && glyph->width > 0) {
       const POINT at{pen + glyph->left, baseline - glyph->top};
-      ForEachVisible(target, clip, [&](const RECT& area) {
-        PaintGlyph(target, *glyph, at, area, monoBit, bgr);
-      });
+      ForEachVisible(target, clip,
+                     [&](const RECT& area) { PaintGlyph(target, *glyph, at, area, monoBit, bgr); });
     }
     pen += face.Advance(code);
   }

@@ -38,7 +38,7 @@ int _mkdir(LPCSTR path) {
   if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
   if (resolved->dos.names.empty()) return FailWith(DOSERR_ACCESS_DENIED, -1);  // a root
   if (::mkdir(resolved->host.c_str(), 0777) != 0) {
-    UINT error = errno == EEXIST ? DOSERR_ACCESS_DENIED
+    UINT error = errno == EEXIST   ? DOSERR_ACCESS_DENIED
                  : errno == ENOENT ? DOSERR_PATH_NOT_FOUND
                                    : DosErrorOf(errno, resolved->host);
     return FailWith(error, -1);

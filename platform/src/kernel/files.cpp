@@ -167,7 +167,9 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT bytes) {
 
 long _hread(HFILE file, void FAR* buffer, long bytes) { return ReadFrom(file, buffer, bytes); }
 
-long _hwrite(HFILE file, const void FAR* buffer, long bytes) { return WriteTo(file, buffer, bytes); }
+long _hwrite(HFILE file, const void FAR* buffer, long bytes) {
+  return WriteTo(file, buffer, bytes);
+}
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
   OpenDosFile* open = CurrentSession().files.Find(file);

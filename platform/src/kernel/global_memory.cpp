@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "faults.h"
-#include "win16/kernel.h"
 #include "orvanta/testing.h"
+#include "win16/kernel.h"
 
 namespace orvanta::detail {
 namespace {

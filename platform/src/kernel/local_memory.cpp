@@ -8,8 +8,8 @@
 
 #include "faults.h"
 #include "handle_space.h"
-#include "win16/kernel.h"
 #include "orvanta/testing.h"
+#include "win16/kernel.h"
 
 namespace orvanta::detail {
 namespace {

@@ -24,7 +24,8 @@ template <class Entry>
 const Entry* FindNamedEntry(const Entry* entries, int count, LPCSTR name) {
   if (entries == nullptr || name == nullptr) return nullptr;
   const bool byId = reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-  const WORD id = byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
+  const WORD id =
+      byId ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : IdOfNumberName(name);
   for (int i = 0; i < count; ++i) {
     const Entry& entry = entries[i];
     if (id != 0 ? entry.id == id : entry.name != nullptr && SameNameAnyCase(entry.name, name))

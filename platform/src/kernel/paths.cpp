@@ -5,9 +5,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "kernel/session.h"
 
@@ -94,7 +94,7 @@ std::optional<DosPath> ParseDosPath(const char* text) {
   if (path.empty() || path.size() > kMaxHostPath) return std::nullopt;
   Session& session = CurrentSession();
   DosPath result;
-  if (path[0] == '/' ) {
+  if (path[0] == '/') {
     // A POSIX absolute path names a host file: the Z: drive.
     result.drive = kDriveZ;
     AppendNames(path, result.names, true);

@@ -6,7 +6,8 @@
 namespace orvanta::detail {
 
 std::optional<PixelArtImage> DecodePixelArt(const BitmapResource& resource) {
-  if (resource.rows == nullptr || resource.legend == nullptr || resource.legendCount <= 0) return {};
+  if (resource.rows == nullptr || resource.legend == nullptr || resource.legendCount <= 0)
+    return {};
   if (resource.width <= 0 || resource.height <= 0 || resource.width > kMaxPixelArtSide ||
       resource.height > kMaxPixelArtSide)
     return {};

@@ -123,13 +123,14 @@ bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) 
 
 using namespace orvanta::detail;
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
-                            int size, LPCSTR fileName) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                            LPCSTR fileName) {
   if (buffer == nullptr || size <= 0) return 0;
   auto host = ProfileHostPath(fileName);
   ProfileDocument doc = host ? ReadProfile(*host) : ProfileDocument{};
   if (section == nullptr) return CopyList(doc.Sections(), buffer, size);
-  if (key == nullptr) return CopyList(doc.Keys(section).value_or(std::vector<std::string>{}), buffer, size);
+  if (key == nullptr)
+    return CopyList(doc.Keys(section).value_or(std::vector<std::string>{}), buffer, size);
   if (auto value = doc.Value(section, key)) return CopyText(*value, buffer, size);
   return CopyText(defaultText ? defaultText : "", buffer, size);
 }

@@ -75,8 +75,7 @@ std::string DefaultSessionRoot() {
   return NormalHostPath(HomeFolder() + "/.local/share/orvanta");
 }
 
-Session::Session(std::string rootFolder)
-    : root(NormalHostPath(rootFolder)), drives(root) {
+Session::Session(std::string rootFolder) : root(NormalHostPath(rootFolder)), drives(root) {
   PrepareDriveC(root);
   std::error_code ec;
   fs::path here = fs::current_path(ec);
@@ -110,15 +109,11 @@ UINT DosErrorOf(int hostErrno, const std::string& hostPath) {
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return DOSERR_PATH_NOT_FOUND;
+    case ELOOP: return DOSERR_PATH_NOT_FOUND;
     case EMFILE:
-    case ENFILE:
-      return DOSERR_TOO_MANY_OPEN_FILES;
-    case EBADF:
-      return DOSERR_INVALID_HANDLE;
-    default:
-      return DOSERR_ACCESS_DENIED;
+    case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
+    case EBADF: return DOSERR_INVALID_HANDLE;
+    default: return DOSERR_ACCESS_DENIED;
   }
 }
 

@@ -21,8 +21,8 @@ struct Session {
 
   std::string root;
   Drives drives;
-  int currentDrive = kDriveC;                 // 0 = A:
-  std::array<DosNames, kDriveCount> cwd;       // per drive
+  int currentDrive = kDriveC;             // 0 = A:
+  std::array<DosNames, kDriveCount> cwd;  // per drive
   OpenFiles files;
   UINT lastDosError = 0;
 };

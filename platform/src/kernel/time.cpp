@@ -18,7 +18,8 @@ Clock::time_point SessionStart() {
 }  // namespace
 
 DWORD GetTickCount() {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - SessionStart());
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - SessionStart());
   return static_cast<DWORD>(static_cast<unsigned long long>(elapsed.count()));
 }
 

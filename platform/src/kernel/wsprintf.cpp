@@ -41,8 +41,8 @@ struct Spec {
 };
 
 // Writes `body` padded to the width; `prefix` (sign, 0x) goes before any zeros.
-void PutField(Output& out, const Spec& spec, const char* prefix, int prefixLength,
-              const char* body, int bodyLength, int leadingZeros) {
+void PutField(Output& out, const Spec& spec, const char* prefix, int prefixLength, const char* body,
+              int bodyLength, int leadingZeros) {
   const int content = prefixLength + leadingZeros + bodyLength;
   const int padding = spec.width > content ? spec.width - content : 0;
   if (!spec.leftAlign && !spec.zeroPad) out.Pad(' ', padding);
@@ -53,8 +53,8 @@ void PutField(Output& out, const Spec& spec, const char* prefix, int prefixLengt
   if (spec.leftAlign) out.Pad(' ', padding);
 }
 
-void PutNumber(Output& out, Spec spec, unsigned long long magnitude, bool negative,
-               unsigned base, bool upper) {
+void PutNumber(Output& out, Spec spec, unsigned long long magnitude, bool negative, unsigned base,
+               bool upper) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   char text[24];
   int length = 0;
@@ -119,17 +119,13 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args) {
       case 'i': {
         const int value = va_arg(args, int);
         const long long wide = value;
-        PutNumber(output, spec, static_cast<unsigned long long>(wide < 0 ? -wide : wide),
-                  value < 0, 10, false);
+        PutNumber(output, spec, static_cast<unsigned long long>(wide < 0 ? -wide : wide), value < 0,
+                  10, false);
         break;
       }
-      case 'u':
-        PutNumber(output, spec, va_arg(args, unsigned), false, 10, false);
-        break;
+      case 'u': PutNumber(output, spec, va_arg(args, unsigned), false, 10, false); break;
       case 'x':
-      case 'X':
-        PutNumber(output, spec, va_arg(args, unsigned), false, 16, *p == 'X');
-        break;
+      case 'X': PutNumber(output, spec, va_arg(args, unsigned), false, 16, *p == 'X'); break;
       case 'c': {
         const char c = static_cast<char>(va_arg(args, unsigned));
         PutField(output, spec, nullptr, 0, &c, 1, 0);

@@ -1,13 +1,13 @@
 // Atom tables: the session's global one and the program's local one.
 // String atoms are numbered from 0xC000 and counted; "#n" and MAKEINTATOM(n)
 // are the integer atom n (1 to 0xBFFF), never stored.
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <strings.h>
 
 #include "win16/user.h"
 
@@ -119,4 +119,6 @@ UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size) {
 ATOM AddAtom(LPCSTR name) { return LocalAtoms().Add(name); }
 ATOM FindAtom(LPCSTR name) { return LocalAtoms().Find(name); }
 ATOM DeleteAtom(ATOM atom) { return LocalAtoms().Delete(atom); }
-UINT GetAtomName(ATOM atom, LPSTR buffer, int size) { return LocalAtoms().Name(atom, buffer, size); }
+UINT GetAtomName(ATOM atom, LPSTR buffer, int size) {
+  return LocalAtoms().Name(atom, buffer, size);
+}

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "display/presenter.h"
+#include "orvanta/testing.h"
 #include "user/send_message.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
-#include "orvanta/testing.h"
 
 namespace orvanta::detail {
 namespace {
@@ -52,7 +52,8 @@ void FreeAll() {
 
 Entry* Find(UINT format) {
   auto& entries = State().entries;
-  auto it = std::find_if(entries.begin(), entries.end(), [format](const Entry& e) { return e.format == format; });
+  auto it = std::find_if(entries.begin(), entries.end(),
+                         [format](const Entry& e) { return e.format == format; });
   return it == entries.end() ? nullptr : &*it;
 }
 
@@ -64,8 +65,9 @@ void ClipboardWindowDestroyed(HWND window) {
   if (state.owner == window) {
     // Formats the owner would have rendered on request are gone with it.
     auto& entries = state.entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.data == 0; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.data == 0; }),
+        entries.end());
     state.owner = 0;
   }
 }
@@ -80,7 +82,8 @@ void ResetClipboard() {
 void ReplaceClipboardWithText(const std::string& text) {
   ClipboardState& state = State();
   if (!state.open) return;
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+  const HGLOBAL block =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
   if (block == 0) return;
   if (char* p = static_cast<char*>(GlobalLock(block))) {
     std::copy(text.begin(), text.end(), p);

@@ -125,8 +125,7 @@ LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
 }
 
 // The caption's buttons and the system menu box, as clicks on them.
-LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM hit,
-                       POINT point) {
+LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM hit, POINT point) {
   const WPARAM restoreOrMaximize = window.maximized || window.minimized ? SC_RESTORE : SC_MAXIMIZE;
   if (message == WM_NCLBUTTONDOWN) {
     if (hit == HTMENU || hit == HTSYSMENU) {
@@ -135,8 +134,8 @@ LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM h
         TrackWindowMenu(handle, MenuStart{item, true, true});
       return 0;
     }
-    const auto where = static_cast<LPARAM>(
-        MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+    const auto where =
+        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
     if (hit == HTCAPTION) return SendMessage(handle, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, where);
     if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
       return SendMessage(handle, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), where);
@@ -159,7 +158,7 @@ void PositionChanged(HWND handle, const WINDOWPOS& pos) {
   if (window == nullptr) return;
   const RECT client = window->clientRect;
   if ((pos.flags & SWP_NOSIZE) == 0) {
-    const WPARAM kind = window->minimized ? SIZE_MINIMIZED
+    const WPARAM kind = window->minimized   ? SIZE_MINIMIZED
                         : window->maximized ? SIZE_MAXIMIZED
                                             : SIZE_RESTORED;
     SendToWindow(handle, WM_SIZE, kind,
@@ -168,8 +167,8 @@ void PositionChanged(HWND handle, const WINDOWPOS& pos) {
   }
   if ((pos.flags & SWP_NOMOVE) == 0 && FindWindowObject(handle) != nullptr) {
     SendToWindow(handle, WM_MOVE, 0,
-                 static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.left),
-                                              static_cast<WORD>(client.top))));
+                 static_cast<LPARAM>(
+                     MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top))));
   }
 }
 
@@ -274,17 +273,14 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYUP:
-      NoteSystemKey(TopLevelOf(handle), message, wParam);
-      return 0;
+    case WM_SYSKEYUP: NoteSystemKey(TopLevelOf(handle), message, wParam); return 0;
     case WM_SYSCHAR:
       // Alt with a letter opens the bar item it marks.
       if ((lParam & (1L << 29)) != 0 && wParam != 0)
         SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_ERASEBKGND:
-    case WM_ICONERASEBKGND:
-      return EraseBackground(*window, static_cast<HDC>(wParam));
+    case WM_ICONERASEBKGND: return EraseBackground(*window, static_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);
@@ -304,20 +300,14 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (wParam != WA_INACTIVE && HIWORD(static_cast<DWORD>(lParam)) == 0) SetFocus(handle);
       return 0;
-    case WM_NCACTIVATE:
-      PaintNonClient(handle, wParam != 0);
-      return TRUE;
-    case WM_NCPAINT:
-      PaintNonClient(handle, TopLevelOf(handle) == GetActiveWindow());
-      return 0;
+    case WM_NCACTIVATE: PaintNonClient(handle, wParam != 0); return TRUE;
+    case WM_NCPAINT: PaintNonClient(handle, TopLevelOf(handle) == GetActiveWindow()); return 0;
     case WM_WINDOWPOSCHANGED:
       if (lParam != 0) PositionChanged(handle, *reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN:
-      return TRUE;
+    case WM_QUERYOPEN: return TRUE;
     case WM_GETMINMAXINFO:
-    default:
-      return 0;
+    default: return 0;
   }
 }

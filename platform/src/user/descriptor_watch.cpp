@@ -124,7 +124,8 @@ bool WatchDescriptor(int fd, short events, DescriptorCallback callback, bool kee
 
 bool UnwatchDescriptor(int fd) {
   auto& list = detail::TheWatches().list;
-  auto it = std::find_if(list.begin(), list.end(), [fd](const detail::Watch& w) { return w.fd == fd; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [fd](const detail::Watch& w) { return w.fd == fd; });
   if (it == list.end()) return false;
   list.erase(it);
   return true;

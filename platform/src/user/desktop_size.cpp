@@ -20,7 +20,8 @@ bool IsDesktopSize(int width, int height) {
 
 bool ResizeDesktop(int width, int height) {
   if (!IsDesktopSize(width, height)) return false;
-  if (width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN)) return true;
+  if (width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN))
+    return true;
   if (!ResizeDesktopSurface(width, height)) return false;
   SetScreenSize(width, height);
   if (Window* desktop = FindAnyWindowObject(DesktopWindow())) {

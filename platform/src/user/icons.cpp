@@ -60,8 +60,10 @@ Art StockArt(WORD id) {
         const int dx = 2 * x - 31;
         const int dy = 2 * y - 31;
         const int d = dx * dx + dy * dy;
-        if (d <= 26 * 26) put(x, y, 'O');
-        else if (d <= 30 * 30) put(x, y, 'X');
+        if (d <= 26 * 26)
+          put(x, y, 'O');
+        else if (d <= 30 * 30)
+          put(x, y, 'X');
       }
   };
   switch (id) {
@@ -94,8 +96,7 @@ Art StockArt(WORD id) {
       fill(14, 7, 18, 11, 'X');
       fill(14, 13, 18, 25, 'X');
       break;
-    default:
-      return {};
+    default: return {};
   }
   return art;
 }

@@ -79,8 +79,9 @@ void PostMouse(const MouseTarget& target, UINT clientMessage, POINT screen) {
 }
 
 int ScanCodeOf(int vk) {
-  static const char kLetters[] = "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19"
-                                 "\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
+  static const char kLetters[] =
+      "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19"
+      "\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
   if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(kLetters[vk - 'A']);
   if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
   if (vk >= VK_F1 && vk <= VK_F10) return 0x3B + (vk - VK_F1);
@@ -141,7 +142,9 @@ void MouseMove(int x, int y) {
 }
 
 void MouseButton(Button button, bool down) {
-  const int vk = button == Button::Left ? VK_LBUTTON : button == Button::Right ? VK_RBUTTON : VK_MBUTTON;
+  const int vk = button == Button::Left    ? VK_LBUTTON
+                 : button == Button::Right ? VK_RBUTTON
+                                           : VK_MBUTTON;
   const UINT downMessage = button == Button::Left    ? WM_LBUTTONDOWN
                            : button == Button::Right ? WM_RBUTTONDOWN
                                                      : WM_MBUTTONDOWN;
@@ -171,11 +174,11 @@ void MouseButton(Button button, bool down) {
   ClickState& last = Clock().lastClick;
   const DWORD now = InputTime();
   const Window* object = FindWindowObject(target.window);
-  const bool wantsDouble = target.hit != HTCLIENT ||
-                           (object != nullptr && object->windowClass != nullptr &&
-                            (object->windowClass->style & CS_DBLCLKS) != 0);
-  const bool isDouble = wantsDouble && last.window == target.window && last.message == downMessage &&
-                        now - last.time <= kDoubleClickTime &&
+  const bool wantsDouble =
+      target.hit != HTCLIENT || (object != nullptr && object->windowClass != nullptr &&
+                                 (object->windowClass->style & CS_DBLCLKS) != 0);
+  const bool isDouble = wantsDouble && last.window == target.window &&
+                        last.message == downMessage && now - last.time <= kDoubleClickTime &&
                         std::abs(screen.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                         std::abs(screen.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   if (isDouble) {
@@ -205,7 +208,8 @@ void Key(int virtualKey, bool down) {
   if (alt) lParam |= 1u << 29;
   if (wasDown) lParam |= 1u << 30;
   if (!down) lParam |= 1u << 31;
-  const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const UINT message =
+      down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostInputMessage(target, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam));
 }
 

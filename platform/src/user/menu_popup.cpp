@@ -15,10 +15,10 @@
 namespace orvanta::detail {
 namespace {
 
-constexpr int kCheckColumn = 16;   // room for the check mark
+constexpr int kCheckColumn = 16;  // room for the check mark
 constexpr int kRightMargin = 16;
 constexpr int kSeparatorHeight = 8;
-constexpr int kColumnGap = 24;     // between an item's text and its accelerator
+constexpr int kColumnGap = 24;  // between an item's text and its accelerator
 
 int ItemHeight() { return GetSystemMetrics(SM_CYMENU) - 1; }
 
@@ -94,8 +94,7 @@ class MenuSession {
     const std::vector<RECT> cells = MenuBarItemRects(window_);
     if (item < 0 || static_cast<size_t>(item) >= cells.size()) return RECT{0, 0, 0, 0};
     const RECT c = cells[static_cast<size_t>(item)];
-    return RECT{outer.left + c.left, outer.top + c.top, outer.left + c.right,
-                outer.top + c.bottom};
+    return RECT{outer.left + c.left, outer.top + c.top, outer.left + c.right, outer.top + c.bottom};
   }
 
   // Lays out the open popup: its rectangle and each item's, on the screen.
@@ -146,8 +145,9 @@ class MenuSession {
       open_ = false;
       return;
     }
-    SendMessage(window_, WM_INITMENUPOPUP, popup_,
-                MAKELONG(static_cast<WORD>(selected_ < 0 ? 0 : selected_), selected_ == -1 ? 1 : 0));
+    SendMessage(
+        window_, WM_INITMENUPOPUP, popup_,
+        MAKELONG(static_cast<WORD>(selected_ < 0 ? 0 : selected_), selected_ == -1 ? 1 : 0));
     if (!IsWindow(window_) || FindMenu(popup_) == nullptr) {
       popup_ = 0;
       open_ = false;
@@ -214,7 +214,8 @@ class MenuSession {
       if ((item.flags & MF_CHECKED) != 0) {
         // A check mark: two strokes.
         const int x = row.left + 4, y = (row.top + row.bottom) / 2;
-        const HPEN pen = CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        const HPEN pen =
+            CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         const HGDIOBJ oldPen = SelectObject(dc, pen);
         for (int d = 0; d < 2; ++d) {
           MoveTo(dc, x, y + d - 1);

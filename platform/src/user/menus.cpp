@@ -260,8 +260,8 @@ BOOL DeleteMenu(HMENU handle, UINT position, UINT flags) {
   if (menu == nullptr) return FALSE;
   for (size_t i = 0; i < menu->items.size(); ++i) {
     const MenuItem& item = menu->items[i];
-    const bool match = (flags & MF_BYPOSITION) != 0 ? i == position
-                                                    : item.popup == 0 && item.id == position;
+    const bool match =
+        (flags & MF_BYPOSITION) != 0 ? i == position : item.popup == 0 && item.id == position;
     if (!match) continue;
     const HMENU popup = item.popup;
     menu->items.erase(menu->items.begin() + static_cast<long>(i));

@@ -11,7 +11,7 @@ namespace orvanta::detail {
 struct MenuItem {
   std::string text;  // with its "&" and "\t..." part
   UINT id = 0;
-  UINT flags = 0;    // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
+  UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
   HMENU popup = 0;
 };
 

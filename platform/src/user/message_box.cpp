@@ -47,9 +47,8 @@ int ShowMessageBox(const testing::MessageBoxRecord& box) {
   if (records.answers.empty()) {
     // Only something running in the idle hook can answer a real box.
     if (HasIdleHook()) {
-      const int answer = RunMessageBoxWindow(box.owner, box.text.c_str(),
-                                             box.nullCaption ? "Error" : box.caption.c_str(),
-                                             box.style);
+      const int answer = RunMessageBoxWindow(
+          box.owner, box.text.c_str(), box.nullCaption ? "Error" : box.caption.c_str(), box.style);
       if (answer > 0) return answer;
     }
     return FirstButtonOf(box.style);
@@ -79,8 +78,8 @@ void QueueMessageBoxAnswer(int answer) { detail::Session().answers.push_back(ans
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   return orvanta::detail::ShowMessageBox(orvanta::testing::MessageBoxRecord{
-      owner, text != nullptr ? text : "", caption != nullptr ? caption : "",
-      caption == nullptr, style});
+      owner, text != nullptr ? text : "", caption != nullptr ? caption : "", caption == nullptr,
+      style});
 }
 
 void MessageBeep(UINT style) {

@@ -166,8 +166,8 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Queue& queue = TheQueue();
   MSG msg = Stamped(window, message, wParam, lParam);
   msg.time = InputTime();
-  if (message == WM_MOUSEMOVE && !queue.input.empty() && queue.input.back().message == WM_MOUSEMOVE &&
-      queue.input.back().hwnd == window) {
+  if (message == WM_MOUSEMOVE && !queue.input.empty() &&
+      queue.input.back().message == WM_MOUSEMOVE && queue.input.back().hwnd == window) {
     queue.input.back() = msg;
     ++queue.arrivals;
     return;
@@ -184,9 +184,10 @@ void ForgetWindowMessages(HWND window) {
   queue.input.erase(std::remove_if(queue.input.begin(), queue.input.end(), gone),
                     queue.input.end());
   auto& timers = queue.timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [window](const Timer& t) { return t.window == window && window != 0; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(),
+                     [window](const Timer& t) { return t.window == window && window != 0; }),
+      timers.end());
 }
 
 void ResetQueue() {
@@ -223,8 +224,7 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
 void WaitMessage() {
   Queue& queue = TheQueue();
   MSG timer;
-  while (queue.arrivals == queue.arrivalsSeen && !queue.quit &&
-         !TakeTimer(timer, 0, 0, 0, false)) {
+  while (queue.arrivals == queue.arrivalsSeen && !queue.quit && !TakeTimer(timer, 0, 0, 0, false)) {
     if (!WaitForSomething()) return;
   }
 }
@@ -232,7 +232,8 @@ void WaitMessage() {
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Queue& queue = TheQueue();
   if (window == HWND_BROADCAST) {
-    for (HWND top : TopLevelWindows()) queue.posted.push_back(Stamped(top, message, wParam, lParam));
+    for (HWND top : TopLevelWindows())
+      queue.posted.push_back(Stamped(top, message, wParam, lParam));
     ++queue.arrivals;
     return TRUE;
   }
@@ -279,9 +280,12 @@ DWORD GetQueueStatus(UINT flags) {
   Queue& queue = TheQueue();
   DWORD status = 0;
   for (const MSG& m : queue.input) {
-    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) status |= 0x01;
-    else if (m.message == WM_MOUSEMOVE) status |= 0x02;
-    else status |= 0x04;
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)
+      status |= 0x01;
+    else if (m.message == WM_MOUSEMOVE)
+      status |= 0x02;
+    else
+      status |= 0x04;
   }
   if (!queue.posted.empty()) status |= 0x08;
   if (NextWindowToPaint(0) != 0) status |= 0x20;

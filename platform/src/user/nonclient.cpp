@@ -140,8 +140,8 @@ void PaintNonClient(HWND handle, bool active) {
     Outline(dc, outer, COLOR_WINDOWFRAME);
     if (frame > 1) {
       const bool thick = (style & WS_THICKFRAME) != 0;
-      const bool dialog = !thick && ((style & WS_CAPTION) == WS_DLGFRAME ||
-                                     (style & kModalFrame) != 0);
+      const bool dialog =
+          !thick && ((style & WS_CAPTION) == WS_DLGFRAME || (style & kModalFrame) != 0);
       const int colour = thick    ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
                          : dialog ? (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
                                   : COLOR_WINDOWFRAME;
@@ -151,8 +151,9 @@ void PaintNonClient(HWND handle, bool active) {
       Fill(dc, band.left, band.top, band.left + frame - 1, band.bottom, colour);
       Fill(dc, band.right - frame + 1, band.top, band.right, band.bottom, colour);
       // A thick frame has its inner edge drawn too.
-      if (thick) Outline(dc, RECT{frame - 1, frame - 1, outer.right - frame + 1,
-                                  outer.bottom - frame + 1}, COLOR_WINDOWFRAME);
+      if (thick)
+        Outline(dc, RECT{frame - 1, frame - 1, outer.right - frame + 1, outer.bottom - frame + 1},
+                COLOR_WINDOWFRAME);
     }
   }
   if (window->minimized) {

@@ -51,7 +51,7 @@ void RedrawBar(HWND window, int bar) {
 }
 
 struct BarLayout {
-  int start = 0;       // along the bar: its first pixel
+  int start = 0;  // along the bar: its first pixel
   int length = 0;
   int arrow = 0;       // the length of each arrow button
   int thumbStart = 0;  // relative to start; thumbLength 0: no thumb
@@ -87,8 +87,10 @@ void DrawArrow(HDC dc, const RECT& box, bool vertical, bool towardsEnd, bool ena
   for (int i = 0; i < 4; ++i) {
     const int reach = towardsEnd ? 3 - i : i;
     const int along = i - 2;
-    if (vertical) Line(dc, cx - reach, cy + along, cx + reach, cy + along, colour);
-    else Line(dc, cx + along, cy - reach, cx + along, cy + reach, colour);
+    if (vertical)
+      Line(dc, cx - reach, cy + along, cx + reach, cy + along, colour);
+    else
+      Line(dc, cx + along, cy - reach, cx + along, cy + reach, colour);
   }
 }
 
@@ -115,9 +117,11 @@ RECT WindowScrollBarRect(HWND window, int bar) {
   const RECT outer = WindowRectOnScreen(*w), client = ClientRectOnScreen(*w);
   RECT r{};
   if (bar == SB_VERT) {
-    r = RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+    r = RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
+             client.bottom};
   } else {
-    r = RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    r = RECT{client.left, client.bottom, client.right,
+             client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
   }
   r.left -= outer.left;
   r.right -= outer.left;
@@ -181,7 +185,8 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
     rect = ClientRectOf(window);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    rect = RECT{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
+    rect = RECT{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x,
+                rect.bottom + origin.y};
   } else {
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -192,8 +197,10 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
   const ScrollBarInfo start = ScrollBarOf(window, bar);
   const int part = ScrollBarHitTest(rect, vertical, start, screen);
   if (part < 0) return;
-  if ((part == SB_LINEUP || part == SB_PAGEUP) && (start.disabledArrows & ESB_DISABLE_LTUP) != 0) return;
-  if ((part == SB_LINEDOWN || part == SB_PAGEDOWN) && (start.disabledArrows & ESB_DISABLE_RTDN) != 0)
+  if ((part == SB_LINEUP || part == SB_PAGEUP) && (start.disabledArrows & ESB_DISABLE_LTUP) != 0)
+    return;
+  if ((part == SB_LINEDOWN || part == SB_PAGEDOWN) &&
+      (start.disabledArrows & ESB_DISABLE_RTDN) != 0)
     return;
   const HWND target = bar == SB_CTL ? GetParent(window) : window;
   const HWND control = bar == SB_CTL ? window : 0;
@@ -287,7 +294,7 @@ void ShowScrollBar(HWND window, int bar, BOOL show) {
     ShowWindow(window, show ? SW_SHOW : SW_HIDE);
     return;
   }
-  const DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL)
+  const DWORD bits = bar == SB_BOTH   ? (WS_HSCROLL | WS_VSCROLL)
                      : bar == SB_VERT ? WS_VSCROLL
                      : bar == SB_HORZ ? WS_HSCROLL
                                       : 0;

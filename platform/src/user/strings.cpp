@@ -13,7 +13,8 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     const StringResource& entry = resources->strings[i];
     if (entry.id != id || entry.text == nullptr) continue;
     const size_t length = std::strlen(entry.text);
-    const size_t copied = length < static_cast<size_t>(size - 1) ? length : static_cast<size_t>(size - 1);
+    const size_t copied =
+        length < static_cast<size_t>(size - 1) ? length : static_cast<size_t>(size - 1);
     std::memcpy(buffer, entry.text, copied);
     buffer[copied] = '\0';
     return static_cast<int>(copied);

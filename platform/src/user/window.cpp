@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "orvanta/testing.h"
 #include "user/capture.h"
 #include "user/clipboard.h"
 #include "user/focus.h"
@@ -12,7 +13,6 @@
 #include "user/window_class.h"
 #include "user/window_position.h"
 #include "user/window_tree.h"
-#include "orvanta/testing.h"
 
 namespace orvanta::detail {
 namespace {
@@ -175,9 +175,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   SendToWindow(handle, WM_SIZE, SIZE_RESTORED,
                static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.right - client.left),
                                             static_cast<WORD>(client.bottom - client.top))));
-  SendToWindow(handle, WM_MOVE, 0,
-               static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.left),
-                                            static_cast<WORD>(client.top))));
+  SendToWindow(
+      handle, WM_MOVE, 0,
+      static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top))));
   if (child && FindWindowObject(handle) != nullptr) {
     SendToWindow(parent, WM_PARENTNOTIFY, WM_CREATE, static_cast<LPARAM>(MAKELONG(handle, menu)));
   }

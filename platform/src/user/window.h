@@ -23,8 +23,8 @@ struct Window {
   HWND owner = 0;
   // Children in z-order, the top one first.
   std::vector<HWND> children;
-  WORD id = 0;      // a child's id (hMenu of CreateWindow)
-  HMENU menu = 0;   // a top-level window's menu
+  WORD id = 0;     // a child's id (hMenu of CreateWindow)
+  HMENU menu = 0;  // a top-level window's menu
   std::string text;
   std::vector<BYTE> extra;
 

@@ -1,10 +1,10 @@
 // RegisterClass, UnregisterClass and the class fields of a window.
 #include "user/window_class.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 #include "user/controls/control_classes.h"
 #include "user/window.h"
@@ -73,9 +73,10 @@ void RegisterSystemClasses() {
 
 void UnregisterAllClasses() {
   auto& classes = Registry().classes;
-  classes.erase(std::remove_if(classes.begin(), classes.end(),
-                               [](const auto& c) { return c->instance != 0 && c->windowCount == 0; }),
-                classes.end());
+  classes.erase(
+      std::remove_if(classes.begin(), classes.end(),
+                     [](const auto& c) { return c->instance != 0 && c->windowCount == 0; }),
+      classes.end());
 }
 
 }  // namespace orvanta::detail
@@ -123,9 +124,9 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
   if (c == nullptr || c->instance == 0 || c->windowCount > 0) return FALSE;
   if ((c->style & CS_GLOBALCLASS) != 0 && c->instance != instance) return FALSE;
   auto& classes = Registry().classes;
-  classes.erase(std::remove_if(classes.begin(), classes.end(),
-                               [c](const auto& p) { return p.get() == c; }),
-                classes.end());
+  classes.erase(
+      std::remove_if(classes.begin(), classes.end(), [c](const auto& p) { return p.get() == c; }),
+      classes.end());
   return TRUE;
 }
 
@@ -141,7 +142,7 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS FAR* wndClass) 
   wndClass->hIcon = c->icon;
   wndClass->hCursor = c->cursor;
   wndClass->hbrBackground = c->background;
-  wndClass->lpszMenuName = c->menuNameIsId ? MAKEINTRESOURCE(c->menuId)
+  wndClass->lpszMenuName = c->menuNameIsId       ? MAKEINTRESOURCE(c->menuId)
                            : c->menuName.empty() ? nullptr
                                                  : c->menuName.c_str();
   wndClass->lpszClassName = c->name.c_str();

@@ -1,7 +1,7 @@
 // The data of a window: its text, words and longs, relations, enabled state.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "user/focus.h"
@@ -37,7 +37,8 @@ WNDPROC ProcOfToken(LONG token) {
 }
 
 bool ExtraFits(const Window& window, int index, int bytes) {
-  return index >= 0 && static_cast<size_t>(index) + static_cast<size_t>(bytes) <= window.extra.size();
+  return index >= 0 &&
+         static_cast<size_t>(index) + static_cast<size_t>(bytes) <= window.extra.size();
 }
 
 }  // namespace
@@ -52,9 +53,9 @@ void SetWindowText(HWND window, LPCSTR text) {
 int GetWindowText(HWND window, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
-  return static_cast<int>(
-      SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)),
-                  reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(SendMessage(window, WM_GETTEXT,
+                                      static_cast<WPARAM>(std::min(size, 0xFFFF)),
+                                      reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND window) {

@@ -24,10 +24,8 @@ bool Activates(int command) {
     case SW_SHOWMINIMIZED:
     case SW_SHOWMAXIMIZED:
     case SW_SHOW:
-    case SW_RESTORE:
-      return true;
-    default:
-      return false;
+    case SW_RESTORE: return true;
+    default: return false;
   }
 }
 
@@ -46,8 +44,8 @@ HWND DeepestWindowAt(HWND parentHandle, POINT screen) {
     if ((child->style & WS_DISABLED) != 0) return IsTopLevel(*child) ? handle : parentHandle;
     // A window that lets the point through (a group box) leaves it to the
     // windows beneath.
-    const LPARAM where = static_cast<LPARAM>(
-        MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+    const LPARAM where =
+        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
     if (SendToWindow(handle, WM_NCHITTEST, 0, where) == HTTRANSPARENT) continue;
     return DeepestWindowAt(handle, screen);
   }
@@ -76,7 +74,8 @@ RECT CalcClientRect(HWND window, const RECT& windowRect) {
 RECT MaximizedRect(const Window& window) {
   const int frame = FrameWidth(window.style);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (const Window* parent = FindWindowObject(window.parent); parent != nullptr && !IsTopLevel(window)) {
+  if (const Window* parent = FindWindowObject(window.parent);
+      parent != nullptr && !IsTopLevel(window)) {
     area = RECT{0, 0, parent->clientRect.right - parent->clientRect.left,
                 parent->clientRect.bottom - parent->clientRect.top};
   }
@@ -120,7 +119,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   }
   if ((pos.flags & SWP_SHOWWINDOW) != 0) window->style |= WS_VISIBLE;
   if ((pos.flags & SWP_HIDEWINDOW) != 0) window->style &= ~WS_VISIBLE;
-  const bool moved = !SameRect(window->clientRect, oldClient) || !SameRect(window->windowRect, oldRect);
+  const bool moved =
+      !SameRect(window->clientRect, oldClient) || !SameRect(window->windowRect, oldRect);
   const bool visible = IsReallyVisible(*window);
   if ((pos.flags & SWP_NOREDRAW) == 0) {
     if (wasVisible && (moved || !visible)) InvalidateScreenArea(oldScreen, handle);
@@ -140,9 +140,13 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     changed |= SWP_NOSIZE;
   else
     changed &= ~SWP_NOSIZE;
-  WINDOWPOS done{handle, pos.hwndInsertAfter, window->windowRect.left, window->windowRect.top,
+  WINDOWPOS done{handle,
+                 pos.hwndInsertAfter,
+                 window->windowRect.left,
+                 window->windowRect.top,
                  window->windowRect.right - window->windowRect.left,
-                 window->windowRect.bottom - window->windowRect.top, changed};
+                 window->windowRect.bottom - window->windowRect.top,
+                 changed};
   SendToWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
   if ((window = FindWindowObject(handle)) == nullptr) return TRUE;
   if (wasVisible && !visible) MoveFocusAndActivationAway(handle);
@@ -219,8 +223,7 @@ BOOL ShowWindow(HWND handle, int command) {
         placed = true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (!wasVisible) {
     SendToWindow(handle, WM_SHOWWINDOW, TRUE, 0);

@@ -17,7 +17,9 @@ HBITMAP Chequerboard() {
     for (int x = 0; x < kWidth; ++x) {
       const bool frame = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
       const bool white = !frame && (x / 4 + y / 4) % 2 == 0;
-      if (white) bits[y * kStride + x / 8] = static_cast<BYTE>(bits[y * kStride + x / 8] | (0x80 >> (x % 8)));
+      if (white)
+        bits[y * kStride + x / 8] =
+            static_cast<BYTE>(bits[y * kStride + x / 8] | (0x80 >> (x % 8)));
     }
   }
   return CreateBitmap(kWidth, kHeight, 1, 1, bits);

@@ -34,18 +34,19 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   // View opened with the mouse, "Show whole page" by its access key, then
   // Ctrl+W (fit width), Page Down, Ctrl+Z (zoom mode) and a zoom rectangle
   // dragged on the page.
-  const std::map<std::string, Image> expected = Headless(ZELTA_VW_PATH,
-                                                         "click 91 31\n"
-                                                         "snapshot menu\n"
-                                                         "key P\n"
-                                                         "snapshot whole\n"
-                                                         "key Ctrl+W\n"
-                                                         "key PageDown\n"
-                                                         "snapshot page2\n"
-                                                         "key Ctrl+Z\n"
-                                                         "drag 150 200 450 380\n"
-                                                         "snapshot zoomed\n",
-                                                         {"menu", "whole", "page2", "zoomed"}, {}, {kLetter});
+  const std::map<std::string, Image> expected =
+      Headless(ZELTA_VW_PATH,
+               "click 91 31\n"
+               "snapshot menu\n"
+               "key P\n"
+               "snapshot whole\n"
+               "key Ctrl+W\n"
+               "key PageDown\n"
+               "snapshot page2\n"
+               "key Ctrl+Z\n"
+               "drag 150 200 450 380\n"
+               "snapshot zoomed\n",
+               {"menu", "whole", "page2", "zoomed"}, {}, {kLetter});
   ASSERT_EQ(expected.size(), 4u);
   ASSERT_FALSE(expected.at("zoomed") == expected.at("page2")) << "the headless drag did not zoom";
 
@@ -120,12 +121,15 @@ TEST(SampleTourTest, RunsHeadlessToItsEnd) {
     const fs::path script = dir / (name + ".script");
     std::ofstream(script, std::ios::binary) << text;
     Process viewer({ZELTA_VW_PATH, kLetter},
-                   {{"ORVANTA_DISPLAY", "headless"}, {"ORVANTA_ROOT", (dir / "root").string()},
-                    {"ORVANTA_SCRIPT", script.string()}, {"DISPLAY", ""}},
+                   {{"ORVANTA_DISPLAY", "headless"},
+                    {"ORVANTA_ROOT", (dir / "root").string()},
+                    {"ORVANTA_SCRIPT", script.string()},
+                    {"DISPLAY", ""}},
                    std::string(), -1, (out / "stderr.txt").string());
     EXPECT_EQ(viewer.Wait(2 * kPatience), std::optional<int>(0)) << name;
     std::ifstream errors(out / "stderr.txt");
-    const std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    const std::string said((std::istreambuf_iterator<char>(errors)),
+                           std::istreambuf_iterator<char>());
     EXPECT_EQ(said.find("script:"), std::string::npos) << name << ": " << said;
     return out;
   };

@@ -15,10 +15,10 @@
 constexpr int kTransmissionParamsMinBytes = 285;
 constexpr int kDestinationOffset = 142;  // NUL-terminated number or DestinationList path
 constexpr int kDestinationBytes = 128;
-constexpr int kSendTimeOffset = 270;     // "URGENT" or YY-MM-DD-HH:MM
+constexpr int kSendTimeOffset = 270;  // "URGENT" or YY-MM-DD-HH:MM
 constexpr int kSendTimeBytes = 15;
 
-TELDIR_API int WEP(int exitCode);                                         // ordinal 1
+TELDIR_API int WEP(int exitCode);                                            // ordinal 1
 TELDIR_API int GETTRANSMISSIONPARAMS(HWND owner, LPSTR transmissionParams);  // ordinal 2
 TELDIR_API BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 TELDIR_API BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

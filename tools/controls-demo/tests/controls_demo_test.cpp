@@ -33,9 +33,8 @@ class ControlsDemo : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("controls-demo-" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()));
+           ("controls-demo-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -154,8 +153,7 @@ TEST_F(ControlsDemo, FailedStepEndsWithStatusThree) {
 TEST_F(ControlsDemo, WithoutInputTheSessionEndsCleanly) {
   const Outcome run = Start("ORVANTA_SCRIPT= ORVANTA_SNAPSHOT=");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.errors.find("no input left: ending the session"), std::string::npos)
-      << run.errors;
+  EXPECT_NE(run.errors.find("no input left: ending the session"), std::string::npos) << run.errors;
 }
 
 TEST_F(ControlsDemo, SnapshotSettingWritesThePicture) {

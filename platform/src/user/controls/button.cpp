@@ -39,8 +39,8 @@ void DrawCheckMark(HDC dc, const RECT& box, UINT check) {
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   FillSolid(dc, box, frame);
   const RECT inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-  FillSolid(dc, inner, check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE)
-                                                  : GetSysColor(COLOR_WINDOW));
+  FillSolid(dc, inner,
+            check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
   if (check == BST_UNCHECKED) return;
   const COLORREF mark = GetSysColor(COLOR_WINDOWTEXT);
   const int n = inner.right - inner.left;
@@ -53,15 +53,17 @@ void DrawCheckMark(HDC dc, const RECT& box, UINT check) {
 void DrawRadioMark(HDC dc, const RECT& box, UINT check) {
   // A circle of the frame colour, filled white, with a dot when checked.
   const int cx2 = box.left + box.right - 1, cy2 = box.top + box.bottom - 1;  // doubled centre
-  const int r = kBoxSize;  // doubled radius 6.5
+  const int r = kBoxSize;                                                    // doubled radius 6.5
   for (int y = box.top; y < box.bottom; ++y) {
     for (int x = box.left; x < box.right; ++x) {
       const int dx = 2 * x - cx2, dy = 2 * y - cy2;
       const int d = dx * dx + dy * dy;
       if (d > r * r) continue;
       COLORREF c = GetSysColor(COLOR_WINDOW);
-      if (d > (r - 2) * (r - 2)) c = GetSysColor(COLOR_WINDOWFRAME);
-      else if (check != BST_UNCHECKED && d <= 25) c = GetSysColor(COLOR_WINDOWTEXT);
+      if (d > (r - 2) * (r - 2))
+        c = GetSysColor(COLOR_WINDOWFRAME);
+      else if (check != BST_UNCHECKED && d <= 25)
+        c = GetSysColor(COLOR_WINDOWTEXT);
       SetPixel(dc, x, y, c);
     }
   }
@@ -143,11 +145,15 @@ void Paint(HWND window, HDC dc, const ButtonState& state, UINT ownerAction) {
     const int top = client.top + (client.bottom - client.top - kBoxSize) / 2;
     const int boxLeft = leftText ? client.right - kBoxSize : client.left;
     const RECT box{boxLeft, top, boxLeft + kBoxSize, top + kBoxSize};
-    if (IsRadioType(type)) DrawRadioMark(dc, box, state.check);
-    else DrawCheckMark(dc, box, state.check);
+    if (IsRadioType(type))
+      DrawRadioMark(dc, box, state.check);
+    else
+      DrawCheckMark(dc, box, state.check);
     RECT area = client;
-    if (leftText) area.right = box.left - 4;
-    else area.left = box.right + 4;
+    if (leftText)
+      area.right = box.left - 4;
+    else
+      area.left = box.right + 4;
     DrawLabel(window, dc, area, DT_SINGLELINE, state.focused);
   }
   SelectObject(dc, oldFont);
@@ -247,8 +253,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       const DWORD type = TypeOf(window);
       if (!IsCheckType(type) && !IsRadioType(type)) return 0;
       UINT check = wParam;
-      if (check > BST_INDETERMINATE || (check == BST_INDETERMINATE && type != BS_3STATE &&
-                                        type != BS_AUTO3STATE))
+      if (check > BST_INDETERMINATE ||
+          (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE))
         check = BST_CHECKED;
       if (check != state->check) {
         state->check = check;
@@ -257,8 +263,9 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // A checked radio button is a tab stop, an unchecked one not.
       if (IsRadioType(type)) {
         const LONG style = GetWindowLong(window, GWL_STYLE);
-        SetWindowLong(window, GWL_STYLE, check != BST_UNCHECKED ? (style | static_cast<LONG>(WS_TABSTOP))
-                                                                : (style & ~static_cast<LONG>(WS_TABSTOP)));
+        SetWindowLong(window, GWL_STYLE,
+                      check != BST_UNCHECKED ? (style | static_cast<LONG>(WS_TABSTOP))
+                                             : (style & ~static_cast<LONG>(WS_TABSTOP)));
       }
       return 0;
     }

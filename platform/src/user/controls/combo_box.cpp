@@ -47,9 +47,13 @@ int FieldHeight(HWND window, const ComboState& s) {
 int ItemHeight(HWND window, const ComboState& s) { return std::max(1, FieldHeight(window, s) - 6); }
 
 // Where the list shows: always for CBS_SIMPLE, else while dropped.
-bool ListShown(HWND window, const ComboState& s) { return TypeOf(window) == CBS_SIMPLE || s.dropped; }
+bool ListShown(HWND window, const ComboState& s) {
+  return TypeOf(window) == CBS_SIMPLE || s.dropped;
+}
 
-int ButtonWidth(HWND window) { return TypeOf(window) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
+int ButtonWidth(HWND window) {
+  return TypeOf(window) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL);
+}
 
 // Without CBS_NOINTEGRALHEIGHT the room of the list below the field (inside
 // its frame) holds whole rows: the box is made shorter than it was given.
@@ -142,7 +146,8 @@ void Paint(HWND window, HDC dc, const ComboState& s) {
     const int h = ItemHeight(window, s);
     SetBkMode(dc, TRANSPARENT);
     for (int i = 0, y = list.top + 1; i < s.items.Count() && y < list.bottom - 1; ++i, y += h) {
-      const RECT row{list.left + 1, y, list.right - 1, std::min(static_cast<int>(list.bottom) - 1, y + h)};
+      const RECT row{list.left + 1, y, list.right - 1,
+                     std::min(static_cast<int>(list.bottom) - 1, y + h)};
       const bool selected = i == s.current;
       if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
@@ -211,10 +216,11 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (TypeOf(window) != CBS_DROPDOWNLIST) {
         const RECT client = ClientRectOf(window);
         const DWORD autoScroll = (StyleOf(window) & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0;
-        s.edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | autoScroll, 0, 0,
-                              client.right - ButtonWidth(window), FieldHeight(window, s), window,
-                              static_cast<HMENU>(kEditId), static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)),
-                              nullptr);
+        s.edit =
+            CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | autoScroll, 0, 0,
+                         client.right - ButtonWidth(window), FieldHeight(window, s), window,
+                         static_cast<HMENU>(kEditId),
+                         static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)), nullptr);
       }
       return 0;
     }
@@ -308,7 +314,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (ListShown(window, s)) {
         const int index = ItemAt(window, s, y);
         if (index >= 0) UserSelect(window, s, index);
-        if (message == WM_LBUTTONDBLCLK && TypeOf(window) == CBS_SIMPLE) NotifyParent(window, CBN_DBLCLK);
+        if (message == WM_LBUTTONDBLCLK && TypeOf(window) == CBS_SIMPLE)
+          NotifyParent(window, CBN_DBLCLK);
         ShowDropDown(window, s, false);
       }
       return 0;
@@ -347,8 +354,10 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case CB_DELETESTRING: {
       const int index = static_cast<int16_t>(wParam);
       if (!s.items.Remove(index)) return CB_ERR;
-      if (s.current == index) s.current = -1;
-      else if (s.current > index) --s.current;
+      if (s.current == index)
+        s.current = -1;
+      else if (s.current > index)
+        --s.current;
       InvalidateRect(window, nullptr, TRUE);
       return s.items.Count();
     }
@@ -370,7 +379,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case CB_GETLBTEXTLEN: return CopyText(s, static_cast<int16_t>(wParam), 0);
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
-      const int index = s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), message == CB_FINDSTRINGEXACT);
+      const int index =
+          s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), message == CB_FINDSTRINGEXACT);
       return index >= 0 ? index : CB_ERR;
     }
     case CB_SELECTSTRING: {

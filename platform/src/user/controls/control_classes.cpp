@@ -1,7 +1,6 @@
 // Registration of the standard control classes.
 #include "user/controls/control_classes.h"
 
-
 namespace orvanta::detail {
 namespace {
 

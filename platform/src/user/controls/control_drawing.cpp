@@ -17,11 +17,13 @@ HBRUSH ControlColours(HWND control, HDC dc, UINT type) {
   // push button's face is grey, and it paints that itself.
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  const HBRUSH fallback = GetSysColorBrush(type == CTLCOLOR_SCROLLBAR ? COLOR_SCROLLBAR : COLOR_WINDOW);
+  const HBRUSH fallback =
+      GetSysColorBrush(type == CTLCOLOR_SCROLLBAR ? COLOR_SCROLLBAR : COLOR_WINDOW);
   const HWND parent = GetParent(control);
   if (parent == 0) return fallback;
-  const LRESULT brush = SendMessage(parent, WM_CTLCOLOR, static_cast<WPARAM>(dc),
-                                    static_cast<LPARAM>(MAKELONG(control, static_cast<WORD>(type))));
+  const LRESULT brush =
+      SendMessage(parent, WM_CTLCOLOR, static_cast<WPARAM>(dc),
+                  static_cast<LPARAM>(MAKELONG(control, static_cast<WORD>(type))));
   return brush != 0 ? static_cast<HBRUSH>(brush) : fallback;
 }
 
@@ -67,7 +69,8 @@ void DrawButtonFace(HDC dc, const RECT& rect, bool pushed, int frameWidth) {
     // The corners stay clear on the outer ring: Windows' rounded look.
     const bool outer = i == 0;
     Line(dc, r.left + (outer ? 1 : 0), r.top, r.right - (outer ? 2 : 1), r.top, frame);
-    Line(dc, r.left + (outer ? 1 : 0), r.bottom - 1, r.right - (outer ? 2 : 1), r.bottom - 1, frame);
+    Line(dc, r.left + (outer ? 1 : 0), r.bottom - 1, r.right - (outer ? 2 : 1), r.bottom - 1,
+         frame);
     Line(dc, r.left, r.top + (outer ? 1 : 0), r.left, r.bottom - (outer ? 2 : 1), frame);
     Line(dc, r.right - 1, r.top + (outer ? 1 : 0), r.right - 1, r.bottom - (outer ? 2 : 1), frame);
     r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};

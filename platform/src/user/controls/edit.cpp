@@ -49,7 +49,8 @@ struct EditDc {
   HWND window;
   HDC dc;
   HFONT old;
-  EditDc(HWND w, const EditState& s) : window(w), dc(GetDC(w)), old(SelectControlFont(dc, s.font)) {}
+  EditDc(HWND w, const EditState& s)
+      : window(w), dc(GetDC(w)), old(SelectControlFont(dc, s.font)) {}
   ~EditDc() {
     SelectObject(dc, old);
     ReleaseDC(window, dc);
@@ -103,8 +104,10 @@ void Changed(HWND window, EditState& s) {
 
 void ApplyCase(HWND window, std::string& text) {
   const DWORD style = StyleOf(window);
-  if ((style & ES_UPPERCASE) != 0) AnsiUpper(text.data());
-  else if ((style & ES_LOWERCASE) != 0) AnsiLower(text.data());
+  if ((style & ES_UPPERCASE) != 0)
+    AnsiUpper(text.data());
+  else if ((style & ES_LOWERCASE) != 0)
+    AnsiLower(text.data());
 }
 
 // Puts `insert` in place of the selection, cut to the limit (and, without
@@ -125,8 +128,8 @@ void ReplaceSelection(HWND window, EditState& s, std::string insert) {
   }
   if ((StyleOf(window) & ES_AUTOHSCROLL) == 0 && !MultiLine(window) && !insert.empty()) {
     EditDc e(window, s);
-    const std::string rest = s.text.substr(0, static_cast<size_t>(start)) +
-                             s.text.substr(static_cast<size_t>(end));
+    const std::string rest =
+        s.text.substr(0, static_cast<size_t>(start)) + s.text.substr(static_cast<size_t>(end));
     auto fits = [&](const std::string& piece) {
       std::string candidate = rest;
       candidate.insert(static_cast<size_t>(start), piece);
@@ -182,7 +185,8 @@ void Paste(HWND window, EditState& s) {
 }
 
 void Clear(HWND window, EditState& s) {
-  if ((StyleOf(window) & ES_READONLY) == 0 && SelStart(s) != SelEnd(s)) ReplaceSelection(window, s, "");
+  if ((StyleOf(window) & ES_READONLY) == 0 && SelStart(s) != SelEnd(s))
+    ReplaceSelection(window, s, "");
 }
 
 void MoveCaret(HWND window, EditState& s, int to, bool extend) {
@@ -217,8 +221,10 @@ void KeyDown(HWND window, EditState& s, WPARAM key) {
       }
       break;
     case VK_INSERT:
-      if (shift) Paste(window, s);
-      else if (control) CopySelection(window, s);
+      if (shift)
+        Paste(window, s);
+      else if (control)
+        CopySelection(window, s);
       break;
     default: break;
   }
@@ -272,7 +278,8 @@ void Paint(HWND window, HDC dc, const EditState& s) {
   auto xOf = [&](int index) {
     index = std::max(index, first);
     return client.left + kMargin +
-           TextWidth(dc, shown.substr(static_cast<size_t>(first), static_cast<size_t>(index - first)));
+           TextWidth(dc,
+                     shown.substr(static_cast<size_t>(first), static_cast<size_t>(index - first)));
   };
   const std::string visible = shown.substr(static_cast<size_t>(first));
   TextOut(dc, client.left + kMargin, y, visible.data(), static_cast<int>(visible.size()));
@@ -282,7 +289,8 @@ void Paint(HWND window, HDC dc, const EditState& s) {
     const RECT sel{xOf(start), y, xOf(end), y + h};
     FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    const std::string piece = shown.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    const std::string piece =
+        shown.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
     TextOut(dc, sel.left, y, piece.data(), static_cast<int>(piece.size()));
   }
   if (s.focused) {
@@ -326,8 +334,10 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const size_t newline = s.text.find_first_of("\r\n");
         if (newline != std::string::npos) s.text.resize(newline);
       }
-      if ((create->style & ES_UPPERCASE) != 0) AnsiUpper(s.text.data());
-      else if ((create->style & ES_LOWERCASE) != 0) AnsiLower(s.text.data());
+      if ((create->style & ES_UPPERCASE) != 0)
+        AnsiUpper(s.text.data());
+      else if ((create->style & ES_LOWERCASE) != 0)
+        AnsiLower(s.text.data());
     }
   }
   EditState* found = States().Find(window);
@@ -418,19 +428,23 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PASTE: Paste(window, s); return 0;
     case WM_CLEAR: Clear(window, s); return 0;
     case EM_GETSEL:
-      return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(SelStart(s)), static_cast<WORD>(SelEnd(s))));
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<WORD>(SelStart(s)), static_cast<WORD>(SelEnd(s))));
     case EM_SETSEL:
       SetSelection(window, s, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
                    static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam))));
       return 0;
     case EM_REPLACESEL:
-      ReplaceSelection(window, s, lParam != 0 ? std::string(reinterpret_cast<const char*>(lParam)) : "");
+      ReplaceSelection(window, s,
+                       lParam != 0 ? std::string(reinterpret_cast<const char*>(lParam)) : "");
       return 0;
     case EM_LIMITTEXT: s.limit = wParam == 0 ? 0xFFFF : static_cast<int>(wParam); return 0;
     case EM_GETMODIFY: return s.modified ? TRUE : FALSE;
     case EM_SETMODIFY: s.modified = wParam != 0; return 0;
     case EM_GETLINECOUNT:
-      return MultiLine(window) ? 1 + static_cast<LRESULT>(std::count(s.text.begin(), s.text.end(), '\n')) : 1;
+      return MultiLine(window)
+                 ? 1 + static_cast<LRESULT>(std::count(s.text.begin(), s.text.end(), '\n'))
+                 : 1;
     case EM_LINELENGTH: return static_cast<LRESULT>(s.text.size());
     case EM_CANUNDO: return FALSE;
     case EM_SETPASSWORDCHAR:
@@ -439,8 +453,9 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case EM_SETREADONLY: {
       const LONG style = GetWindowLong(window, GWL_STYLE);
-      SetWindowLong(window, GWL_STYLE, wParam != 0 ? (style | static_cast<LONG>(ES_READONLY))
-                                                   : (style & ~static_cast<LONG>(ES_READONLY)));
+      SetWindowLong(window, GWL_STYLE,
+                    wParam != 0 ? (style | static_cast<LONG>(ES_READONLY))
+                                : (style & ~static_cast<LONG>(ES_READONLY)));
       return TRUE;
     }
     case EM_GETFIRSTVISIBLELINE: return 0;

@@ -84,8 +84,10 @@ void SetTop(HWND window, ListBoxState& state, int top) {
 void MakeVisible(HWND window, ListBoxState& state, int index) {
   if (!state.items.Valid(index)) return;
   const int visible = VisibleCount(window, state);
-  if (index < state.top) SetTop(window, state, index);
-  else if (index >= state.top + visible) SetTop(window, state, index - visible + 1);
+  if (index < state.top)
+    SetTop(window, state, index);
+  else if (index >= state.top + visible)
+    SetTop(window, state, index - visible + 1);
 }
 
 void Changed(HWND window, ListBoxState& state) {
@@ -110,7 +112,8 @@ void DrawItemText(HDC dc, const std::string& text, int x, int y, bool tabs,
   size_t from = 0, stop = 0;
   while (from <= text.size()) {
     const size_t tab = text.find('\t', from);
-    const std::string piece = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+    const std::string piece =
+        text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
     TextOut(dc, x + pen, y, piece.data(), static_cast<int>(piece.size()));
     if (tab == std::string::npos) break;
     pen += TextWidth(dc, piece);
@@ -141,7 +144,8 @@ void Paint(HWND window, HDC dc, const ListBoxState& state) {
   const bool multi = IsMulti(window);
   const bool tabs = (StyleOf(window) & LBS_USETABSTOPS) != 0;
   SetBkMode(dc, TRANSPARENT);
-  for (int i = state.top, y = client.top; i < state.items.Count() && y < client.bottom; ++i, y += h) {
+  for (int i = state.top, y = client.top; i < state.items.Count() && y < client.bottom;
+       ++i, y += h) {
     const RECT row{client.left, y, client.right, y + h};
     const bool selected = multi ? state.items.At(i).selected : i == state.current;
     if (selected) {
@@ -199,7 +203,8 @@ void UserSelect(HWND window, ListBoxState& state, int index, bool shift, bool co
     if (shift) {
       const int lo = std::min(state.anchor, index), hi = std::max(state.anchor, index);
       for (int i = 0; i < state.items.Count(); ++i)
-        state.items.At(i).selected = (i >= lo && i <= hi) || (control && state.items.At(i).selected);
+        state.items.At(i).selected =
+            (i >= lo && i <= hi) || (control && state.items.At(i).selected);
     } else if (control) {
       state.items.At(index).selected = !state.items.At(index).selected;
       state.anchor = index;
@@ -378,8 +383,10 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case LB_DELETESTRING: {
       const int index = static_cast<int16_t>(wParam);
       if (!state.items.Remove(index)) return LB_ERR;
-      if (state.current == index) state.current = -1;
-      else if (state.current > index) --state.current;
+      if (state.current == index)
+        state.current = -1;
+      else if (state.current > index)
+        --state.current;
       state.caret = std::clamp(state.caret, 0, std::max(0, state.items.Count() - 1));
       state.top = std::clamp(state.top, 0, std::max(0, state.items.Count() - 1));
       Changed(window, state);
@@ -407,11 +414,14 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case LB_GETCURSEL:
       if (IsMulti(window)) return state.items.Valid(state.caret) ? state.caret : LB_ERR;
       return state.current >= 0 ? state.current : LB_ERR;
-    case LB_SETSEL: return SetSel(window, state, wParam != 0, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+    case LB_SETSEL:
+      return SetSel(window, state, wParam != 0,
+                    static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
     case LB_GETSEL: {
       const int index = static_cast<int16_t>(wParam);
       if (!state.items.Valid(index)) return LB_ERR;
-      return IsMulti(window) ? (state.items.At(index).selected ? 1 : 0) : (index == state.current ? 1 : 0);
+      return IsMulti(window) ? (state.items.At(index).selected ? 1 : 0)
+                             : (index == state.current ? 1 : 0);
     }
     case LB_GETSELCOUNT: {
       if (!IsMulti(window)) return LB_ERR;

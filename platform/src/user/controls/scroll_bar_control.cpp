@@ -11,8 +11,9 @@ bool Vertical(HWND window) { return (GetWindowLong(window, GWL_STYLE) & SBS_VERT
 void SendCode(HWND window, UINT code) {
   const HWND parent = GetParent(window);
   if (parent == 0) return;
-  SendMessage(parent, Vertical(window) ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code),
-              static_cast<LPARAM>(MAKELONG(static_cast<WORD>(GetScrollPos(window, SB_CTL)), window)));
+  SendMessage(
+      parent, Vertical(window) ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code),
+      static_cast<LPARAM>(MAKELONG(static_cast<WORD>(GetScrollPos(window, SB_CTL)), window)));
 }
 
 }  // namespace

@@ -31,9 +31,12 @@ void PaintText(HWND window, HDC dc, DWORD style, const StaticState& state) {
     DrawText(dc, text, -1, &area, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
   } else {
     UINT format = DT_EXPANDTABS;
-    if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
-    else if (type == SS_RIGHT) format |= DT_RIGHT | DT_WORDBREAK;
-    else if (type == SS_LEFT) format |= DT_WORDBREAK;
+    if (type == SS_CENTER)
+      format |= DT_CENTER | DT_WORDBREAK;
+    else if (type == SS_RIGHT)
+      format |= DT_RIGHT | DT_WORDBREAK;
+    else if (type == SS_LEFT)
+      format |= DT_WORDBREAK;
     if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, text, -1, &area, format);
@@ -47,8 +50,10 @@ void PaintShape(HWND window, HDC dc, DWORD type) {
   if (type == SS_GRAYRECT || type == SS_GRAYFRAME) colour = COLOR_BACKGROUND;
   if (type == SS_WHITERECT || type == SS_WHITEFRAME) colour = COLOR_WINDOW;
   const bool frame = type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
-  if (frame) FrameRect(dc, &client, GetSysColorBrush(colour));
-  else FillRect(dc, &client, GetSysColorBrush(colour));
+  if (frame)
+    FrameRect(dc, &client, GetSysColorBrush(colour));
+  else
+    FillRect(dc, &client, GetSysColorBrush(colour));
 }
 
 void Paint(HWND window, HDC dc, const StaticState& state) {
@@ -76,8 +81,8 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     // An icon control names its icon resource in its text.
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (create != nullptr && create->lpszName != nullptr && create->lpszName[0] != '\0')
-      state->icon = LoadIcon(static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)),
-                             create->lpszName);
+      state->icon =
+          LoadIcon(static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)), create->lpszName);
   }
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {

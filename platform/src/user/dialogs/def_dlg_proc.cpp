@@ -27,9 +27,9 @@ bool IsPushButton(HWND control) {
 }
 
 void SetDefaultButton(HWND dialog, DialogState& state, int id) {
-  HWND old = state.shownDefault != 0  ? state.shownDefault
-             : state.defaultId != 0 ? GetDlgItem(dialog, state.defaultId)
-                                    : 0;
+  HWND old = state.shownDefault != 0 ? state.shownDefault
+             : state.defaultId != 0  ? GetDlgItem(dialog, state.defaultId)
+                                     : 0;
   if (old != 0 && IsPushButton(old)) SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
   state.defaultId = id;
   HWND fresh = id != 0 ? GetDlgItem(dialog, id) : 0;
@@ -40,8 +40,9 @@ void SetDefaultButton(HWND dialog, DialogState& state, int id) {
 // A push button with the focus looks like the default one; once the focus
 // leaves the push buttons the default button looks so again.
 void ShowDefaultFor(HWND dialog, DialogState& state, HWND focus) {
-  HWND wanted = IsPushButton(focus) ? focus
-                : state.defaultId != 0 ? GetDlgItem(dialog, state.defaultId) : 0;
+  HWND wanted = IsPushButton(focus)    ? focus
+                : state.defaultId != 0 ? GetDlgItem(dialog, state.defaultId)
+                                       : 0;
   if (wanted == state.shownDefault) return;
   if (state.shownDefault != 0 && IsChild(dialog, state.shownDefault) &&
       IsPushButton(state.shownDefault))
@@ -72,9 +73,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
       return state.defaultId != 0
                  ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(state.defaultId), DC_HASDEFID))
                  : 0;
-    case DM_SETDEFID:
-      SetDefaultButton(dialog, state, wParam);
-      return TRUE;
+    case DM_SETDEFID: SetDefaultButton(dialog, state, wParam); return TRUE;
     case WM_NEXTDLGCTL: {
       HWND focus = GetFocus();
       HWND target = 0;
@@ -93,8 +92,10 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
         if (IsChild(dialog, focus)) state.lastFocus = focus;
       } else if (HIWORD(static_cast<DWORD>(lParam)) == 0) {
         HWND target = FocusTarget(dialog, state);
-        if (target != 0) FocusControl(dialog, target);
-        else SetFocus(dialog);
+        if (target != 0)
+          FocusControl(dialog, target);
+        else
+          SetFocus(dialog);
       }
       return 0;
     case WM_SETFOCUS: {
@@ -109,8 +110,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
         PostMessage(dialog, WM_COMMAND, IDCANCEL, static_cast<LPARAM>(MAKELONG(cancel, 0)));
       return 0;
     }
-    default:
-      return DefWindowProc(dialog, message, wParam, lParam);
+    default: return DefWindowProc(dialog, message, wParam, lParam);
   }
 }
 

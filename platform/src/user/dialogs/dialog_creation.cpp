@@ -95,9 +95,8 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
 
   PendingProc() = proc;
   HWND dialog = CreateWindow(resource->className != nullptr ? resource->className : WC_DIALOG,
-                             resource->caption != nullptr ? resource->caption : "", style,
-                             origin.x, origin.y, clientWidth, clientHeight, owner, menu, instance,
-                             nullptr);
+                             resource->caption != nullptr ? resource->caption : "", style, origin.x,
+                             origin.y, clientWidth, clientHeight, owner, menu, instance, nullptr);
   PendingProc() = nullptr;
   DialogState* state = dialog != 0 ? FindDialogState(dialog) : nullptr;
   if (state == nullptr) {
@@ -117,8 +116,7 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
   RECT client{};
   GetWindowRect(dialog, &window);
   GetClientRect(dialog, &client);
-  MoveWindow(dialog, origin.x, origin.y,
-             clientWidth + (window.right - window.left) - client.right,
+  MoveWindow(dialog, origin.x, origin.y, clientWidth + (window.right - window.left) - client.right,
              clientHeight + (window.bottom - window.top) - client.bottom, FALSE);
 
   if (state->font != 0) SendMessage(dialog, WM_SETFONT, state->font, FALSE);
@@ -126,7 +124,8 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
     DestroyWindow(dialog);
     return 0;
   }
-  for (HWND child = GetWindow(dialog, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != 0;
+       child = GetWindow(child, GW_HWNDNEXT)) {
     if ((SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
       state->shownDefault = child;
       break;
@@ -173,8 +172,8 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param) {
-  return CreateDialogFromResource(instance, FindDialogResource(instance, templateName), owner,
-                                  proc, param);
+  return CreateDialogFromResource(instance, FindDialogResource(instance, templateName), owner, proc,
+                                  param);
 }
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogResource* dialog, HWND owner,

@@ -50,8 +50,10 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
 
 void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
   char text[8];
-  if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(value)));
-  else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+  if (isSigned)
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(value)));
+  else
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
   SetDlgItemText(dialog, id, text);
 }
 

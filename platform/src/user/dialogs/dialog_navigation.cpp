@@ -40,8 +40,7 @@ int IndexOf(const std::vector<HWND>& controls, HWND control) {
 }
 
 UINT DialogCode(HWND control, const MSG* msg) {
-  return static_cast<UINT>(
-      SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
+  return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 void Command(HWND dialog, int id, HWND control) {
@@ -53,7 +52,7 @@ void Command(HWND dialog, int id, HWND control) {
 void PressDefault(HWND dialog) {
   HWND focus = GetFocus();
   int id = IDOK;
-  if (IsChild(dialog, focus) && 
+  if (IsChild(dialog, focus) &&
       (DialogCode(focus, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
     id = GetDlgCtrlID(focus);
   } else {
@@ -150,9 +149,7 @@ bool HandleKey(HWND dialog, const MSG& msg) {
       }
       return true;
     }
-    case VK_RETURN:
-      PressDefault(dialog);
-      return true;
+    case VK_RETURN: PressDefault(dialog); return true;
     case VK_ESCAPE:
     case VK_CANCEL: {
       HWND cancel = GetDlgItem(dialog, IDCANCEL);
@@ -163,8 +160,7 @@ bool HandleKey(HWND dialog, const MSG& msg) {
       Command(dialog, IDCANCEL, cancel);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -213,12 +209,8 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
   bool handled = false;
   switch (msg->message) {
-    case WM_KEYDOWN:
-      handled = HandleKey(dialog, *msg);
-      break;
-    case WM_SYSCHAR:
-      handled = ActivateAccessKey(dialog, static_cast<BYTE>(msg->wParam));
-      break;
+    case WM_KEYDOWN: handled = HandleKey(dialog, *msg); break;
+    case WM_SYSCHAR: handled = ActivateAccessKey(dialog, static_cast<BYTE>(msg->wParam)); break;
     case WM_CHAR: {
       HWND focus = GetFocus();
       const UINT code = IsChild(dialog, focus) ? DialogCode(focus, msg) : 0;
@@ -226,8 +218,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         handled = ActivateAccessKey(dialog, static_cast<BYTE>(msg->wParam));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (!handled) {
     TranslateMessage(msg);

@@ -9,7 +9,7 @@ struct DialogState {
   DLGPROC proc = nullptr;
   HFONT font = 0;  // the template's font; 0: the System font
   bool ownsFont = false;
-  int baseX = 0;   // dialog base units of the font
+  int baseX = 0;  // dialog base units of the font
   int baseY = 0;
   bool ended = false;
   int result = 0;

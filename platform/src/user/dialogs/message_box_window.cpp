@@ -22,7 +22,8 @@ struct BoxButton {
 std::vector<BoxButton> ButtonsOf(UINT style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
     case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
     case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
@@ -55,9 +56,17 @@ void DrawBoxIcon(HDC dc, UINT icon, int x, int y) {
   COLORREF ink = RGB(0, 0, 128);
   const char* mark = "i";
   switch (icon) {
-    case MB_ICONHAND: fill = RGB(255, 0, 0); ink = RGB(255, 255, 255); mark = "X"; break;
+    case MB_ICONHAND:
+      fill = RGB(255, 0, 0);
+      ink = RGB(255, 255, 255);
+      mark = "X";
+      break;
     case MB_ICONQUESTION: mark = "?"; break;
-    case MB_ICONEXCLAMATION: fill = RGB(255, 255, 0); ink = RGB(0, 0, 0); mark = "!"; break;
+    case MB_ICONEXCLAMATION:
+      fill = RGB(255, 255, 0);
+      ink = RGB(0, 0, 0);
+      mark = "!";
+      break;
     default: break;
   }
   HBRUSH brush = CreateSolidBrush(fill);
@@ -99,13 +108,14 @@ void Lay(HWND box, BoxLayout& layout) {
   const int textHeight = std::max<int>(text.bottom - text.top, layout.hasIcon ? kIconSize : 0);
   const int count = static_cast<int>(layout.buttons.size());
   const int rowWidth = count * buttonWidth + (count - 1) * gap;
-  const int clientWidth = std::max(textLeft + (text.right - text.left) + margin, rowWidth + 2 * margin);
+  const int clientWidth =
+      std::max(textLeft + (text.right - text.left) + margin, rowWidth + 2 * margin);
   const int buttonTop = margin + textHeight + margin;
   const int clientHeight = buttonTop + buttonHeight + margin;
-  layout.textRect = RECT{static_cast<decltype(RECT{}.left)>(textLeft),
-                         static_cast<decltype(RECT{}.top)>(margin),
-                         static_cast<decltype(RECT{}.right)>(textLeft + text.right - text.left),
-                         static_cast<decltype(RECT{}.bottom)>(margin + textHeight)};
+  layout.textRect =
+      RECT{static_cast<decltype(RECT{}.left)>(textLeft), static_cast<decltype(RECT{}.top)>(margin),
+           static_cast<decltype(RECT{}.right)>(textLeft + text.right - text.left),
+           static_cast<decltype(RECT{}.bottom)>(margin + textHeight)};
 
   const int defaultIndex = std::min(count - 1, static_cast<int>((layout.style >> 8) & 0x3));
   int x = (clientWidth - rowWidth) / 2;
@@ -170,8 +180,7 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
       if (id != 0 && HasButton(*layout, id)) EndDialog(box, id);
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -180,10 +189,10 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 int RunMessageBoxWindow(HWND owner, const char* text, const char* caption, UINT style) {
   BoxLayout layout{text, style, ButtonsOf(style)};
   const UINT icon = style & MB_ICONMASK;
-  layout.hasIcon = icon == MB_ICONHAND || icon == MB_ICONQUESTION ||
-                   icon == MB_ICONEXCLAMATION || icon == MB_ICONASTERISK;
-  const DialogResource box{nullptr, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                           0, 0, 0, 0, caption};
+  layout.hasIcon = icon == MB_ICONHAND || icon == MB_ICONQUESTION || icon == MB_ICONEXCLAMATION ||
+                   icon == MB_ICONASTERISK;
+  const DialogResource box{
+      nullptr, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, caption};
   BoxLayout* outer = CurrentLayout();
   CurrentLayout() = &layout;
   const size_t openBefore = OpenBoxes().size();

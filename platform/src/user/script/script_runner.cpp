@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "user/script/script_steps.h"
 #include "orvanta/display.h"
-#include "win16/gdi.h"
 #include "orvanta/script.h"
 #include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
+#include "user/script/script_steps.h"
+#include "win16/gdi.h"
 #include "win16/user.h"
 
 namespace orvanta::detail::script {
@@ -23,7 +23,7 @@ struct Runner {
   std::vector<Step> steps;
   size_t next = 0;
   std::deque<std::function<void()>> later;  // the rest of the step last run
-  std::set<int> unconvertible;  // lines of a UTF-8 file Windows-1252 cannot hold
+  std::set<int> unconvertible;              // lines of a UTF-8 file Windows-1252 cannot hold
   std::function<void(int, const std::string&)> onFailure;
   std::string snapshotAtEnd;  // written once the input runs out
   bool snapshotWritten = false;
@@ -165,7 +165,9 @@ std::string SessionText(const std::string& bytes, std::set<int>& unconvertible) 
   return out;
 }
 
-void InstallHook() { testing::SetIdleHook([] { return RunNextStep(); }); }
+void InstallHook() {
+  testing::SetIdleHook([] { return RunNextStep(); });
+}
 
 bool ReadEnvironment() {
   const char* script = std::getenv("ORVANTA_SCRIPT");

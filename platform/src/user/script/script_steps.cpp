@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "user/menus.h"
-#include "user/message_box.h"
 #include "orvanta/input.h"
 #include "orvanta/script.h"
 #include "orvanta/testing.h"
+#include "user/menus.h"
+#include "user/message_box.h"
 #include "win16/user.h"
 
 namespace orvanta::detail::script {
@@ -90,15 +90,13 @@ int VirtualKeyOf(const std::string& name) {
     int key;
   };
   static constexpr Named kKeys[] = {
-      {"Enter", VK_RETURN},   {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},
-      {"Escape", VK_ESCAPE},  {"Tab", VK_TAB},       {"Space", VK_SPACE},
-      {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Del", VK_DELETE},
-      {"Insert", VK_INSERT},  {"Ins", VK_INSERT},    {"Home", VK_HOME},
-      {"End", VK_END},        {"PageUp", VK_PRIOR},  {"PgUp", VK_PRIOR},
-      {"PageDown", VK_NEXT},  {"PgDn", VK_NEXT},     {"Up", VK_UP},
-      {"Down", VK_DOWN},      {"Left", VK_LEFT},     {"Right", VK_RIGHT},
-      {"Plus", VK_ADD},       {"Minus", VK_SUBTRACT},
-      {"Alt", VK_MENU},       {"Ctrl", VK_CONTROL},  {"Shift", VK_SHIFT},
+      {"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE},
+      {"Tab", VK_TAB},      {"Space", VK_SPACE},   {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
+      {"Del", VK_DELETE},   {"Insert", VK_INSERT}, {"Ins", VK_INSERT},     {"Home", VK_HOME},
+      {"End", VK_END},      {"PageUp", VK_PRIOR},  {"PgUp", VK_PRIOR},     {"PageDown", VK_NEXT},
+      {"PgDn", VK_NEXT},    {"Up", VK_UP},         {"Down", VK_DOWN},      {"Left", VK_LEFT},
+      {"Right", VK_RIGHT},  {"Plus", VK_ADD},      {"Minus", VK_SUBTRACT}, {"Alt", VK_MENU},
+      {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT},
   };
   for (const Named& k : kKeys)
     if (SameAnyCase(name, k.name)) return k.key;
@@ -205,8 +203,9 @@ bool IdAndText(const std::string& rest, int& id, std::string& text) {
 // whose text up to a TAB, blanks that pad it to the column left out, is it
 // (lists laid out in columns), any case.
 LRESULT ItemIndex(HWND control, bool combo, const std::string& text) {
-  const LRESULT exact = SendMessage(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
-                                    static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT exact =
+      SendMessage(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>(text.c_str()));
   if (exact >= 0) return exact;
   const LRESULT count = SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
