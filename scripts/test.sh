@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the suite needs, then builds and runs every test: optimised,
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, and the TIFF
-# fuzzer for a bounded time.
+# Installs what the suite needs, checks the formatting, then builds and runs
+# every test: optimised, again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and the fuzzers for a bounded time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -9,6 +9,13 @@ bash "$top/scripts/install-deps.sh"
 
 status=0
 summary=()
+echo "==== format"
+if bash "$top/scripts/check-format.sh"; then
+  summary+=("format: clean")
+else
+  status=1
+  summary+=("format: FAILED")
+fi
 for kind in release asan; do
   echo "==== $kind build"
   bash "$top/scripts/build.sh" "$kind"
