@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under ASan + UBSan and runs each
 # for its share of the given seconds (default 60), starting from a small
-# corpus of fax files made here with efix, tiffcp and pbmtog3. Fails on
-# any crash, leak, timeout or sanitizer report.
+# corpus of fax files made here with efix, tiffcp and pbmtog3, and of
+# compressed files made with mscompress. Fails on any crash, leak, timeout
+# or sanitizer report.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$top/build/fuzz"
-targets=(tiff_fuzzer t4_fuzzer)
+targets=(tiff_fuzzer t4_fuzzer szdd_fuzzer)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVANTA_FUZZ=ON -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null
@@ -16,7 +17,7 @@ cmake --build "$build" --target "${targets[@]}"
 # Seed corpus: small real fax files of the shapes the reader meets.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds/tiff_fuzzer" "$seeds/t4_fuzzer"
+mkdir -p "$seeds/tiff_fuzzer" "$seeds/t4_fuzzer" "$seeds/szdd_fuzzer"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'SEED PAGE\nA short line\n\nThe end.\n' | pbmtext -builtin fixed -width 320 >"$work/text.pbm"
@@ -31,6 +32,14 @@ tiffcp -c g3 "$work/fine.tif" "$work/standard.tif" "$t/two-pages.tif" 2>/dev/nul
 pbmtog3 -nofixedwidth "$work/text.pbm" >"$seeds/t4_fuzzer/text.g3" 2>/dev/null
 pbmtog3 -nofixedwidth -reversebits "$work/text.pbm" >"$seeds/t4_fuzzer/reversed.g3" 2>/dev/null
 cp "$t/fine.tif" "$seeds/t4_fuzzer/tiff-as-raw"
+z=$seeds/szdd_fuzzer
+for i in $(seq 120); do echo "SETUP copies line $((i % 7))"; done >"$work/text.txt"
+head -c 2000 /dev/urandom >"$work/random.bin"
+: >"$work/empty.bin"
+(cd "$work" && mscompress text.txt random.bin empty.bin >/dev/null)
+cp "$work/text.txt_" "$work/random.bin_" "$work/empty.bin_" "$z/"
+head -c 100 "$work/text.txt_" >"$z/cut.txt_"
+cp "$work/text.txt" "$z/plain.txt"
 
 share=$((seconds / ${#targets[@]}))
 ((share > 0)) || share=1
