@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dos_file.h"
 #include "library_state.h"
+#include "open_file.h"
 #include "win16/commdlg.h"
 
 namespace teldir {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "dos_file.h"
 #include "library_state.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "teldir/teldir.h"
 
@@ -132,12 +132,10 @@ int MakeDestinationListName(HWND owner, LPSTR pathOut) {
     MessageBox(owner, kListBadDirectory, kCaptionTelecomPhoneBook, MB_OK);
     return 0;
   }
-  const HFILE file = _lcreat(path, 0);
-  if (file == HFILE_ERROR) {
+  if (!orvanta::DosFile(_lcreat(path, 0)).IsOpen()) {
     MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
     return 0;
   }
-  _lclose(file);
   lstrcpy(pathOut, path);
   return 1;
 }

@@ -1,47 +1,39 @@
 // Overwriting a file with another's bytes in place, so that the target
 // keeps its name and directory entry.
-#include "dos_file.h"
+#include <optional>
+
+#include "open_file.h"
 #include "phone_book_file.h"
 
 namespace teldir {
 namespace {
 
-// A whole file's bytes in one global block.
+// A whole file's bytes in one global block, locked while the image lives.
 class FileImage {
  public:
-  FileImage() = default;
-  FileImage(const FileImage&) = delete;
-  FileImage& operator=(const FileImage&) = delete;
-  ~FileImage() {
-    if (block_ != 0) {
-      GlobalUnlock(block_);
-      GlobalFree(block_);
-    }
-  }
-
   // Reads all of an open file from its start. False when memory or the read
   // fails.
   bool Read(HFILE file) {
     size_ = _llseek(file, 0, 2);
     if (size_ < 0 || _llseek(file, 0, 0) != 0) return false;
     if (size_ == 0) return true;
-    block_ = GlobalAlloc(GHND, static_cast<DWORD>(size_));
-    if (block_ == 0) return false;
-    bytes_ = static_cast<char*>(GlobalLock(block_));
-    return bytes_ != nullptr && _hread(file, bytes_, size_) == size_;
+    block_.Reset(GlobalAlloc(GHND, static_cast<DWORD>(size_)));
+    if (!block_) return false;
+    bytes_.emplace(block_.Get());
+    return *bytes_ && _hread(file, bytes_->Get(), size_) == size_;
   }
 
   // Creates or truncates `path` and writes the bytes. False on any failure.
   bool WriteTo(LPCSTR path) const {
-    ScopedFile target(_lcreat(path, 0));
+    orvanta::DosFile target(_lcreat(path, 0));
     if (!target.IsOpen()) return false;
-    const bool written = size_ == 0 || _hwrite(target.Get(), bytes_, size_) == size_;
+    const bool written = size_ == 0 || _hwrite(target.Get(), bytes_->Get(), size_) == size_;
     return target.Close() == 0 && written;
   }
 
  private:
-  HGLOBAL block_ = 0;
-  char* bytes_ = nullptr;
+  orvanta::GlobalBlock block_;
+  std::optional<orvanta::GlobalLockGuard<char>> bytes_;  // unlocked before the block goes
   LONG size_ = 0;
 };
 
@@ -50,7 +42,7 @@ class FileImage {
 int CopyFileOver(LPCSTR source, LPCSTR target) {
   FileImage image;
   {
-    ScopedFile in(_lopen(source, READ));
+    const orvanta::DosFile in(_lopen(source, READ));
     if (!in.IsOpen() || !image.Read(in.Get())) return 0;
   }
   // Keep what the target holds now, so that a failed write can put it back
@@ -58,7 +50,7 @@ int CopyFileOver(LPCSTR source, LPCSTR target) {
   FileImage previous;
   bool previousKept = false;
   {
-    ScopedFile old(_lopen(target, READ));
+    const orvanta::DosFile old(_lopen(target, READ));
     previousKept = old.IsOpen() && previous.Read(old.Get());
   }
   if (image.WriteTo(target)) return 1;

@@ -10,14 +10,12 @@ namespace {
 
 LPSTR Storage() {
   LibraryState& state = State();
-  if (state.phoneBookStorage == 0) {
-    state.phoneBookStorage = LocalAlloc(LPTR, kPhoneBookPathChars + 1);
-    if (state.phoneBookStorage == 0) return nullptr;
+  if (!state.phoneBookStorage) {
+    state.phoneBookStorage.Reset(LocalAlloc(LPTR, kPhoneBookPathChars + 1));
+    if (!state.phoneBookStorage) return nullptr;
   }
   // A fixed block: the pointer stays valid after the lock is dropped.
-  auto* text = static_cast<LPSTR>(LocalLock(state.phoneBookStorage));
-  LocalUnlock(state.phoneBookStorage);
-  return text;
+  return orvanta::LocalLockGuard<char>(state.phoneBookStorage.Get()).Get();
 }
 
 }  // namespace

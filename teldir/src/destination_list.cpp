@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "dos_file.h"
 #include "library_state.h"
 #include "list_lines.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_number_rules.h"
 #include "selection_index_array.h"
@@ -29,11 +29,6 @@ bool WriteLine(HFILE file, LPCSTR name, LPCSTR number) {
          _lwrite(file, number, numberBytes) == numberBytes && _lwrite(file, lineEnd, 2) == 2;
 }
 
-HFILE CreateAnew(LPCSTR path) {
-  OFSTRUCT info{};
-  return OpenFile(path, &info, OF_CREATE);  // empties a file that exists
-}
-
 }  // namespace
 
 int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
@@ -44,7 +39,7 @@ int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
     return 0;
   }
   const SelectedIndices selected(dialog, listId);
-  ScopedFile file(CreateAnew(path));
+  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
   if (!file.IsOpen()) {
     ShowCannotCreate(dialog);
     return 0;
@@ -72,7 +67,7 @@ int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
 }
 
 int WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
-  ScopedFile file(CreateAnew(path));
+  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
   if (!file.IsOpen()) {
     ShowCannotCreate(owner);
     return 0;

@@ -10,10 +10,7 @@ LibraryState& State() {
 void ReleaseLibraryState() {
   LibraryState& state = State();
   const HINSTANCE instance = state.instance;
-  if (state.phoneBookStorage != 0) LocalFree(state.phoneBookStorage);
-  if (state.charWidthTable != 0) GlobalFree(state.charWidthTable);
-  if (state.selectionIndexArray != 0) GlobalFree(state.selectionIndexArray);
-  state = LibraryState{};
+  state = LibraryState{};  // frees the blocks held, in the order of their fields
   state.instance = instance;
 }
 

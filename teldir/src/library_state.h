@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace teldir {
@@ -38,18 +39,18 @@ struct LibraryState {
   // CurrentPhoneBook (read and set through phone_book_file.h): storage of
   // kPhoneBookPathChars + 1 bytes taken once and kept; `hasPhoneBook` says
   // whether it names a book.
-  HLOCAL phoneBookStorage = 0;
+  orvanta::LocalBlock phoneBookStorage;
   bool hasPhoneBook = false;
 
   // CharWidthTable: 256 int16_t widths of the system font, measured once.
-  HGLOBAL charWidthTable = 0;
+  orvanta::GlobalBlock charWidthTable;
 
   char messageBuffer[kMessageBufferBytes] = {};  // MessageBuffer
 
   // Shared by the destination and editing dialogs.
   int16_t rememberedSelection = -1;
   MailerState mailerState = MailerState::NoSelection;
-  HGLOBAL selectionIndexArray = 0;  // int indices, as LB_GETSELITEMS gives them
+  orvanta::GlobalBlock selectionIndexArray;  // int indices, as LB_GETSELITEMS gives them
   WORD selectionCapacity = 0;
   LPSTR transmissionParams = nullptr;  // the caller's buffer of the current call
   RECT mailerWindowRect{};

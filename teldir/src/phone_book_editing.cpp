@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos_file.h"
 #include "library_state.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_book_lines.h"
 
@@ -105,11 +105,6 @@ CopyResult CopyWithoutEntry(HFILE book, HFILE scratch, LPCSTR name) {
   }
 }
 
-void RemoveFile(LPCSTR path) {
-  OFSTRUCT info{};
-  OpenFile(path, &info, OF_DELETE);
-}
-
 }  // namespace
 
 int AddEntry(HWND owner, LPSTR name, LPCSTR number) {
@@ -124,8 +119,7 @@ int AddEntry(HWND owner, LPSTR name, LPCSTR number) {
     MessageBox(owner, state.messageBuffer, kCaptionPhoneBook, MB_OK | MB_ICONHAND);
     return 0;
   }
-  OFSTRUCT info{};
-  ScopedFile file(OpenFile(book, &info, OF_READWRITE));
+  orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
     ShowQuoting(owner, kOpenFailure, book, MB_OK);
     return 0;
@@ -143,15 +137,14 @@ int DeleteEntry(HWND owner, LPSTR name) {
   TrimSpaces(name);
   LPCSTR book = CurrentPhoneBook();
   if (book == nullptr) return 2;
-  OFSTRUCT info{};
-  ScopedFile file(OpenFile(book, &info, OF_READWRITE));
+  orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
     ShowQuoting(owner, kOpenFailure, book, MB_OK);
     return 0;
   }
   char scratchPath[144] = {};
   const bool named = GetTempFileName(0, "TPX", 0, scratchPath) != 0;
-  ScopedFile scratch(named ? _lcreat(scratchPath, 0) : HFILE_ERROR);
+  orvanta::DosFile scratch(named ? _lcreat(scratchPath, 0) : HFILE_ERROR);
   if (!scratch.IsOpen()) {
     file.Close();
     if (named) RemoveFile(scratchPath);

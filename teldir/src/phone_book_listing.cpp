@@ -5,6 +5,7 @@
 
 #include "configuration.h"
 #include "library_state.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_book_lines.h"
 #include "phone_number_rules.h"
@@ -16,8 +17,7 @@ constexpr char kOpenFailure[] = "Failure on opening phone book file :\n\"";
 constexpr int kLongestListedText = 200;
 
 // The book to list, opened for reading; result 0, or the load's failure.
-int OpenBookToList(HWND dialog, LPCSTR path, HFILE& file) {
-  OFSTRUCT info{};
+int OpenBookToList(HWND dialog, LPCSTR path, orvanta::DosFile& file) {
   if (path != nullptr) {
     if (std::strlen(path) > kPhoneBookPathChars) {
       SetCurrentPhoneBook(nullptr);
@@ -26,17 +26,17 @@ int OpenBookToList(HWND dialog, LPCSTR path, HFILE& file) {
       MessageBox(dialog, message.c_str(), kCaptionPhoneBook, MB_OK);
       return 3;
     }
-    file = OpenFile(path, &info, OF_READ);
-    if (file == HFILE_ERROR || !SetCurrentPhoneBook(path)) {
-      if (file != HFILE_ERROR) _lclose(file);
+    file = OpenDosFile(path, OF_READ);
+    if (!file.IsOpen() || !SetCurrentPhoneBook(path)) {
+      file.Reset();
       SetCurrentPhoneBook(nullptr);
       return 3;
     }
     return 0;
   }
   if (LPCSTR current = CurrentPhoneBook()) {
-    file = OpenFile(current, &info, OF_READ);
-    if (file == HFILE_ERROR) {
+    file = OpenDosFile(current, OF_READ);
+    if (!file.IsOpen()) {
       SetCurrentPhoneBook(nullptr);
       return 3;
     }
@@ -47,13 +47,13 @@ int OpenBookToList(HWND dialog, LPCSTR path, HFILE& file) {
     SetCurrentPhoneBook(nullptr);
     return 3;
   }
-  file = OpenFile(resolved, &info, OF_READ);
-  if (file == HFILE_ERROR) {
+  file = OpenDosFile(resolved, OF_READ);
+  if (!file.IsOpen()) {
     SetCurrentPhoneBook(nullptr);
     return 2;
   }
   if (!SetCurrentPhoneBook(resolved)) {
-    _lclose(file);
+    file.Reset();
     return 3;
   }
   return 0;
@@ -73,48 +73,48 @@ void OfferEntry(HWND dialog, int listId, const LineWindow& window, const LineSha
   SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
+// The widths of codes 0 to 255 in the screen's system font; false when
+// they cannot be measured.
+bool MeasureScreenFont(int (&measured)[256]) {
+  const orvanta::WindowDc screen(0);
+  return screen && GetCharWidth(screen.Get(), 0, 255, measured) != 0;
+}
+
+// A new CharWidthTable, or none when memory or the measurement fails.
+orvanta::GlobalBlock MakeCharWidthTable() {
+  orvanta::GlobalBlock table(GlobalAlloc(GHND, 256 * sizeof(int16_t)));
+  if (!table) return table;
+  const orvanta::GlobalLockGuard<int16_t> widths(table.Get());
+  int measured[256] = {};
+  if (!widths || !MeasureScreenFont(measured)) return orvanta::GlobalBlock();
+  for (int i = 0; i < 256; ++i) widths.Get()[i] = static_cast<int16_t>(measured[i]);
+  return table;
+}
+
 // The widths of the screen's system font, measured at the first need.
 const int16_t* CharWidths() {
   LibraryState& state = State();
-  if (state.charWidthTable == 0) {
-    HGLOBAL table = GlobalAlloc(GHND, 256 * sizeof(int16_t));
-    if (table == 0) return nullptr;
-    auto* widths = static_cast<int16_t*>(GlobalLock(table));
-    int measured[256] = {};
-    bool ok = false;
-    if (widths != nullptr) {
-      if (HDC screen = GetDC(0)) {
-        ok = GetCharWidth(screen, 0, 255, measured) != 0;
-        ReleaseDC(0, screen);
-      }
-      for (int i = 0; ok && i < 256; ++i) widths[i] = static_cast<int16_t>(measured[i]);
-      GlobalUnlock(table);
-    }
-    if (!ok) {
-      GlobalFree(table);
-      return nullptr;
-    }
-    state.charWidthTable = table;
+  if (!state.charWidthTable) {
+    state.charWidthTable = MakeCharWidthTable();
+    if (!state.charWidthTable) return nullptr;
   }
-  // Kept locked only for the caller's walk; the block never moves here.
-  auto* widths = static_cast<const int16_t*>(GlobalLock(state.charWidthTable));
-  GlobalUnlock(state.charWidthTable);
-  return widths;
+  // The block never moves here, so the pointer outlives the lock.
+  return orvanta::GlobalLockGuard<const int16_t>(state.charWidthTable.Get()).Get();
 }
 
 }  // namespace
 
 int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
-  HFILE file = HFILE_ERROR;
+  orvanta::DosFile file;
   if (const int failure = OpenBookToList(dialog, path, file)) return failure;
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
   LineWindow window;
   LONG offset = 0;
-  while (ReadLineWindow(file, offset, window) && window.count >= 3) {
+  while (ReadLineWindow(file.Get(), offset, window) && window.count >= 3) {
     const LineShape shape = ShapeOf(window);
     if (shape.end == LineEnd::TooLong) {
       bool failed = false;
-      offset = PassLongLine(file, offset, HFILE_ERROR, failed);
+      offset = PassLongLine(file.Get(), offset, HFILE_ERROR, failed);
       if (offset < 0) break;
       continue;
     }
@@ -122,7 +122,6 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
     if (shape.end != LineEnd::CrLf) break;
     offset += shape.length + 2;
   }
-  _lclose(file);
   return 0;
 }
 

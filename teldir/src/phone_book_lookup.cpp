@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos_file.h"
 #include "library_state.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_book_lines.h"
 
@@ -30,8 +30,7 @@ int FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
   TrimSpaces(name);
   LPCSTR book = CurrentPhoneBook();
   if (book == nullptr) return 2;
-  OFSTRUCT info{};
-  ScopedFile file(OpenFile(book, &info, OF_READ));
+  const orvanta::DosFile file = OpenDosFile(book, OF_READ);
   if (!file.IsOpen()) return 2;
   const size_t searched = name != nullptr ? std::strlen(name) : 0;
   if (searched == 0) return 4;

@@ -12,10 +12,10 @@ DWORD BytesFor(int count) { return static_cast<DWORD>(count) * sizeof(int); }
 
 bool MakeSelectionIndexArray() {
   LibraryState& state = State();
-  if (state.selectionIndexArray != 0) GlobalFree(state.selectionIndexArray);
-  state.selectionIndexArray = GlobalAlloc(GHND, BytesFor(kInitialSelectionCapacity));
-  state.selectionCapacity = state.selectionIndexArray != 0 ? kInitialSelectionCapacity : 0;
-  return state.selectionIndexArray != 0;
+  state.selectionIndexArray.Reset();  // the old array goes before the new one is taken
+  state.selectionIndexArray.Reset(GlobalAlloc(GHND, BytesFor(kInitialSelectionCapacity)));
+  state.selectionCapacity = state.selectionIndexArray ? kInitialSelectionCapacity : 0;
+  return state.selectionIndexArray.IsValid();
 }
 
 bool EnsureSelectionCapacity(int count) {
@@ -23,27 +23,23 @@ bool EnsureSelectionCapacity(int count) {
   if (count <= state.selectionCapacity) return true;
   // A list box holds at most 32767 items, so count + 2 fits the capacity.
   const int capacity = count + 2;
-  const HGLOBAL grown = state.selectionIndexArray != 0
-                            ? GlobalReAlloc(state.selectionIndexArray, BytesFor(capacity), GHND)
-                            : GlobalAlloc(GHND, BytesFor(capacity));
+  const HGLOBAL grown = state.selectionIndexArray ? GlobalReAlloc(state.selectionIndexArray.Get(),
+                                                                  BytesFor(capacity), GHND)
+                                                  : GlobalAlloc(GHND, BytesFor(capacity));
   if (grown == 0) return false;
-  state.selectionIndexArray = grown;
+  state.selectionIndexArray.Release();  // it lives on as `grown`
+  state.selectionIndexArray.Reset(grown);
   state.selectionCapacity = static_cast<WORD>(capacity);
   return true;
 }
 
-SelectedIndices::SelectedIndices(HWND dialog, int listId) {
-  const LibraryState& state = State();
-  if (state.selectionIndexArray == 0) return;
-  indices_ = static_cast<int*>(GlobalLock(state.selectionIndexArray));
-  if (indices_ == nullptr) return;
-  const LRESULT fetched = SendDlgItemMessage(
-      dialog, listId, LB_GETSELITEMS, state.selectionCapacity, reinterpret_cast<LPARAM>(indices_));
+SelectedIndices::SelectedIndices(HWND dialog, int listId)
+    : indices_(State().selectionIndexArray.Get()) {
+  if (!indices_) return;
+  const LRESULT fetched =
+      SendDlgItemMessage(dialog, listId, LB_GETSELITEMS, State().selectionCapacity,
+                         reinterpret_cast<LPARAM>(indices_.Get()));
   count_ = fetched > 0 ? static_cast<int>(fetched) : 0;
-}
-
-SelectedIndices::~SelectedIndices() {
-  if (indices_ != nullptr) GlobalUnlock(State().selectionIndexArray);
 }
 
 }  // namespace teldir

@@ -2,6 +2,7 @@
 // dialog's list, in a moveable global block that grows as needed.
 #pragma once
 
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace teldir {
@@ -21,15 +22,12 @@ bool EnsureSelectionCapacity(int count);
 class SelectedIndices {
  public:
   SelectedIndices(HWND dialog, int listId);
-  ~SelectedIndices();
-  SelectedIndices(const SelectedIndices&) = delete;
-  SelectedIndices& operator=(const SelectedIndices&) = delete;
 
   int Count() const { return count_; }
-  int operator[](int i) const { return indices_[i]; }
+  int operator[](int i) const { return indices_.Get()[i]; }
 
  private:
-  int* indices_ = nullptr;
+  orvanta::GlobalLockGuard<int> indices_;
   int count_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "orvanta/scoped.h"
+
 namespace teldir {
 namespace {
 
@@ -29,21 +31,19 @@ std::tm Now() {
 template <typename Record, typename Fill>
 int ReadThroughScratch(Record FAR* out, UINT bytes, Fill fill) {
   if (out == nullptr) return 0;
-  const HLOCAL scratch = LocalAlloc(LHND, bytes);
-  if (scratch == 0) {
+  orvanta::LocalBlock scratch(LocalAlloc(LHND, bytes));
+  if (!scratch) {
     MessageBox(0, "Erreur sur LocalAlloc dans TELDIR.DLL", nullptr, MB_OK);
     return 0;
   }
-  auto* bytesOf = static_cast<BYTE NEAR*>(LocalLock(scratch));
-  if (bytesOf == nullptr) {
-    LocalFree(scratch);
+  const orvanta::LocalLockGuard<BYTE> record(scratch.Get());
+  if (!record) {
+    scratch.Reset();  // freed before the box is shown
     MessageBox(0, "Erreur sur LocalLock dans TELDIR.DLL", nullptr, MB_OK);
     return 0;
   }
-  fill(bytesOf, Now());
-  std::memcpy(out, bytesOf, sizeof(Record));
-  LocalUnlock(scratch);
-  LocalFree(scratch);
+  fill(record.Get(), Now());
+  std::memcpy(out, record.Get(), sizeof(Record));
   return 1;
 }
 

@@ -1,0 +1,33 @@
+// OpenFile as the library calls it (the OFSTRUCT it fills is never read),
+// and the small file questions the library asks.
+#pragma once
+
+#include "orvanta/scoped.h"
+#include "win16/win16.h"
+
+namespace teldir {
+
+// `path` opened with an OpenFile mode: OF_READ, OF_READWRITE, or OF_CREATE,
+// which creates the file or empties it.
+inline orvanta::DosFile OpenDosFile(LPCSTR path, UINT mode) {
+  OFSTRUCT info{};
+  return orvanta::DosFile(OpenFile(path, &info, mode));
+}
+
+// Whether a file of that path exists (OpenFile with the exist mode).
+inline bool FileExists(LPCSTR path) {
+  OFSTRUCT info{};
+  return OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
+}
+
+// Creates the file empty, or empties it.
+inline bool CreateEmptyFile(LPCSTR path) { return OpenDosFile(path, OF_CREATE).IsOpen(); }
+
+// Deletes the file (OpenFile with the delete mode); a missing file is no
+// failure worth telling.
+inline void RemoveFile(LPCSTR path) {
+  OFSTRUCT info{};
+  OpenFile(path, &info, OF_DELETE);
+}
+
+}  // namespace teldir
