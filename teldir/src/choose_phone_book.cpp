@@ -14,14 +14,14 @@ constexpr char kFilterText[] =
 
 }  // namespace
 
-int AddDefaultExtension(LPSTR path, int size) {
+bool AddDefaultExtension(LPSTR path, int size) {
   char* lastSlash = std::strrchr(path, '\\');
-  if (lastSlash == nullptr) return 0;
+  if (lastSlash == nullptr) return false;
   if (std::strchr(lastSlash, '.') == nullptr && lstrlen(path) + 4 < size) lstrcat(path, ".PHB");
-  return 1;
+  return true;
 }
 
-int ChoosePhoneBook(HWND owner, LPSTR pathOut) {
+bool ChoosePhoneBook(HWND owner, LPSTR pathOut) {
   char filter[sizeof kFilterText];
   std::memcpy(filter, kFilterText, sizeof filter);
   for (char& c : filter)
@@ -40,23 +40,23 @@ int ChoosePhoneBook(HWND owner, LPSTR pathOut) {
   ofn.nMaxFileTitle = sizeof title;
   ofn.lpstrTitle = "Open Phone Book";
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_SHOWHELP;
-  if (!GetOpenFileName(&ofn)) return 0;
+  if (!GetOpenFileName(&ofn)) return false;
 
-  if (FileExists(pathOut)) return 1;
+  if (FileExists(pathOut)) return true;
   if (MessageBox(owner, "The Phone Book chosen does not exist.\nWould you like to create it?",
                  kCaptionFaxDriverPhoneBook, MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return 0;
+    return false;
   AddDefaultExtension(pathOut, kChosenPathBytes);
   // A path the library cannot hold as its book is handed on uncreated; the
   // loading refuses it with its own message.
-  if (lstrlen(pathOut) > kPhoneBookPathChars) return 1;
+  if (lstrlen(pathOut) > kPhoneBookPathChars) return true;
   if (!CreateEmptyFile(pathOut)) {
     LPSTR message = State().messageBuffer;
     wsprintf(message, "Cannot create the Phone Book :\n\"%s\"\nYour disk may be full.", pathOut);
     MessageBox(owner, message, kCaptionFaxDriverPhoneBookError, MB_OK);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace teldir

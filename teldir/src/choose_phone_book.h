@@ -9,13 +9,13 @@ namespace teldir {
 // Size of the path buffer ChoosePhoneBook fills.
 constexpr int kChosenPathBytes = 256;
 
-// pathOut holds kChosenPathBytes bytes. 1: an existing or newly created
-// book was chosen; 0: cancelled, declined or failed after a message.
-int ChoosePhoneBook(HWND owner, LPSTR pathOut);
+// pathOut holds kChosenPathBytes bytes. True: an existing or newly created
+// book was chosen; false: cancelled, declined or failed after a message.
+bool ChoosePhoneBook(HWND owner, LPSTR pathOut);
 
 // Appends ".PHB" when the part after the last backslash has no full stop
-// and the buffer of `size` bytes has room. 1 when the path holds a
-// backslash, else 0.
-int AddDefaultExtension(LPSTR path, int size);
+// and the buffer of `size` bytes has room. Whether the path holds a
+// backslash.
+bool AddDefaultExtension(LPSTR path, int size);
 
 }  // namespace teldir

@@ -47,7 +47,7 @@ void ShowQuoting(HWND owner, LPCSTR format, LPCSTR path, LPCSTR caption) {
 
 }  // namespace
 
-int ResolvePhoneBook(HWND owner, LPSTR pathOut) {
+bool ResolvePhoneBook(HWND owner, LPSTR pathOut) {
   char path[kPhoneBookPathChars + 1] = {};
   GetPrivateProfileString(kPhoneBookSection, kFileNameKey, "", path, kPhoneBookPathChars,
                           kComAppIni);
@@ -57,21 +57,21 @@ int ResolvePhoneBook(HWND owner, LPSTR pathOut) {
   }
   if (FileExists(path) || CreateEmptyFile(path)) {
     lstrcpy(pathOut, path);
-    return 1;
+    return true;
   }
   const bool isDefault = std::strcmp(path, kDefaultPhoneBookPath) == 0;
   ShowQuoting(owner, isDefault ? kDefaultBookFailure : kNamedBookFailure, path,
               kCaptionFaxDriverPhoneBookError);
-  return 0;
+  return false;
 }
 
-int EnsurePhoneBook(HWND owner) {
+BookCheck EnsurePhoneBook(HWND owner) {
   constexpr int kSettingBytes = 80;  // up to 79 characters of a setting
   if (CurrentPhoneBook() == nullptr) {
     LPSTR path = TakeCurrentPhoneBookStorage();
     if (path == nullptr) {
       MessageBox(owner, kNoMemory, kCaptionFaxDriverPhoneBook, MB_OK);
-      return 3;
+      return BookCheck::NotAllowed;
     }
     GetPrivateProfileString(kPhoneBookSection, kFileNameKey, "", path, kSettingBytes, kComAppIni);
     if (path[0] == '\0') {
@@ -82,20 +82,20 @@ int EnsurePhoneBook(HWND owner) {
       if (std::strcmp(path, kMissing) == 0) {
         path[0] = '\0';
         MessageBox(owner, kNoSettings, kCaptionFaxDriverPhoneBook, MB_OK);
-        return 3;
+        return BookCheck::NotAllowed;
       }
       if (NormaliseDirectory(path) == nullptr) {
         MessageBox(owner, kBadDirectory, kCaptionFaxDriverPhoneBook, MB_OK);
-        return 3;
+        return BookCheck::NotAllowed;
       }
       lstrcat(path, kDefaultPhoneBookFileName);
       WritePrivateProfileString(kPhoneBookSection, kFileNameKey, path, kComAppIni);
     }
   }
   LPCSTR book = CurrentPhoneBook();
-  if (FileExists(book) || CreateEmptyFile(book)) return 0;
+  if (FileExists(book) || CreateEmptyFile(book)) return BookCheck::Ready;
   ShowQuoting(owner, kEnsureFailure, book, kCaptionFaxDriverPhoneBook);
-  return 2;
+  return BookCheck::CannotCreate;
 }
 
 LPSTR NormaliseDirectory(LPSTR directory) {
@@ -109,18 +109,18 @@ LPSTR NormaliseDirectory(LPSTR directory) {
   return directory;
 }
 
-int MakeDestinationListName(HWND owner, LPSTR pathOut) {
+bool MakeDestinationListName(HWND owner, LPSTR pathOut) {
   char directory[kPhoneBookPathChars + 2] = {};
   GetPrivateProfileString(kParametersSection, kDefaultDirKey, kRootOfC, directory,
                           kPhoneBookPathChars, kComAppIni);
   if (NormaliseDirectory(directory) == nullptr) {
     MessageBox(owner, kListBadDirectory, kCaptionTelecomPhoneBook, MB_OK);
-    return 0;
+    return false;
   }
   // The path goes into the caller's 128-byte destination field.
   if (static_cast<int>(std::strlen(directory)) + kListNameChars >= kDestinationBytes) {
     MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
-    return 0;
+    return false;
   }
   char path[kDestinationBytes];
   int number = 1;
@@ -130,14 +130,14 @@ int MakeDestinationListName(HWND owner, LPSTR pathOut) {
   }
   if (number > kLastListNumber) {
     MessageBox(owner, kListBadDirectory, kCaptionTelecomPhoneBook, MB_OK);
-    return 0;
+    return false;
   }
   if (!orvanta::DosFile(_lcreat(path, 0)).IsOpen()) {
     MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
-    return 0;
+    return false;
   }
   lstrcpy(pathOut, path);
-  return 1;
+  return true;
 }
 
 }  // namespace teldir

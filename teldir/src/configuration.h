@@ -10,23 +10,30 @@ constexpr char kComAppIni[] = "COMAPP.INI";
 constexpr char kDefaultPhoneBookPath[] = "C:\\TELDIR.PHB";
 constexpr char kDefaultPhoneBookFileName[] = "TELDIR.PHB";
 
-// pathOut holds at least kPhoneBookPathChars + 1 bytes. 1: the path of an
-// existing (possibly just created) book; 0: failed after a message. Does
-// not change CurrentPhoneBook.
-int ResolvePhoneBook(HWND owner, LPSTR pathOut);
+// pathOut holds at least kPhoneBookPathChars + 1 bytes and gets the path of
+// an existing (possibly just created) book; false: failed after a message.
+// Does not change CurrentPhoneBook.
+bool ResolvePhoneBook(HWND owner, LPSTR pathOut);
 
-// 0: CurrentPhoneBook is set and its file exists; 2: the file cannot be
-// created; 3: the settings or memory do not allow a book. Messages shown.
-int EnsurePhoneBook(HWND owner);
+enum class BookCheck {
+  Ready,         // CurrentPhoneBook is set and its file exists
+  CannotCreate,  // the file cannot be created
+  NotAllowed,    // the settings or memory do not allow a book
+};
+
+// Makes sure there is a current book, from the settings when there is none
+// yet. Failures after their messages.
+BookCheck EnsurePhoneBook(HWND owner);
 
 // Removes trailing spaces and ends the text with a backslash; the buffer
 // must have room for one more character. nullptr when fewer than 2
 // characters are left.
 LPSTR NormaliseDirectory(LPSTR directory);
 
-// pathOut holds at least kDestinationBytes (128) bytes. 1: an empty
-// DEFAULTDIR\DLSTnnnn.TPB now exists and its path is in pathOut; 0: failed
-// after a message (a path that would not fit 128 bytes is refused too).
-int MakeDestinationListName(HWND owner, LPSTR pathOut);
+// pathOut holds at least kDestinationBytes (128) bytes. True: an empty
+// DEFAULTDIR\DLSTnnnn.TPB now exists and its path is in pathOut; false:
+// failed after a message (a path that would not fit 128 bytes is refused
+// too).
+bool MakeDestinationListName(HWND owner, LPSTR pathOut);
 
 }  // namespace teldir

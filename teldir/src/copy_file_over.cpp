@@ -39,11 +39,11 @@ class FileImage {
 
 }  // namespace
 
-int CopyFileOver(LPCSTR source, LPCSTR target) {
+bool CopyFileOver(LPCSTR source, LPCSTR target) {
   FileImage image;
   {
     const orvanta::DosFile in(_lopen(source, READ));
-    if (!in.IsOpen() || !image.Read(in.Get())) return 0;
+    if (!in.IsOpen() || !image.Read(in.Get())) return false;
   }
   // Keep what the target holds now, so that a failed write can put it back
   // instead of leaving the target cut short.
@@ -53,9 +53,9 @@ int CopyFileOver(LPCSTR source, LPCSTR target) {
     const orvanta::DosFile old(_lopen(target, READ));
     previousKept = old.IsOpen() && previous.Read(old.Get());
   }
-  if (image.WriteTo(target)) return 1;
+  if (image.WriteTo(target)) return true;
   if (previousKept) previous.WriteTo(target);
-  return 0;
+  return false;
 }
 
 }  // namespace teldir

@@ -25,21 +25,21 @@ LPCSTR CurrentPhoneBook() {
   return Storage();
 }
 
-int SetCurrentPhoneBook(LPCSTR path) {
+bool SetCurrentPhoneBook(LPCSTR path) {
   LibraryState& state = State();
   if (path == nullptr) {
     state.hasPhoneBook = false;
-    return 1;
+    return true;
   }
   const size_t length = std::strlen(path);
   LPSTR storage = length <= kPhoneBookPathChars ? Storage() : nullptr;
   if (storage == nullptr) {
     state.hasPhoneBook = false;
-    return 0;
+    return false;
   }
   std::memmove(storage, path, length + 1);  // the path may be the storage itself
   state.hasPhoneBook = true;
-  return 1;
+  return true;
 }
 
 LPSTR TakeCurrentPhoneBookStorage() {

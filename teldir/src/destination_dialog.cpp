@@ -66,11 +66,11 @@ void ShowInCombos(HWND dialog, LPCSTR text) {
   SetDlgItemText(dialog, IDC_NUMBERS, text);
 }
 
-// Puts a list line's name and number into the combo boxes; 0 when the line
-// has no TAB.
-int SplitEntryIntoCombos(HWND dialog, LPSTR text) {
+// Puts a list line's name and number into the combo boxes; false when the
+// line has no TAB.
+bool SplitEntryIntoCombos(HWND dialog, LPSTR text) {
   char* tab = std::strchr(text, '\t');
-  if (tab == nullptr) return 0;
+  if (tab == nullptr) return false;
   *tab = '\0';
   char* number = tab + 1;
   TrimSpaces(text);
@@ -78,7 +78,7 @@ int SplitEntryIntoCombos(HWND dialog, LPSTR text) {
   const OwnComboChange own;
   SendDlgItemMessage(dialog, IDC_NAMES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   SendDlgItemMessage(dialog, IDC_NUMBERS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(number));
-  return 1;
+  return true;
 }
 
 void FaxItNow(HWND dialog);

@@ -31,18 +31,18 @@ bool WriteLine(HFILE file, LPCSTR name, LPCSTR number) {
 
 }  // namespace
 
-int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
+bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
   const LRESULT count = SendDlgItemMessage(dialog, listId, LB_GETSELCOUNT, 0, 0);
-  if (count <= 0) return 0;
+  if (count <= 0) return false;
   if (!EnsureSelectionCapacity(static_cast<int>(count))) {
     MessageBox(dialog, "Memory allocation failure", kCaptionTelecomPhoneBookError, MB_OK);
-    return 0;
+    return false;
   }
   const SelectedIndices selected(dialog, listId);
   orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
   if (!file.IsOpen()) {
     ShowCannotCreate(dialog);
-    return 0;
+    return false;
   }
   bool written = true;
   for (int i = 0; i < selected.Count() && written; ++i) {
@@ -61,26 +61,26 @@ int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
   if (file.Close() != 0) written = false;
   if (!written) {
     ShowCannotCreate(dialog);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
+bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
   orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
   if (!file.IsOpen()) {
     ShowCannotCreate(owner);
-    return 0;
+    return false;
   }
   TrimSpaces(name);
   TrimSpaces(number);
-  if (!CleanDestinationNumber(owner, number)) return 0;  // its message was shown
+  if (!CleanDestinationNumber(owner, number)) return false;  // its message was shown
   const bool written = WriteLine(file.Get(), name, number) && file.Close() == 0;
   if (!written) {
     ShowCannotCreate(owner);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace teldir

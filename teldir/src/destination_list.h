@@ -8,12 +8,12 @@ namespace teldir {
 
 // The selected items of list box `listId` (SelectionIndexArray grows as
 // needed), one line name TAB digits-and-commas CR LF each, in list order.
-// 1 written; 0 nothing selected, or failed after a message. An item whose
+// False when nothing is selected, or failed after a message. An item whose
 // number the destination rule refuses is left out after its message.
-int WriteSelectedEntries(HWND dialog, int listId, LPCSTR path);
+bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path);
 
 // One line for a typed destination; name and number are trimmed and the
-// number cleaned in place. 1 written; 0 failed after a message.
-int WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path);
+// number cleaned in place. False: failed after a message.
+bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path);
 
 }  // namespace teldir

@@ -107,40 +107,41 @@ CopyResult CopyWithoutEntry(HFILE book, HFILE scratch, LPCSTR name) {
 
 }  // namespace
 
-int AddEntry(HWND owner, LPSTR name, LPCSTR number) {
+BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number) {
   LPCSTR book = CurrentPhoneBook();
-  if (book == nullptr) return 2;
-  if (name == nullptr || number == nullptr) return 0;
+  if (book == nullptr) return BookChange::NoBook;
+  if (name == nullptr || number == nullptr) return BookChange::Failed;
   TrimSpaces(name);
-  if (RefuseUnwritableEntry(owner, name, number)) return 0;
-  if (FindEntry(name, nullptr, nullptr) == 0) {
+  if (RefuseUnwritableEntry(owner, name, number)) return BookChange::Failed;
+  if (FindEntry(name, nullptr, nullptr) == FindResult::Found) {
     LibraryState& state = State();
     wsprintf(state.messageBuffer, kNameExists, name);
     MessageBox(owner, state.messageBuffer, kCaptionPhoneBook, MB_OK | MB_ICONHAND);
-    return 0;
+    return BookChange::Failed;
   }
   orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
     ShowQuoting(owner, kOpenFailure, book, MB_OK);
-    return 0;
+    return BookChange::Failed;
   }
   const std::string line = std::string(name) + '\t' + number + "\r\n";
   const LONG end = _llseek(file.Get(), 0, 2);
-  if (end >= 0 && Write(file.Get(), line.c_str(), static_cast<int>(line.size()))) return 1;
+  if (end >= 0 && Write(file.Get(), line.c_str(), static_cast<int>(line.size())))
+    return BookChange::Done;
   // Take back whatever part of the line reached the disk.
   if (end >= 0 && _llseek(file.Get(), end, 0) == end) _lwrite(file.Get(), "", 0);
   ShowQuoting(owner, kWriteFailure, book, MB_OK);
-  return 0;
+  return BookChange::Failed;
 }
 
-int DeleteEntry(HWND owner, LPSTR name) {
+BookChange DeleteEntry(HWND owner, LPSTR name) {
   TrimSpaces(name);
   LPCSTR book = CurrentPhoneBook();
-  if (book == nullptr) return 2;
+  if (book == nullptr) return BookChange::NoBook;
   orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
     ShowQuoting(owner, kOpenFailure, book, MB_OK);
-    return 0;
+    return BookChange::Failed;
   }
   char scratchPath[144] = {};
   const bool named = GetTempFileName(0, "TPX", 0, scratchPath) != 0;
@@ -149,7 +150,7 @@ int DeleteEntry(HWND owner, LPSTR name) {
     file.Close();
     if (named) RemoveFile(scratchPath);
     MessageBox(owner, kScratchFailure, kCaptionPhoneBook, MB_OK);
-    return 0;
+    return BookChange::Failed;
   }
   const CopyResult copied = CopyWithoutEntry(file.Get(), scratch.Get(), name ? name : "");
   file.Close();
@@ -157,25 +158,25 @@ int DeleteEntry(HWND owner, LPSTR name) {
   if (copied == CopyResult::NotFound) {
     RemoveFile(scratchPath);
     MessageBox(owner, kNotFound, kCaptionPhoneBook, MB_OK);
-    return 0;
+    return BookChange::Failed;
   }
   if (copied == CopyResult::Failed || !scratchClosed || !CopyFileOver(scratchPath, book)) {
     RemoveFile(scratchPath);
     MessageBox(owner, kCopyFailure, kCaptionPhoneBook, MB_OK);
-    return 0;
+    return BookChange::Failed;
   }
   RemoveFile(scratchPath);
-  return 1;
+  return BookChange::Done;
 }
 
-int ReplaceEntry(HWND owner, LPSTR oldName, LPSTR newName, LPCSTR newNumber) {
+bool ReplaceEntry(HWND owner, LPSTR oldName, LPSTR newName, LPCSTR newNumber) {
   // Our own refusal of the new entry comes before the old one is deleted.
   if (CurrentPhoneBook() != nullptr && newName != nullptr && newNumber != nullptr) {
     TrimSpaces(newName);
-    if (RefuseUnwritableEntry(owner, newName, newNumber)) return 0;
+    if (RefuseUnwritableEntry(owner, newName, newNumber)) return false;
   }
-  if (DeleteEntry(owner, oldName) == 0) return 0;
-  return AddEntry(owner, newName, newNumber) != 0 ? 1 : 0;
+  if (DeleteEntry(owner, oldName) == BookChange::Failed) return false;
+  return AddEntry(owner, newName, newNumber) != BookChange::Failed;
 }
 
 }  // namespace teldir

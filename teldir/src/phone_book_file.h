@@ -14,10 +14,10 @@ constexpr int kEntryListTextBytes = 330;  // buffer size for MakeEntryListText
 
 // CurrentPhoneBook: the path of the book in use, or nullptr for none.
 LPCSTR CurrentPhoneBook();
-// With a path: copies it into CurrentPhoneBook; with nullptr: none. 1, or 0
+// With a path: copies it into CurrentPhoneBook; with nullptr: none. False
 // when the path is longer than kPhoneBookPathChars or no storage can be
 // had (CurrentPhoneBook is then none).
-int SetCurrentPhoneBook(LPCSTR path);
+bool SetCurrentPhoneBook(LPCSTR path);
 // Makes CurrentPhoneBook an empty text in its storage (taken when not held
 // yet) and returns that storage of kPhoneBookPathChars + 1 bytes; nullptr
 // when no memory can be had.
@@ -36,26 +36,36 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path);
 // kEntryListTextBytes bytes.
 void MakeEntryListText(LPSTR text);
 
+enum class FindResult {
+  Found,
+  NotFound,
+  NoBook,  // no CurrentPhoneBook, or it cannot be opened
+};
+
 // Trims `name` in place. fullNameOut (kNameChars + 1 bytes) and numberOut
-// (kFoundNumberChars + 1 bytes) may be nullptr. 0 found; 4 not found; 2 no
-// CurrentPhoneBook or it cannot be opened.
-int FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut);
+// (kFoundNumberChars + 1 bytes) may be nullptr.
+FindResult FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut);
 
-// Trims `name` in place. 1 added; 0 refused or failed after a message; 2 no
-// CurrentPhoneBook, nothing shown.
-int AddEntry(HWND owner, LPSTR name, LPCSTR number);
+// What a change of the book came to. The editing dialog takes NoBook as
+// done: there was nothing to change.
+enum class BookChange {
+  Done,
+  Failed,  // refused or failed, after a message
+  NoBook,  // no CurrentPhoneBook; nothing shown
+};
 
-// Trims `name` in place. 1 deleted; 0 failed after a message; 2 no
-// CurrentPhoneBook, nothing shown.
-int DeleteEntry(HWND owner, LPSTR name);
+// Trims `name` in place.
+BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number);
 
-// DeleteEntry of oldName, then AddEntry of the new entry; 1 when both gave
-// non-zero results. The old entry stays deleted when the add fails.
-int ReplaceEntry(HWND owner, LPSTR oldName, LPSTR newName, LPCSTR newNumber);
+// Trims `name` in place.
+BookChange DeleteEntry(HWND owner, LPSTR name);
+
+// DeleteEntry of oldName, then AddEntry of the new entry; true when neither
+// failed. The old entry stays deleted when the add fails.
+bool ReplaceEntry(HWND owner, LPSTR oldName, LPSTR newName, LPCSTR newNumber);
 
 // Overwrites target with source's bytes, keeping target's directory entry.
-// 1 done; 0 failed.
-int CopyFileOver(LPCSTR source, LPCSTR target);
+bool CopyFileOver(LPCSTR source, LPCSTR target);
 
 // Removes leading and trailing spaces of a text of 1 to 150 characters.
 void TrimSpaces(LPSTR text);

@@ -26,14 +26,14 @@ void TrimSpaces(LPSTR text) {
   text[end - first] = '\0';
 }
 
-int FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
+FindResult FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
   TrimSpaces(name);
   LPCSTR book = CurrentPhoneBook();
-  if (book == nullptr) return 2;
+  if (book == nullptr) return FindResult::NoBook;
   const orvanta::DosFile file = OpenDosFile(book, OF_READ);
-  if (!file.IsOpen()) return 2;
+  if (!file.IsOpen()) return FindResult::NoBook;
   const size_t searched = name != nullptr ? std::strlen(name) : 0;
-  if (searched == 0) return 4;
+  if (searched == 0) return FindResult::NotFound;
 
   LineWindow window;
   LONG offset = 0;
@@ -65,12 +65,12 @@ int FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
         std::memcpy(numberOut, window.bytes + shape.tab + 1, static_cast<size_t>(n));
         numberOut[n] = '\0';
       }
-      return 0;
+      return FindResult::Found;
     }
     if (shape.end != LineEnd::CrLf) break;
     offset += shape.length + 2;
   }
-  return 4;
+  return FindResult::NotFound;
 }
 
 }  // namespace teldir

@@ -45,7 +45,7 @@ void ListCommand(HWND dialog) {
   TrimSpaces(line);
   char fullName[kNameChars + 1] = {};
   char number[kFoundNumberChars + 1] = {};
-  if (FindEntry(line, fullName, number) != 0) return;
+  if (FindEntry(line, fullName, number) != FindResult::Found) return;
   SetDlgItemText(dialog, IDC_ENTRY_NAME, fullName);
   lstrcpyn(state.shownEntryName, fullName, sizeof state.shownEntryName);
   SetDlgItemText(dialog, IDC_ENTRY_NUMBER, number);
@@ -92,7 +92,7 @@ bool ReadFields(HWND dialog, LPCSTR emptyNameMessage, EntryFields& fields) {
 void AddEntryCommand(HWND dialog) {
   EntryFields fields;
   if (!ReadFields(dialog, "Please enter a name to add", fields)) return;
-  if (AddEntry(dialog, fields.name, fields.number) == 0) return;
+  if (AddEntry(dialog, fields.name, fields.number) == BookChange::Failed) return;
   if (ReloadSelecting(dialog, fields.name)) SetFocus(GetDlgItem(dialog, IDC_ENTRY_NAME));
 }
 
@@ -101,7 +101,7 @@ void ModifyEntryCommand(HWND dialog) {
   if (!ReadFields(dialog, "Please enter a name", fields)) return;
   char oldName[kNameChars + 1];
   lstrcpyn(oldName, State().shownEntryName, sizeof oldName);
-  if (ReplaceEntry(dialog, oldName, fields.name, fields.number) == 0) return;
+  if (!ReplaceEntry(dialog, oldName, fields.name, fields.number)) return;
   ReloadSelecting(dialog, fields.name);
 }
 
@@ -114,7 +114,7 @@ void DeleteEntryCommand(HWND dialog) {
     Complain(dialog, "Please select the name to delete", IDC_ENTRY_NAME);
     return;
   }
-  if (DeleteEntry(dialog, name) == 0) return;
+  if (DeleteEntry(dialog, name) == BookChange::Failed) return;
   const LRESULT selected = SendDlgItemMessage(dialog, IDC_BOOK_LIST, LB_GETCURSEL, 0, 0);
   SendDlgItemMessage(dialog, IDC_BOOK_LIST, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
   SendDlgItemMessage(dialog, IDC_BOOK_LIST, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -137,7 +137,7 @@ void PlaceOverMailer(HWND dialog) {
 BOOL Open(HWND dialog, LPARAM params) {
   LibraryState& state = State();
   if (params != 0) state.transmissionParams = reinterpret_cast<LPSTR>(params);
-  if (EnsurePhoneBook(dialog) != 0) {
+  if (EnsurePhoneBook(dialog) != BookCheck::Ready) {
     EndDialog(dialog, 0);
     return FALSE;
   }

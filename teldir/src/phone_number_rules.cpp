@@ -55,22 +55,22 @@ LPCSTR EntryNumberFault(LPCSTR number) {
   return digitMet ? nullptr : kNoDigits;
 }
 
-int RefuseNumber(HWND owner, LPCSTR text) {
+bool RefuseNumber(HWND owner, LPCSTR text) {
   MessageBeep(0);
   MessageBox(owner, text, kCaptionFaxDriver, MB_OK | MB_ICONEXCLAMATION);
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-int IsValidEntryNumber(LPCSTR number) { return EntryNumberFault(number) == nullptr ? 1 : 0; }
+bool IsValidEntryNumber(LPCSTR number) { return EntryNumberFault(number) == nullptr; }
 
-int CheckEntryNumber(HWND owner, LPCSTR number) {
+bool CheckEntryNumber(HWND owner, LPCSTR number) {
   const LPCSTR fault = EntryNumberFault(number);
-  return fault == nullptr ? 1 : RefuseNumber(owner, fault);
+  return fault == nullptr || RefuseNumber(owner, fault);
 }
 
-int CleanDestinationNumber(HWND owner, LPSTR number) {
+bool CleanDestinationNumber(HWND owner, LPSTR number) {
   if (number == nullptr || number[0] == '\0') return RefuseNumber(owner, kTypeANumber);
   if (lstrlen(number) > kDestinationNumberChars) return RefuseNumber(owner, kDestinationTooLong);
   char cleaned[kDestinationNumberChars + 1];
@@ -88,7 +88,7 @@ int CleanDestinationNumber(HWND owner, LPSTR number) {
   if (!digitMet) return RefuseNumber(owner, kNoDigits);
   cleaned[length] = '\0';
   lstrcpy(number, cleaned);
-  return 1;
+  return true;
 }
 
 }  // namespace teldir

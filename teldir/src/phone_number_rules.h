@@ -6,15 +6,15 @@
 
 namespace teldir {
 
-// Entry rule. 1 valid; 0 invalid after a beep and a message box owned by
-// `owner`. A null text counts as empty.
-int CheckEntryNumber(HWND owner, LPCSTR number);
+// Entry rule: whether the number is valid; an invalid one after a beep and
+// a message box owned by `owner`. A null text counts as empty.
+bool CheckEntryNumber(HWND owner, LPCSTR number);
 
 // The entry rule without sound or message.
-int IsValidEntryNumber(LPCSTR number);
+bool IsValidEntryNumber(LPCSTR number);
 
-// Destination rule. 1 valid, and `number` now holds its digits and commas
-// only; 0 invalid after a beep and a message, `number` unchanged.
-int CleanDestinationNumber(HWND owner, LPSTR number);
+// Destination rule: when valid, `number` now holds its digits and commas
+// only; when invalid, after a beep and a message, `number` is unchanged.
+bool CleanDestinationNumber(HWND owner, LPSTR number);
 
 }  // namespace teldir

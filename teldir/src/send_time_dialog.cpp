@@ -64,7 +64,7 @@ void Open(HWND dialog, LPSTR params) {
     SystemTime time{};
     // A clock that cannot be read leaves its fields at 0 for the user to
     // fill in; Send Fax then refuses them.
-    const bool haveDate = ReadSystemDate(&date) != 0;
+    const bool haveDate = ReadSystemDate(&date);
     ReadSystemTime(&time);
     values[kDay] = date.day;
     values[kMonth] = date.month;

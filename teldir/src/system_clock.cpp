@@ -29,27 +29,27 @@ std::tm Now() {
 // The scratch record comes from the local heap, as the DOS call wanted a
 // near buffer; its two failures have their own boxes.
 template <typename Record, typename Fill>
-int ReadThroughScratch(Record FAR* out, UINT bytes, Fill fill) {
-  if (out == nullptr) return 0;
+bool ReadThroughScratch(Record FAR* out, UINT bytes, Fill fill) {
+  if (out == nullptr) return false;
   orvanta::LocalBlock scratch(LocalAlloc(LHND, bytes));
   if (!scratch) {
     MessageBox(0, "Erreur sur LocalAlloc dans TELDIR.DLL", nullptr, MB_OK);
-    return 0;
+    return false;
   }
   const orvanta::LocalLockGuard<BYTE> record(scratch.Get());
   if (!record) {
     scratch.Reset();  // freed before the box is shown
     MessageBox(0, "Erreur sur LocalLock dans TELDIR.DLL", nullptr, MB_OK);
-    return 0;
+    return false;
   }
   fill(record.Get(), Now());
   std::memcpy(out, record.Get(), sizeof(Record));
-  return 1;
+  return true;
 }
 
 }  // namespace
 
-int ReadSystemDate(SystemDate FAR* date) {
+bool ReadSystemDate(SystemDate FAR* date) {
   // The DOS layout: day, month, year (low byte first), day of the week.
   return ReadThroughScratch(date, 6, [](BYTE NEAR* record, const std::tm& now) {
     SystemDate d{};
@@ -61,7 +61,7 @@ int ReadSystemDate(SystemDate FAR* date) {
   });
 }
 
-int ReadSystemTime(SystemTime FAR* time) {
+bool ReadSystemTime(SystemTime FAR* time) {
   return ReadThroughScratch(time, 4, [](BYTE NEAR* record, const std::tm& now) {
     const SystemTime t{static_cast<BYTE>(now.tm_hour), static_cast<BYTE>(now.tm_min),
                        static_cast<BYTE>(now.tm_sec), 0};

@@ -20,10 +20,11 @@ struct SystemTime {
   BYTE hundredths;
 };
 
-// 1 filled; 0 without a message when no record is given, 0 after a message
-// when the scratch record cannot be had from the local heap.
-int ReadSystemDate(SystemDate FAR* date);
-int ReadSystemTime(SystemTime FAR* time);
+// Whether the record was filled: not without a message when no record is
+// given, not after a message when the scratch record cannot be had from
+// the local heap.
+bool ReadSystemDate(SystemDate FAR* date);
+bool ReadSystemTime(SystemTime FAR* time);
 
 }  // namespace teldir
 

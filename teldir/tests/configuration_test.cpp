@@ -10,6 +10,7 @@ namespace {
 
 using orvanta::testing::Fault;
 using orvanta::testing::InjectFault;
+using teldir::BookCheck;
 using teldir::CurrentPhoneBook;
 using teldir::EnsurePhoneBook;
 using teldir::MakeDestinationListName;
@@ -21,12 +22,12 @@ constexpr char kListCaption[] = " | Zelta Telecom Phone Book | 0";
 
 class ConfigurationTest : public teldir_test::SessionTest {
  protected:
-  std::string Resolve(int expected) {
+  std::string Resolve(bool expected) {
     char path[teldir::kPhoneBookPathChars + 1] = {};
     EXPECT_EQ(ResolvePhoneBook(0, path), expected);
     return path;
   }
-  std::string NextList(int expected = 1) {
+  std::string NextList(bool expected = true) {
     char path[kDestinationBytes] = {};
     EXPECT_EQ(MakeDestinationListName(0, path), expected);
     return path;
@@ -34,7 +35,7 @@ class ConfigurationTest : public teldir_test::SessionTest {
 };
 
 TEST_F(ConfigurationTest, ResolveDefaultsToTheRootBookAndWritesItBack) {
-  EXPECT_EQ(Resolve(1), "C:\\TELDIR.PHB");
+  EXPECT_EQ(Resolve(true), "C:\\TELDIR.PHB");
   EXPECT_EQ(Setting("PHONE BOOK", "FILENAME"), "C:\\TELDIR.PHB");
   EXPECT_EQ(ReadFile("C:\\TELDIR.PHB"), "");
   EXPECT_EQ(CurrentPhoneBook(), nullptr) << "the callers set the current book";
@@ -42,7 +43,7 @@ TEST_F(ConfigurationTest, ResolveDefaultsToTheRootBookAndWritesItBack) {
   // An existing book is handed out untouched.
   WriteComAppIni("[PHONE BOOK]\nFILENAME=C:\\BOOKS\\MINE.PHB\n[PARAMETERS]\nOTHER=1\n");
   WriteFile("C:\\BOOKS\\MINE.PHB", "Ann\t1\r\n");
-  EXPECT_EQ(Resolve(1), "C:\\BOOKS\\MINE.PHB");
+  EXPECT_EQ(Resolve(true), "C:\\BOOKS\\MINE.PHB");
   EXPECT_EQ(ReadFile("C:\\BOOKS\\MINE.PHB"), "Ann\t1\r\n");
   EXPECT_EQ(Setting("PARAMETERS", "OTHER"), "1");
   EXPECT_EQ(MessageCount(), 0u);
@@ -50,7 +51,7 @@ TEST_F(ConfigurationTest, ResolveDefaultsToTheRootBookAndWritesItBack) {
 
 TEST_F(ConfigurationTest, ResolveNamesTheBookThatCannotBeCreated) {
   WriteComAppIni("[PHONE BOOK]\nFILENAME=C:\\NODIR\\MINE.PHB\n");
-  Resolve(0);
+  Resolve(false);
   EXPECT_EQ(OnlyMessage(),
             "Failure in creating phone book file :\"C:\\NODIR\\MINE.PHB\".\nThis filename may be "
             "invalid - check the .INI file\nOr your disk may be full. | Zelta Telecom Fax Driver : "
@@ -58,7 +59,7 @@ TEST_F(ConfigurationTest, ResolveNamesTheBookThatCannotBeCreated) {
 
   WriteComAppIni("");
   InjectFault(Fault::FileOpen, 1);  // the existence check passes, creating fails
-  Resolve(0);
+  Resolve(false);
   EXPECT_EQ(OnlyMessage(),
             "Failure in creating default phone book file :\"C:\\TELDIR.PHB\".\nYour disk may be "
             "full. | Zelta Telecom Fax Driver : Phone Book Error | 0");
@@ -67,7 +68,7 @@ TEST_F(ConfigurationTest, ResolveNamesTheBookThatCannotBeCreated) {
 TEST_F(ConfigurationTest, EnsureMakesTheDefaultBookInDefaultDir) {
   WriteComAppIni("[PARAMETERS]\nDEFAULTDIR=C:\\ORVANTA\n");
   std::filesystem::create_directories(Host("C:\\") + "/ORVANTA");
-  EXPECT_EQ(EnsurePhoneBook(0), 0);
+  EXPECT_EQ(EnsurePhoneBook(0), BookCheck::Ready);
   EXPECT_STREQ(CurrentPhoneBook(), "C:\\ORVANTA\\TELDIR.PHB");
   EXPECT_EQ(Setting("PHONE BOOK", "FILENAME"), "C:\\ORVANTA\\TELDIR.PHB");
   EXPECT_EQ(ReadFile("C:\\ORVANTA\\TELDIR.PHB"), "");
@@ -76,13 +77,13 @@ TEST_F(ConfigurationTest, EnsureMakesTheDefaultBookInDefaultDir) {
   // With a current book, the settings are not read again; an existing file is kept.
   WriteFile("C:\\ORVANTA\\TELDIR.PHB", "Ann\t1\r\n");
   WriteComAppIni("");
-  EXPECT_EQ(EnsurePhoneBook(0), 0);
+  EXPECT_EQ(EnsurePhoneBook(0), BookCheck::Ready);
   EXPECT_EQ(ReadFile("C:\\ORVANTA\\TELDIR.PHB"), "Ann\t1\r\n");
 }
 
 TEST_F(ConfigurationTest, EnsureUsesFileNameAsItStands) {
   WriteComAppIni("[PHONE BOOK]\nFILENAME=C:\\MINE.PHB\n[PARAMETERS]\nDEFAULTDIR=C:\\ORVANTA\n");
-  EXPECT_EQ(EnsurePhoneBook(0), 0);
+  EXPECT_EQ(EnsurePhoneBook(0), BookCheck::Ready);
   EXPECT_STREQ(CurrentPhoneBook(), "C:\\MINE.PHB");
   EXPECT_TRUE(Exists("C:\\MINE.PHB"));
 }
@@ -91,18 +92,21 @@ TEST_F(ConfigurationTest, EnsureFailuresAndTheirMessages) {
   struct Case {
     std::string ini;
     std::string message;
-    int result;
+    BookCheck result;
   };
   const std::vector<Case> cases{
-      {"", "Unable to locate COMAPP.INI or Incorrect parameters\r\nUnable to create Phone Book", 3},
+      {"", "Unable to locate COMAPP.INI or Incorrect parameters\r\nUnable to create Phone Book",
+       BookCheck::NotAllowed},
       {"[PARAMETERS]\nOTHER=1\n",
-       "Unable to locate COMAPP.INI or Incorrect parameters\r\nUnable to create Phone Book", 3},
+       "Unable to locate COMAPP.INI or Incorrect parameters\r\nUnable to create Phone Book",
+       BookCheck::NotAllowed},
       {"[PARAMETERS]\nDEFAULTDIR=D\n",
-       "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book", 3},
+       "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book", BookCheck::NotAllowed},
       {"[PARAMETERS]\nDEFAULTDIR=    \n",
-       "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book", 3},
+       "Incorrect parameters in COMAPP.INI\r\nUnable to create Phone Book", BookCheck::NotAllowed},
       {"[PARAMETERS]\nDEFAULTDIR=C:\\NODIR\n",
-       "Failure in creating phone book file :\"C:\\NODIR\\TELDIR.PHB\".\nYour disk may be full", 2},
+       "Failure in creating phone book file :\"C:\\NODIR\\TELDIR.PHB\".\nYour disk may be full",
+       BookCheck::CannotCreate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);
@@ -114,7 +118,7 @@ TEST_F(ConfigurationTest, EnsureFailuresAndTheirMessages) {
 
   teldir::ReleaseLibraryState();
   InjectFault(Fault::LocalAlloc);
-  EXPECT_EQ(EnsurePhoneBook(0), 3);
+  EXPECT_EQ(EnsurePhoneBook(0), BookCheck::NotAllowed);
   EXPECT_EQ(
       OnlyMessage(),
       std::string("Memory allocation Failure.\r\nUnable to create Phone Book") + kEnsureCaption);
@@ -161,7 +165,7 @@ TEST_F(ConfigurationTest, DestinationListFailures) {
 
   for (const char* directory : {"D", "    ", "D   "}) {
     WriteComAppIni(std::string("[PARAMETERS]\nDEFAULTDIR=") + directory + "\n");
-    EXPECT_EQ(NextList(0), "") << "[" << directory << "]";
+    EXPECT_EQ(NextList(false), "") << "[" << directory << "]";
     EXPECT_EQ(OnlyMessage(), badDirectory);
   }
 
@@ -173,11 +177,11 @@ TEST_F(ConfigurationTest, DestinationListFailures) {
     std::snprintf(name, sizeof name, "DLST%04d.TPB", n);
     std::ofstream(full / name).flush();
   }
-  EXPECT_EQ(NextList(0), "");
+  EXPECT_EQ(NextList(false), "");
   EXPECT_EQ(OnlyMessage(), badDirectory) << "all 9999 names taken";
 
   WriteComAppIni("[PARAMETERS]\nDEFAULTDIR=C:\\NODIR\n");
-  EXPECT_EQ(NextList(0), "");
+  EXPECT_EQ(NextList(false), "");
   EXPECT_EQ(OnlyMessage(), notCreated);
 
   // 116 characters of directory and the 12 of the name would fill the
@@ -185,7 +189,7 @@ TEST_F(ConfigurationTest, DestinationListFailures) {
   const std::string deep = "C:\\" + std::string(112, 'D') + "\\";
   std::filesystem::create_directories(Host("C:\\") + "/" + std::string(112, 'D'));
   WriteComAppIni("[PARAMETERS]\nDEFAULTDIR=" + deep + "\n");
-  EXPECT_EQ(NextList(0), "");
+  EXPECT_EQ(NextList(false), "");
   EXPECT_EQ(OnlyMessage(), notCreated);
   const std::string fits = "C:\\" + std::string(111, 'E');
   std::filesystem::create_directories(Host("C:\\") + "/" + std::string(111, 'E'));

@@ -102,13 +102,13 @@ TEST(AddDefaultExtension, OnlyANameWithoutFullStopAfterTheLastBackslash) {
   struct Case {
     const char* path;
     const char* after;
-    int result;
+    bool result;
   };
   const Case cases[] = {
-      {"C:\\BOOKS\\NEW", "C:\\BOOKS\\NEW.PHB", 1},
-      {"C:\\BOOKS\\NEW.TXT", "C:\\BOOKS\\NEW.TXT", 1},
-      {"C:\\MY.DIR\\NEW", "C:\\MY.DIR\\NEW.PHB", 1},
-      {"NEW", "NEW", 0},
+      {"C:\\BOOKS\\NEW", "C:\\BOOKS\\NEW.PHB", true},
+      {"C:\\BOOKS\\NEW.TXT", "C:\\BOOKS\\NEW.TXT", true},
+      {"C:\\MY.DIR\\NEW", "C:\\MY.DIR\\NEW.PHB", true},
+      {"NEW", "NEW", false},
   };
   for (const Case& c : cases) {
     char path[kChosenPathBytes];
@@ -118,7 +118,7 @@ TEST(AddDefaultExtension, OnlyANameWithoutFullStopAfterTheLastBackslash) {
   }
   // No room for the extension: the path stays as it is.
   char full[12] = "C:\\A\\NAMES";
-  EXPECT_EQ(AddDefaultExtension(full, sizeof full), 1);
+  EXPECT_TRUE(AddDefaultExtension(full, sizeof full));
   EXPECT_STREQ(full, "C:\\A\\NAMES");
 }
 

@@ -8,9 +8,11 @@ namespace {
 using orvanta::testing::Fault;
 using orvanta::testing::InjectFault;
 using teldir::AddEntry;
+using teldir::BookChange;
 using teldir::CopyFileOver;
 using teldir::DeleteEntry;
 using teldir::FindEntry;
+using teldir::FindResult;
 using teldir::ReplaceEntry;
 using teldir::SetCurrentPhoneBook;
 using teldir::TrimSpaces;
@@ -30,15 +32,15 @@ class BookTest : public teldir_test::SessionTest {
  protected:
   void UseBook(const std::string& bytes) {
     WriteFile(kBook, bytes);
-    ASSERT_EQ(SetCurrentPhoneBook(kBook), 1);
+    ASSERT_TRUE(SetCurrentPhoneBook(kBook));
   }
   std::string Book() const { return ReadFile(kBook).value_or("<missing>"); }
-  int Add(std::string name, const char* number) {
+  BookChange Add(std::string name, const char* number) {
     char text[400];
     lstrcpy(text, name.c_str());
     return AddEntry(0, text, number);
   }
-  int Delete(std::string name) {
+  BookChange Delete(std::string name) {
     char text[400];
     lstrcpy(text, name.c_str());
     return DeleteEntry(0, text);
@@ -55,7 +57,7 @@ class BookTest : public teldir_test::SessionTest {
 };
 
 struct Found {
-  int result;
+  FindResult result;
   std::string name;
   std::string number;
 };
@@ -65,7 +67,7 @@ Found Find(std::string searched) {
   lstrcpy(text, searched.c_str());
   char name[teldir::kNameChars + 1] = "-";
   char number[teldir::kFoundNumberChars + 1] = "-";
-  const int result = FindEntry(text, name, number);
+  const FindResult result = FindEntry(text, name, number);
   return {result, name, number};
 }
 
@@ -90,22 +92,22 @@ TEST(TrimSpacesTest, TrimsOnlySpacesOfTextsUpTo150Characters) {
 TEST_F(BookTest, FindMatchesTheFirstNameThatBeginsWithTheSearchedOne) {
   UseBook("no tab\r\n  Smithson  \t0123\tremark\r\nSmith\t456\r\n");
   Found f = Find(" Smith ");
-  EXPECT_EQ(f.result, 0);
+  EXPECT_EQ(f.result, FindResult::Found);
   EXPECT_EQ(f.name, "Smithson");
   EXPECT_EQ(f.number, "0123");
   EXPECT_EQ(Find("Smithson").name, "Smithson");
-  EXPECT_EQ(Find("smith").result, 4) << "compared with case";
-  EXPECT_EQ(Find("no tab").result, 4);
-  EXPECT_EQ(Find("   ").result, 4);
-  EXPECT_EQ(Find("").result, 4);
+  EXPECT_EQ(Find("smith").result, FindResult::NotFound) << "compared with case";
+  EXPECT_EQ(Find("no tab").result, FindResult::NotFound);
+  EXPECT_EQ(Find("   ").result, FindResult::NotFound);
+  EXPECT_EQ(Find("").result, FindResult::NotFound);
   Found missing = Find("Jones");
-  EXPECT_EQ(missing.result, 4);
+  EXPECT_EQ(missing.result, FindResult::NotFound);
   EXPECT_EQ(missing.name, "-") << "outputs untouched when nothing is found";
 
   SetCurrentPhoneBook(nullptr);
-  EXPECT_EQ(Find("Smith").result, 2);
+  EXPECT_EQ(Find("Smith").result, FindResult::NoBook);
   SetCurrentPhoneBook("C:\\NONE.PHB");
-  EXPECT_EQ(Find("Smith").result, 2);
+  EXPECT_EQ(Find("Smith").result, FindResult::NoBook);
 }
 
 TEST_F(BookTest, FindSkipsLongLinesAndStopsAtANul) {
@@ -113,7 +115,7 @@ TEST_F(BookTest, FindSkipsLongLinesAndStopsAtANul) {
           std::string("Ann\t3\0Amy\t4\r\n", 12));
   EXPECT_EQ(Find("A").name, "Abe");
   EXPECT_EQ(Find("Ann").number, "3");
-  EXPECT_EQ(Find("Amy").result, 4);
+  EXPECT_EQ(Find("Amy").result, FindResult::NotFound);
 
   UseBook(std::string(657, 'k') + "\r\nSue\t4\r\n");
   EXPECT_EQ(Find("Sue").number, "4");
@@ -121,21 +123,21 @@ TEST_F(BookTest, FindSkipsLongLinesAndStopsAtANul) {
 
 TEST_F(BookTest, AddAppendsATrimmedLineAfterTheLastByte) {
   UseBook("Smith\t12\r\nLast\t3");
-  EXPECT_EQ(Add("  Jones  ", "0 12-3"), 1);
+  EXPECT_EQ(Add("  Jones  ", "0 12-3"), BookChange::Done);
   EXPECT_EQ(Book(), "Smith\t12\r\nLast\t3Jones\t0 12-3\r\n")
       << "joined to a last line without CR LF";
-  EXPECT_EQ(Add("Smithson", "9"), 1) << "Smith in the book does not refuse Smithson";
+  EXPECT_EQ(Add("Smithson", "9"), BookChange::Done) << "Smith in the book does not refuse Smithson";
   EXPECT_EQ(MessageCount(), 0u);
 
   WriteFile(kBook, "");
-  EXPECT_EQ(Add("Ann", "1"), 1);
+  EXPECT_EQ(Add("Ann", "1"), BookChange::Done);
   EXPECT_EQ(Book(), "Ann\t1\r\n");
 }
 
 TEST_F(BookTest, AddRefusesANameThatAnEntryBeginsWith) {
   UseBook("Smithson\t1\r\n");
   char name[] = "  Smith ";
-  EXPECT_EQ(AddEntry(0, name, "2"), 0);
+  EXPECT_EQ(AddEntry(0, name, "2"), BookChange::Failed);
   EXPECT_STREQ(name, "Smith") << "trimmed in the caller's text";
   EXPECT_EQ(OnlyMessage(),
             "The name \"Smith\" already exists in the phone book.\nThe first twenty caracters "
@@ -165,19 +167,20 @@ TEST_F(BookTest, AddRefusesTextThatWouldBreakTheFormat) {
       {"Bob", std::string(79, '1'), badLength},
   };
   for (const auto& [name, number, message] : cases) {
-    EXPECT_EQ(Add(name, number.c_str()), 0) << name;
+    EXPECT_EQ(Add(name, number.c_str()), BookChange::Failed) << name;
     EXPECT_EQ(OnlyMessage(), message) << name;
   }
   EXPECT_EQ(Book(), original);
-  EXPECT_EQ(Add(std::string(199, 'n'), std::string(78, '1').c_str()), 1) << "the longest fields";
+  EXPECT_EQ(Add(std::string(199, 'n'), std::string(78, '1').c_str()), BookChange::Done)
+      << "the longest fields";
 }
 
 TEST_F(BookTest, AddWithoutABookOrWhenTheBookCannotBeOpened) {
-  EXPECT_EQ(Add("Ann", "1"), 2);
+  EXPECT_EQ(Add("Ann", "1"), BookChange::NoBook);
   EXPECT_EQ(MessageCount(), 0u);
   UseBook("Ann\t1\r\n");
   InjectFault(Fault::FileOpen, 1);  // FindEntry's open passes, the one for writing fails
-  EXPECT_EQ(Add("Bob", "2"), 0);
+  EXPECT_EQ(Add("Bob", "2"), BookChange::Failed);
   EXPECT_EQ(OnlyMessage(), kOpenFailure);
   EXPECT_EQ(Book(), "Ann\t1\r\n");
 }
@@ -185,7 +188,7 @@ TEST_F(BookTest, AddWithoutABookOrWhenTheBookCannotBeOpened) {
 TEST_F(BookTest, AFailedAppendLeavesTheBookAsItWas) {
   UseBook("Ann\t1\r\n");
   InjectFault(Fault::FileWrite);
-  EXPECT_EQ(Add("Bob", "2"), 0);
+  EXPECT_EQ(Add("Bob", "2"), BookChange::Failed);
   EXPECT_EQ(OnlyMessage(),
             "Failure on writing phone book file :\n\"C:\\BOOK.PHB\" | Phone Book | 0");
   EXPECT_EQ(Book(), "Ann\t1\r\n");
@@ -218,7 +221,7 @@ TEST_F(BookTest, DeleteRemovesTheFirstMatchingLineAndKeepsEveryOtherByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     UseBook(c.before);
-    EXPECT_EQ(Delete(c.name), 1);
+    EXPECT_EQ(Delete(c.name), BookChange::Done);
     EXPECT_EQ(Book(), c.after);
     EXPECT_EQ(MessageCount(), 0u);
     EXPECT_EQ(ScratchFiles(), 0);
@@ -229,13 +232,13 @@ TEST_F(BookTest, DeleteOfANameNoEntryBeginsWithChangesNothing) {
   const std::string original = std::string("Ann\t1\r\nno tab\r\nBob\t2\0Cy\t3\r\n", 27);
   for (const char* name : {"Jones", "", "   ", "no tab", "Cy", "ann"}) {
     UseBook(original);
-    EXPECT_EQ(Delete(name), 0) << name;
+    EXPECT_EQ(Delete(name), BookChange::Failed) << name;
     EXPECT_EQ(OnlyMessage(), kNotFound) << name;
     EXPECT_EQ(Book(), original);
     EXPECT_EQ(ScratchFiles(), 0);
   }
   SetCurrentPhoneBook(nullptr);
-  EXPECT_EQ(Delete("Ann"), 2);
+  EXPECT_EQ(Delete("Ann"), BookChange::NoBook);
   EXPECT_EQ(MessageCount(), 0u);
 }
 
@@ -259,7 +262,7 @@ TEST_F(BookTest, DeleteFailuresShowTheirMessageAndLeaveTheBookIntact) {
     SCOPED_TRACE(c.skip);
     UseBook(original);
     InjectFault(c.fault, c.skip);
-    EXPECT_EQ(Delete("Bob"), 0);
+    EXPECT_EQ(Delete("Bob"), BookChange::Failed);
     EXPECT_EQ(OnlyMessage(), c.message);
     EXPECT_EQ(Book(), original);
     EXPECT_EQ(ScratchFiles(), 0);
@@ -284,10 +287,10 @@ TEST_F(BookTest, NoSingleFailureCorruptsTheBook) {
       InjectFault(fault, skip);
       char oldName[] = "Bob";
       char newName[] = "Bea";
-      const int result = ReplaceEntry(0, oldName, newName, "4");
+      const bool replacedNow = ReplaceEntry(0, oldName, newName, "4");
       orvanta::testing::ClearFaults();
       const std::string book = Book();
-      if (result == 1)
+      if (replacedNow)
         EXPECT_EQ(book, replaced);
       else
         EXPECT_TRUE(book == original || book == deleted) << book;
@@ -303,7 +306,7 @@ TEST_F(BookTest, ReplaceDeletesThenAdds) {
   UseBook("Smith\t1\r\nSmithers\t2\r\nAnn\t3\r\n");
   char oldName[] = "Smith";
   char newName[] = "Smythe";
-  EXPECT_EQ(ReplaceEntry(0, oldName, newName, "9"), 1);
+  EXPECT_TRUE(ReplaceEntry(0, oldName, newName, "9"));
   EXPECT_EQ(Book(), "Smithers\t2\r\nAnn\t3\r\nSmythe\t9\r\n");
 
   // Smi is refused once Smith is gone, since Smithers begins with it: the
@@ -311,7 +314,7 @@ TEST_F(BookTest, ReplaceDeletesThenAdds) {
   UseBook("Smith\t1\r\nSmithers\t2\r\n");
   char smith[] = "Smith";
   char smi[] = "Smi";
-  EXPECT_EQ(ReplaceEntry(0, smith, smi, "5"), 0);
+  EXPECT_FALSE(ReplaceEntry(0, smith, smi, "5"));
   EXPECT_EQ(Book(), "Smithers\t2\r\n");
   EXPECT_NE(OnlyMessage().find("The name \"Smi\" already exists"), std::string::npos);
 
@@ -319,7 +322,7 @@ TEST_F(BookTest, ReplaceDeletesThenAdds) {
   UseBook("Ann\t1\r\n");
   char ann[] = "Ann";
   char broken[] = "A\tB";
-  EXPECT_EQ(ReplaceEntry(0, ann, broken, "5"), 0);
+  EXPECT_FALSE(ReplaceEntry(0, ann, broken, "5"));
   EXPECT_EQ(Book(), "Ann\t1\r\n");
   EXPECT_EQ(MessageCount(), 1u);
 }
@@ -329,11 +332,11 @@ TEST_F(BookTest, CopyFileOverCopiesEveryByte) {
        {std::string(), std::string("x"), std::string("ab\0c", 4), std::string(70000, 'q')}) {
     WriteFile("C:\\SOURCE.TXT", bytes);
     WriteFile("C:\\TARGET.TXT", "previous content");
-    EXPECT_EQ(CopyFileOver("C:\\SOURCE.TXT", "C:\\TARGET.TXT"), 1);
+    EXPECT_TRUE(CopyFileOver("C:\\SOURCE.TXT", "C:\\TARGET.TXT"));
     EXPECT_EQ(ReadFile("C:\\TARGET.TXT"), bytes);
   }
-  EXPECT_EQ(CopyFileOver("C:\\MISSING.TXT", "C:\\TARGET.TXT"), 0);
-  EXPECT_EQ(CopyFileOver("C:\\SOURCE.TXT", "C:\\NEW.TXT"), 1) << "a missing target is made";
+  EXPECT_FALSE(CopyFileOver("C:\\MISSING.TXT", "C:\\TARGET.TXT"));
+  EXPECT_TRUE(CopyFileOver("C:\\SOURCE.TXT", "C:\\NEW.TXT")) << "a missing target is made";
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), 0);
 }
 

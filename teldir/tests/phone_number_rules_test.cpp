@@ -54,11 +54,11 @@ TEST_F(NumberRulesTest, BothRulesOverTheTableOfInputs) {
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(IsValidEntryNumber(c.input.c_str()), c.entryMessage ? 0 : 1);
+    EXPECT_EQ(IsValidEntryNumber(c.input.c_str()), c.entryMessage == nullptr);
     EXPECT_EQ(teldir_test::SessionTest::MessageCount(), 0u);
     EXPECT_TRUE(orvanta::testing::Beeps().empty());
 
-    EXPECT_EQ(CheckEntryNumber(7, c.input.c_str()), c.entryMessage ? 0 : 1);
+    EXPECT_EQ(CheckEntryNumber(7, c.input.c_str()), c.entryMessage == nullptr);
     if (c.entryMessage) {
       EXPECT_EQ(orvanta::testing::MessageBoxes().at(0).owner, 7);
       EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
@@ -69,7 +69,7 @@ TEST_F(NumberRulesTest, BothRulesOverTheTableOfInputs) {
 
     char text[128];
     lstrcpy(text, c.input.c_str());
-    EXPECT_EQ(CleanDestinationNumber(7, text), c.destinationMessage ? 0 : 1);
+    EXPECT_EQ(CleanDestinationNumber(7, text), c.destinationMessage == nullptr);
     if (c.destinationMessage) {
       EXPECT_EQ(text, c.input) << "a refused number stays as typed";
       EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
@@ -83,10 +83,10 @@ TEST_F(NumberRulesTest, BothRulesOverTheTableOfInputs) {
 }
 
 TEST_F(NumberRulesTest, NoTextIsAnEmptyNumber) {
-  EXPECT_EQ(IsValidEntryNumber(nullptr), 0);
-  EXPECT_EQ(CheckEntryNumber(0, nullptr), 0);
+  EXPECT_FALSE(IsValidEntryNumber(nullptr));
+  EXPECT_FALSE(CheckEntryNumber(0, nullptr));
   EXPECT_EQ(OnlyMessage(), Expected(kTypeANumber));
-  EXPECT_EQ(CleanDestinationNumber(0, nullptr), 0);
+  EXPECT_FALSE(CleanDestinationNumber(0, nullptr));
   EXPECT_EQ(OnlyMessage(), Expected(kTypeANumber));
 }
 
