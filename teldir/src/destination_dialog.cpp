@@ -36,17 +36,11 @@ void PostMarker(HWND dialog, int command, WORD kind) {
   PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(command), Marker(kind));
 }
 
-// The combo boxes' edit fields report every change, the dialog's own
-// included; only what the user types may warn.
-bool& SettingCombos() {
-  static bool setting = false;
-  return setting;
-}
-
+// The dialog's own change of its combo boxes, for the scope.
 class OwnComboChange {
  public:
-  OwnComboChange() : was_(SettingCombos()) { SettingCombos() = true; }
-  ~OwnComboChange() { SettingCombos() = was_; }
+  OwnComboChange() : was_(State().settingCombos) { State().settingCombos = true; }
+  ~OwnComboChange() { State().settingCombos = was_; }
   OwnComboChange(const OwnComboChange&) = delete;
   OwnComboChange& operator=(const OwnComboChange&) = delete;
 
@@ -144,7 +138,7 @@ void ComboCommand(HWND dialog, LPARAM lParam) {
   if (!marked) {
     if (high == CBN_SELCHANGE)
       PostMarker(dialog, IDC_NAMES, kRefreshMarker);
-    else if (high == CBN_EDITUPDATE && !SettingCombos())
+    else if (high == CBN_EDITUPDATE && !State().settingCombos)
       PostMarker(dialog, IDC_NAMES, kWarnMarker);
     return;
   }

@@ -10,8 +10,10 @@ LibraryState& State() {
 void ReleaseLibraryState() {
   LibraryState& state = State();
   const HINSTANCE instance = state.instance;
+  const bool registeredModule = state.registeredModule;
   state = LibraryState{};  // frees the blocks held, in the order of their fields
   state.instance = instance;
+  state.registeredModule = registeredModule;
 }
 
 }  // namespace teldir

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 #include "orvanta/scoped.h"
 #include "win16/win16.h"
@@ -35,6 +37,9 @@ enum class MailerState : int16_t {
 
 struct LibraryState {
   HINSTANCE instance = 0;  // the library's module, owner of its dialog templates
+  // Another copy of the library (linked into a test) may have registered
+  // the module first; only the copy that registered it takes it away.
+  bool registeredModule = false;
 
   // CurrentPhoneBook (read and set through phone_book_file.h): storage of
   // kPhoneBookPathChars + 1 bytes taken once and kept; `hasPhoneBook` says
@@ -55,17 +60,24 @@ struct LibraryState {
   LPSTR transmissionParams = nullptr;  // the caller's buffer of the current call
   RECT mailerWindowRect{};
   char shownEntryName[kNameChars + 1] = {};
+  // The destination dialog is setting its combo boxes itself: their edit
+  // fields report that change too, and only what the user types may warn.
+  bool settingCombos = false;
 
   // The send-time dialog's values.
   int16_t sendTimeFields[5] = {};
   int16_t minimumYear = 0;
+
+  // The moment the clock is held at (local time), for scripted sessions
+  // and tests; none: the host clock.
+  std::optional<std::tm> fixedClock;
 };
 
 LibraryState& State();
 
 // Frees what the library holds (path storage, width table, selection array)
-// and forgets the current book: the state of a freshly loaded library,
-// keeping the instance handle. For unloading and for tests.
+// and forgets everything else: the state of a freshly loaded library,
+// keeping its module. For unloading and for tests.
 void ReleaseLibraryState();
 
 }  // namespace teldir

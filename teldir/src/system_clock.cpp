@@ -3,23 +3,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "library_state.h"
 #include "orvanta/scoped.h"
 
 namespace teldir {
 namespace {
 
-struct FixedClock {
-  bool fixed = false;
-  std::tm moment{};
-};
-
-FixedClock& Clock() {
-  static FixedClock clock;
-  return clock;
-}
-
 std::tm Now() {
-  if (Clock().fixed) return Clock().moment;
+  if (const std::optional<std::tm>& fixed = State().fixedClock) return *fixed;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -72,14 +63,16 @@ bool ReadSystemTime(SystemTime FAR* time) {
 }  // namespace teldir
 
 void teldir_fix_clock(int year, int month, int day, int hour, int minute) {
-  teldir::FixedClock& clock = teldir::Clock();
-  clock.fixed = year != 0;
-  clock.moment = std::tm{};
-  clock.moment.tm_year = year - 1900;
-  clock.moment.tm_mon = month - 1;
-  clock.moment.tm_mday = day;
-  clock.moment.tm_hour = hour;
-  clock.moment.tm_min = minute;
-  clock.moment.tm_isdst = -1;
-  if (clock.fixed) std::mktime(&clock.moment);  // fills in the day of the week
+  std::optional<std::tm>& fixed = teldir::State().fixedClock;
+  fixed.reset();
+  if (year == 0) return;
+  std::tm moment{};
+  moment.tm_year = year - 1900;
+  moment.tm_mon = month - 1;
+  moment.tm_mday = day;
+  moment.tm_hour = hour;
+  moment.tm_min = minute;
+  moment.tm_isdst = -1;
+  std::mktime(&moment);  // fills in the day of the week
+  fixed = moment;
 }
