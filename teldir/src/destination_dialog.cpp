@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "destination_list.h"
 #include "dialog_ids.h"
+#include "export_guard.h"
 #include "library_state.h"
 #include "list_lines.h"
 #include "phone_book_file.h"
@@ -285,12 +286,7 @@ BOOL Open(HWND dialog, LPSTR params) {
   return TRUE;
 }
 
-}  // namespace
-}  // namespace teldir
-
-using namespace teldir;
-
-int GETTRANSMISSIONPARAMS(HWND owner, LPSTR transmissionParams) {
+int GetTransmissionParams(HWND owner, LPSTR transmissionParams) {
   if (transmissionParams == nullptr) {
     MessageBox(owner, kNoBuffer, kCaptionTelecomPhoneBook, MB_OK);
     return 0;
@@ -300,7 +296,7 @@ int GETTRANSMISSIONPARAMS(HWND owner, LPSTR transmissionParams) {
   return result > 0 ? 1 : 0;
 }
 
-BOOL PHONEMAILERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL MailerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return Open(dialog, reinterpret_cast<LPSTR>(lParam));
   if (message != WM_COMMAND) return FALSE;
   const WORD notification = HIWORD(static_cast<DWORD>(lParam));
@@ -317,4 +313,19 @@ BOOL PHONEMAILERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case IDC_OPEN_BOOK: OpenPhoneBook(dialog); return TRUE;
     default: return FALSE;
   }
+}
+
+}  // namespace
+}  // namespace teldir
+
+using namespace teldir;
+
+int GETTRANSMISSIONPARAMS(HWND owner, LPSTR transmissionParams) {
+  return Guarded("GETTRANSMISSIONPARAMS", 0,
+                 [&] { return GetTransmissionParams(owner, transmissionParams); });
+}
+
+BOOL PHONEMAILERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded("PHONEMAILERDLGPROC", FALSE,
+                 [&] { return MailerDialogMessage(dialog, message, wParam, lParam); });
 }

@@ -2,6 +2,7 @@
 // which its dialog templates are found, and WEP only returns 1.
 #include <cstdlib>
 
+#include "export_guard.h"
 #include "library_resources.h"
 #include "library_state.h"
 #include "teldir/teldir.h"
@@ -33,4 +34,6 @@ __attribute__((constructor)) void LibMain() {
 }  // namespace
 }  // namespace teldir
 
-int WEP(int) { return 1; }
+int WEP(int) {
+  return teldir::Guarded("WEP", 1, [] { return 1; });
+}

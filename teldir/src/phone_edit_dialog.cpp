@@ -5,6 +5,7 @@
 
 #include "configuration.h"
 #include "dialog_ids.h"
+#include "export_guard.h"
 #include "library_state.h"
 #include "list_lines.h"
 #include "phone_book_file.h"
@@ -152,12 +153,7 @@ BOOL Open(HWND dialog, LPARAM params) {
   return TRUE;
 }
 
-}  // namespace
-}  // namespace teldir
-
-using namespace teldir;
-
-BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL EditDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return Open(dialog, lParam);
   if (message != WM_COMMAND) return FALSE;
   switch (wParam) {
@@ -180,4 +176,14 @@ BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case IDC_DELETE_ENTRY: DeleteEntryCommand(dialog); return TRUE;
     default: return FALSE;
   }
+}
+
+}  // namespace
+}  // namespace teldir
+
+using namespace teldir;
+
+BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded("PHONEEDITDLGPROC", FALSE,
+                 [&] { return EditDialogMessage(dialog, message, wParam, lParam); });
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialog_ids.h"
+#include "export_guard.h"
 #include "library_state.h"
 #include "system_clock.h"
 #include "teldir/teldir.h"
@@ -122,12 +123,7 @@ bool SendFax(HWND dialog) {
   return true;
 }
 
-}  // namespace
-}  // namespace teldir
-
-using namespace teldir;
-
-BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL TimeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       // Without a buffer there is nowhere to read or write a time.
@@ -158,4 +154,14 @@ BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     default: return FALSE;
   }
+}
+
+}  // namespace
+}  // namespace teldir
+
+using namespace teldir;
+
+BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded("DATETIMEDLGPROC", FALSE,
+                 [&] { return TimeDialogMessage(dialog, message, wParam, lParam); });
 }
