@@ -14,9 +14,9 @@ HeaderJob& Job() {
 
 namespace {
 
-constexpr const char* CLASS_NAME = "GLYPHON";
-constexpr const char* SETTINGS_FILE = "COMAPP.INI";
-constexpr int FRANCE = 33;
+constexpr const char* kClassName = "GLYPHON";
+constexpr const char* kSettingsFile = "COMAPP.INI";
+constexpr int kFranceCountryCode = 33;
 
 // Between steps the caller's windows get their messages, so the caller
 // stays responsive and may call back into the library.
@@ -28,9 +28,9 @@ void DrainQueue() {
   }
 }
 
-void CopyField(char (&field)[TEXT_FIELD + 1], LPCSTR text) {
+void CopyField(char (&field)[kRecipientFieldChars + 1], LPCSTR text) {
   std::memset(field, 0, sizeof field);
-  for (int i = 0; i < TEXT_FIELD && text[i] != '\0'; ++i) field[i] = text[i];
+  for (int i = 0; i < kRecipientFieldChars && text[i] != '\0'; ++i) field[i] = text[i];
 }
 
 void ClearCaller(HeaderJob& job) {
@@ -72,10 +72,10 @@ void Load() {
   wc.style = CS_BYTEALIGNWINDOW | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = &CONVERTPROC;
   wc.hInstance = job.instance;
-  wc.lpszMenuName = CLASS_NAME;
-  wc.lpszClassName = CLASS_NAME;
+  wc.lpszMenuName = kClassName;
+  wc.lpszClassName = kClassName;
   job.classRegistered = RegisterClass(&wc) != 0;
-  job.french = GetProfileInt("intl", "iCountry", 1) == FRANCE;
+  job.french = GetProfileInt("intl", "iCountry", 1) == kFranceCountryCode;
 }
 
 void Unload() { WEP(0); }
@@ -109,7 +109,7 @@ using glyphon::Job;
 
 int WEP(int) {
   HeaderJob& job = Job();
-  if (job.classRegistered) UnregisterClass("GLYPHON", job.instance);
+  if (job.classRegistered) UnregisterClass(glyphon::kClassName, job.instance);
   job.classRegistered = false;
   return 1;
 }
@@ -161,7 +161,8 @@ int GLYPHON(WORD pageNumber, WORD pageCount, WORD fine, LPCSTR recipientNumber,
   if (job.busy || job.licBuffer || !job.classRegistered) return 0;
   job.busy = true;
   job.aborted = false;
-  job.hiddenWindow = CreateWindow("GLYPHON", "", 0, 0, 0, 0, 0, 0, 0, job.instance, nullptr);
+  job.hiddenWindow =
+      CreateWindow(glyphon::kClassName, "", 0, 0, 0, 0, 0, 0, 0, job.instance, nullptr);
   if (!job.hiddenWindow) {
     job.busy = false;
     glyphon::ClearCaller(job);
@@ -182,10 +183,10 @@ int GLYPHON(WORD pageNumber, WORD pageCount, WORD fine, LPCSTR recipientNumber,
     return 0;
   }
   if (callback) job.callback = callback;
-  GetPrivateProfileString("USERINFO", "SNAME", "", job.senderName, glyphon::SENDER_FIELD,
-                          glyphon::SETTINGS_FILE);
-  GetPrivateProfileString("USERINFO", "SPHONE", "", job.senderNumber, glyphon::SENDER_FIELD,
-                          glyphon::SETTINGS_FILE);
+  GetPrivateProfileString("USERINFO", "SNAME", "", job.senderName, glyphon::kSenderFieldBytes,
+                          glyphon::kSettingsFile);
+  GetPrivateProfileString("USERINFO", "SPHONE", "", job.senderNumber, glyphon::kSenderFieldBytes,
+                          glyphon::kSettingsFile);
   return 1;
 }
 

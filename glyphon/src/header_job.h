@@ -11,8 +11,8 @@
 
 namespace glyphon {
 
-constexpr int TEXT_FIELD = 20;    // recipient texts, columns
-constexpr int SENDER_FIELD = 20;  // sender texts, bytes with the zero
+constexpr int kRecipientFieldChars = 20;  // recipient texts, columns
+constexpr int kSenderFieldBytes = 20;     // sender texts, bytes with the zero
 
 struct HeaderEncoder {
   HGLOBAL licBuffer = 0;
@@ -30,8 +30,8 @@ struct Rendering {
   HGDIOBJ previousBitmap = 0;
   HGLOBAL bitsBlock = 0;
   BYTE* bits = nullptr;
-  int cellHeight = 0;  // H
-  int lineHeight = 0;  // L
+  int cellHeight = 0;  // rows of the text cell: 14, or 28 in fine resolution
+  int lineHeight = 0;  // the font's height and leading: the rows that are coded
   HeaderEncoder encoder;
 };
 
@@ -44,10 +44,10 @@ struct HeaderJob {
   WORD pageNumber = 0;
   WORD pageCount = 0;
   WORD fine = 0;
-  char recipientNumber[TEXT_FIELD + 1] = {};
-  char recipientName[TEXT_FIELD + 1] = {};
-  char senderName[SENDER_FIELD] = {};
-  char senderNumber[SENDER_FIELD] = {};
+  char recipientNumber[kRecipientFieldChars + 1] = {};
+  char recipientName[kRecipientFieldChars + 1] = {};
+  char senderName[kSenderFieldBytes] = {};
+  char senderNumber[kSenderFieldBytes] = {};
   bool french = false;
   LOGFONT font = {};
   bool fontKnown = false;

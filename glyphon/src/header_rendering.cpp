@@ -14,18 +14,18 @@
 namespace glyphon {
 namespace {
 
-constexpr int TEXT_LEFT = 50;
-constexpr int FRAME_LEFT = 100;
-constexpr int FRAME_RIGHT = 1550;
-constexpr LONG FONT_FILE_OFFSET = 25;
-constexpr DWORD LIC_GROWTH = 1024;
-constexpr const char* FONT_FILE = "LINOFACE.FNT";
+constexpr int kTextLeft = 50;
+constexpr int kFrameLeft = 100;
+constexpr int kFrameRight = 1550;
+constexpr LONG kFontFileOffset = 25;
+constexpr DWORD kLicGrowth = 1024;
+constexpr const char* kFontFile = "LINOFACE.FNT";
 
 bool ReadFontFile(const char* path, LOGFONT& font) {
   HFILE file = _lopen(path, 0);
   if (file == HFILE_ERROR) return false;
   LOGFONT read{};
-  bool ok = _llseek(file, FONT_FILE_OFFSET, 0) == FONT_FILE_OFFSET &&
+  bool ok = _llseek(file, kFontFileOffset, 0) == kFontFileOffset &&
             _lread(file, &read, sizeof read) == sizeof read;
   _lclose(file);
   if (!ok) return false;
@@ -42,11 +42,11 @@ std::string FontFileBesideLibrary() {
   std::string path = info.dli_fname;
   size_t slash = path.rfind('/');
   path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  return orvanta::DosPathOf(path + "/" + FONT_FILE);
+  return orvanta::DosPathOf(path + "/" + kFontFile);
 }
 
 bool FindFontFile(LOGFONT& font) {
-  if (ReadFontFile(FONT_FILE, font)) return true;
+  if (ReadFontFile(kFontFile, font)) return true;
   if (!Job().fontFileBesideLibrary) return false;
   std::string beside = FontFileBesideLibrary();
   return !beside.empty() && ReadFontFile(beside.c_str(), font);
@@ -95,7 +95,7 @@ bool EnsureRoom(HeaderEncoder& e, DWORD bytes) {
   const DWORD needed = e.writePosition + bytes + 2;
   if (needed > 0xFFFF) return false;  // the length is a 16-bit value
   if (needed <= GlobalSize(e.licBuffer)) return true;
-  const DWORD size = (needed + LIC_GROWTH - 1) / LIC_GROWTH * LIC_GROWTH;
+  const DWORD size = (needed + kLicGrowth - 1) / kLicGrowth * kLicGrowth;
   GlobalUnlock(e.licBuffer);
   e.lic = nullptr;
   HGLOBAL grown = GlobalReAlloc(e.licBuffer, size, GMEM_MOVEABLE | GMEM_ZEROINIT);
@@ -148,11 +148,11 @@ bool Initialise(HWND window) {
   r.lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
 
   const int rows = r.cellHeight + 2;
-  r.bitsBlock = GlobalAlloc(GHND, static_cast<DWORD>(rows) * ROW_BYTES);
+  r.bitsBlock = GlobalAlloc(GHND, static_cast<DWORD>(rows) * kRowBytes);
   if (r.bitsBlock) r.bits = static_cast<BYTE*>(GlobalLock(r.bitsBlock));
   if (r.bits) {
-    std::memset(r.bits, 0xFF, static_cast<size_t>(rows) * ROW_BYTES);
-    BITMAP description{0, ROW_PIXELS, rows, ROW_BYTES, 1, 1, r.bits};
+    std::memset(r.bits, 0xFF, static_cast<size_t>(rows) * kRowBytes);
+    BITMAP description{0, kRowPixels, rows, kRowBytes, 1, 1, r.bits};
     r.bitmap = CreateBitmapIndirect(&description);
   }
   if (!r.bitmap || !r.font) {
@@ -173,30 +173,30 @@ void Render() {
   SetTextColor(r.memoryDc, RGB(0, 0, 0));
   SetBkColor(r.memoryDc, RGB(255, 255, 255));
   SetBkMode(r.memoryDc, OPAQUE);
-  RECT area{TEXT_LEFT, 0, ROW_PIXELS, r.lineHeight};
+  RECT area{kTextLeft, 0, kRowPixels, r.lineHeight};
   DrawText(r.memoryDc, job.lastText.c_str(), -1, &area, DT_NOPREFIX | DT_WORDBREAK);
 
   const int h = r.cellHeight;
   const int bottom = job.fine ? h - 1 : h;
   HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
   HGDIOBJ previousPen = SelectObject(r.memoryDc, pen);
-  MoveTo(r.memoryDc, FRAME_LEFT, 0);
-  LineTo(r.memoryDc, FRAME_RIGHT, 0);
-  MoveTo(r.memoryDc, FRAME_RIGHT, 0);
-  LineTo(r.memoryDc, FRAME_RIGHT, h);
-  MoveTo(r.memoryDc, FRAME_LEFT, bottom);
-  LineTo(r.memoryDc, FRAME_RIGHT, bottom);
-  MoveTo(r.memoryDc, FRAME_LEFT, 0);
-  LineTo(r.memoryDc, FRAME_LEFT, h);
+  MoveTo(r.memoryDc, kFrameLeft, 0);
+  LineTo(r.memoryDc, kFrameRight, 0);
+  MoveTo(r.memoryDc, kFrameRight, 0);
+  LineTo(r.memoryDc, kFrameRight, h);
+  MoveTo(r.memoryDc, kFrameLeft, bottom);
+  LineTo(r.memoryDc, kFrameRight, bottom);
+  MoveTo(r.memoryDc, kFrameLeft, 0);
+  LineTo(r.memoryDc, kFrameLeft, h);
   SelectObject(r.memoryDc, previousPen);
   DeleteObject(pen);
 
   const int rows = h + 2;
-  GetBitmapBits(r.bitmap, static_cast<LONG>(rows) * ROW_BYTES, r.bits);
+  GetBitmapBits(r.bitmap, static_cast<LONG>(rows) * kRowBytes, r.bits);
   r.encoder.nextRow = 0;
   const int coded = std::clamp(r.lineHeight, 0, rows);
   job.lastRows.rows = coded;
-  job.lastRows.bits.assign(r.bits, r.bits + static_cast<size_t>(coded) * ROW_BYTES);
+  job.lastRows.bits.assign(r.bits, r.bits + static_cast<size_t>(coded) * kRowBytes);
 }
 
 bool EncodeRow() {
@@ -205,8 +205,8 @@ bool EncodeRow() {
   HeaderEncoder& e = r.encoder;
   const int rowsToCode = std::min(r.lineHeight, r.cellHeight + 2);
   if (e.rowsCoded >= rowsToCode) return false;
-  BYTE row[ROW_BYTES];
-  std::memcpy(row, r.bits + static_cast<size_t>(e.nextRow) * ROW_BYTES, ROW_BYTES);
+  BYTE row[kRowBytes];
+  std::memcpy(row, r.bits + static_cast<size_t>(e.nextRow) * kRowBytes, kRowBytes);
   std::vector<uint8_t> coded;
   CodeRow(row, coded);
   // A header whose lines would not fit ends with the lines that did.

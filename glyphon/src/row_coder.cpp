@@ -19,7 +19,7 @@ constexpr std::array<uint8_t, 256> MakeReversal() {
 }
 constexpr std::array<uint8_t, 256> kReversal = MakeReversal();
 
-constexpr uint8_t DLE = 0x10;
+constexpr uint8_t kDle = 0x10;
 
 // Fills bytes from bit 7 down; a full byte is stored reversed, DLE doubled.
 class BitWriter {
@@ -44,7 +44,7 @@ class BitWriter {
   void Store() {
     uint8_t stored = kReversal[current_];
     out_.push_back(stored);
-    if (stored == DLE) out_.push_back(DLE);
+    if (stored == kDle) out_.push_back(kDle);
     current_ = 0;
     free_ = 7;
   }
@@ -66,7 +66,7 @@ void CodeRun(BitWriter& bits, bool black, int run) {
 }
 
 bool AllWhite(const uint8_t* row) {
-  for (int i = 0; i < ROW_BYTES; ++i)
+  for (int i = 0; i < kRowBytes; ++i)
     if (row[i] != 0xFF) return false;
   return true;
 }
@@ -85,9 +85,9 @@ size_t CodeRow(const uint8_t* row, std::vector<uint8_t>& out) {
   bits.Put(0x001, 12);  // EOL
   bool black = false;
   int run = 0;
-  for (int byteIndex = 0; byteIndex < ROW_BYTES; ++byteIndex) {
+  for (int byteIndex = 0; byteIndex < kRowBytes; ++byteIndex) {
     const uint8_t byte = row[byteIndex];
-    const bool last = byteIndex == ROW_BYTES - 1;
+    const bool last = byteIndex == kRowBytes - 1;
     if (!last && byte == (black ? 0x00 : 0xFF)) {
       run += 8;
       continue;

@@ -9,8 +9,8 @@
 
 namespace glyphon {
 
-constexpr int ROW_PIXELS = 1728;
-constexpr int ROW_BYTES = ROW_PIXELS / 8;
+constexpr int kRowPixels = 1728;
+constexpr int kRowBytes = kRowPixels / 8;
 
 // Appends the coded row to `out`; returns the number of bytes appended.
 size_t CodeRow(const uint8_t* row, std::vector<uint8_t>& out);

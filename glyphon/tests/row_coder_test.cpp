@@ -9,10 +9,10 @@
 namespace {
 
 using glyphon::CodeRow;
-using glyphon::ROW_BYTES;
+using glyphon::kRowBytes;
 using Row = std::vector<uint8_t>;
 
-Row White() { return Row(ROW_BYTES, 0xFF); }
+Row White() { return Row(kRowBytes, 0xFF); }
 
 void Paint(Row& row, int from, int count) {
   for (int x = from; x < from + count; ++x) row[x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
@@ -37,13 +37,13 @@ TEST(RowCoder, KnownByteSequences) {
 TEST(RowCoder, RowsDecodeBackWithG3topbm) {
   std::vector<Row> rows;
   rows.push_back(White());
-  Row black(ROW_BYTES, 0x00);
+  Row black(kRowBytes, 0x00);
   rows.push_back(black);
   Row lastDiffers = White();
   Paint(lastDiffers, 1727, 1);
   rows.push_back(lastDiffers);
   Row lastWhite = black;
-  lastWhite[ROW_BYTES - 1] = 0x01;
+  lastWhite[kRowBytes - 1] = 0x01;
   rows.push_back(lastWhite);
   std::mt19937 random(7);
   for (int i = 0; i < 40; ++i) {
@@ -77,8 +77,8 @@ TEST(RowCoder, RowsDecodeBackWithG3topbm) {
   ASSERT_EQ(pbm.width, 1728);
   ASSERT_GE(pbm.height, static_cast<int>(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r) {
-    for (int b = 0; b < ROW_BYTES; ++b)
-      ASSERT_EQ(static_cast<uint8_t>(~pbm.bits[r * ROW_BYTES + b]), rows[r][b])
+    for (int b = 0; b < kRowBytes; ++b)
+      ASSERT_EQ(static_cast<uint8_t>(~pbm.bits[r * kRowBytes + b]), rows[r][b])
           << "row " << r << " byte " << b;
   }
 }

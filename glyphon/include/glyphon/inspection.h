@@ -15,7 +15,7 @@
 namespace glyphon::inspection {
 
 struct RenderedRows {
-  int rows = 0;               // rows that were coded (L)
+  int rows = 0;               // rows that were coded: the font's line height
   std::vector<uint8_t> bits;  // rows * 216 bytes, bit 7 leftmost, 1 = white
 };
 
