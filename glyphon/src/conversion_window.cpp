@@ -78,7 +78,13 @@ void Load() {
   job.french = GetProfileInt("intl", "iCountry", 1) == kFranceCountryCode;
 }
 
-void Unload() { WEP(0); }
+// When the library is dropped, a conversion still running goes with it
+// (its memory DC, bitmap, font and blocks), while the layer is still there
+// to take them back.
+void Unload() {
+  Job().rendering.reset();
+  WEP(0);
+}
 
 // Unloading runs as an exit handler of this library: it runs at dlclose,
 // and at process exit before the platform state it uses is torn down.

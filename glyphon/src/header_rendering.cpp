@@ -22,13 +22,14 @@ constexpr DWORD kLicGrowth = 1024;
 constexpr const char* kFontFile = "LINOFACE.FNT";
 
 bool ReadFontFile(const char* path, LOGFONT& font) {
-  HFILE file = _lopen(path, 0);
-  if (file == HFILE_ERROR) return false;
   LOGFONT read{};
-  bool ok = _llseek(file, kFontFileOffset, 0) == kFontFileOffset &&
-            _lread(file, &read, sizeof read) == sizeof read;
-  _lclose(file);
-  if (!ok) return false;
+  {
+    const orvanta::DosFile file(_lopen(path, 0));
+    if (!file.IsOpen()) return false;
+    if (_llseek(file.Get(), kFontFileOffset, 0) != kFontFileOffset ||
+        _lread(file.Get(), &read, sizeof read) != sizeof read)
+      return false;
+  }
   read.lfFaceName[LF_FACESIZE - 1] = '\0';
   font = read;
   return true;
@@ -50,21 +51,6 @@ bool FindFontFile(LOGFONT& font) {
   if (!Job().fontFileBesideLibrary) return false;
   std::string beside = FontFileBesideLibrary();
   return !beside.empty() && ReadFontFile(beside.c_str(), font);
-}
-
-void ReleaseRendering(Rendering& r) {
-  if (r.memoryDc) {
-    if (r.previousBitmap) SelectObject(r.memoryDc, r.previousBitmap);
-    if (r.previousFont) SelectObject(r.memoryDc, r.previousFont);
-  }
-  if (r.bitmap) DeleteObject(r.bitmap);
-  if (r.font) DeleteObject(r.font);
-  if (r.memoryDc) DeleteDC(r.memoryDc);
-  if (r.bitsBlock) {
-    GlobalUnlock(r.bitsBlock);
-    GlobalFree(r.bitsBlock);
-  }
-  r = Rendering{};
 }
 
 std::string FormatHeader(const HeaderJob& job) {
@@ -94,14 +80,16 @@ std::string FormatHeader(const HeaderJob& job) {
 bool EnsureRoom(HeaderEncoder& e, DWORD bytes) {
   const DWORD needed = e.writePosition + bytes + 2;
   if (needed > 0xFFFF) return false;  // the length is a 16-bit value
-  if (needed <= GlobalSize(e.licBuffer)) return true;
+  if (needed <= GlobalSize(e.licBuffer.Get())) return true;
   const DWORD size = (needed + kLicGrowth - 1) / kLicGrowth * kLicGrowth;
-  GlobalUnlock(e.licBuffer);
-  e.lic = nullptr;
-  HGLOBAL grown = GlobalReAlloc(e.licBuffer, size, GMEM_MOVEABLE | GMEM_ZEROINIT);
-  if (grown) e.licBuffer = grown;
-  e.lic = static_cast<BYTE*>(GlobalLock(e.licBuffer));
-  return grown != 0 && e.lic != nullptr;
+  e.lock.reset();
+  const HGLOBAL grown = GlobalReAlloc(e.licBuffer.Get(), size, GMEM_MOVEABLE | GMEM_ZEROINIT);
+  if (grown) {
+    e.licBuffer.Release();  // it lives on as `grown`
+    e.licBuffer.Reset(grown);
+  }
+  e.lock.emplace(e.licBuffer.Get());
+  return grown != 0 && e.Lic() != nullptr;
 }
 
 }  // namespace
@@ -109,9 +97,8 @@ bool EnsureRoom(HeaderEncoder& e, DWORD bytes) {
 void EnumerateFonts(HWND window) {
   HeaderJob& job = Job();
   if (job.fontKnown || !job.enumerateFonts) return;
-  HDC dc = GetDC(window);
-  EnumFonts(dc, nullptr, &FONTFUNC, 0);
-  ReleaseDC(window, dc);
+  const orvanta::WindowDc dc(window);
+  EnumFonts(dc.Get(), nullptr, &FONTFUNC, 0);
 }
 
 bool Initialise(HWND window) {
@@ -120,83 +107,78 @@ bool Initialise(HWND window) {
     if (!FindFontFile(job.font)) return false;
     job.fontKnown = true;
   }
-  Rendering r;
+  // Built in place; a failure on the way resets it, which releases what
+  // was taken in the order the fields give.
+  Rendering& r = job.rendering.emplace();
+  auto fail = [&] {
+    job.rendering.reset();
+    return false;
+  };
   r.cellHeight = job.fine ? 28 : 14;
   HeaderEncoder& e = r.encoder;
-  e.licBuffer = GlobalAlloc(GHND, std::max<DWORD>(job.initialLicBytes, 2));
-  if (!e.licBuffer) return false;
-  e.lic = static_cast<BYTE*>(GlobalLock(e.licBuffer));
-  auto freeLic = [&] {
-    GlobalUnlock(e.licBuffer);
-    GlobalFree(e.licBuffer);
-  };
-  HDC windowDc = GetDC(window);
-  r.memoryDc = CreateCompatibleDC(windowDc);
-  ReleaseDC(window, windowDc);
-  if (!r.memoryDc || !e.lic) {
-    freeLic();
-    ReleaseRendering(r);
-    return false;
-  }
+  e.licBuffer.Reset(GlobalAlloc(GHND, std::max<DWORD>(job.initialLicBytes, 2)));
+  if (!e.licBuffer) return fail();
+  e.lock.emplace(e.licBuffer.Get());
+  r.memoryDc.Reset(CreateCompatibleDC(orvanta::WindowDc(window).Get()));
+  if (!r.memoryDc || !e.Lic()) return fail();
+
   LOGFONT font = job.font;
   font.lfHeight = static_cast<int16_t>(r.cellHeight);
   font.lfWidth = job.fine ? 11 : 12;
-  r.font = CreateFontIndirect(&font);
-  if (r.font) r.previousFont = SelectObject(r.memoryDc, r.font);
+  r.font.Reset(CreateFontIndirect(&font));
+  if (r.font) r.fontSelection.emplace(r.memoryDc.Get(), r.font.Get());
   TEXTMETRIC metrics{};
-  GetTextMetrics(r.memoryDc, &metrics);
+  GetTextMetrics(r.memoryDc.Get(), &metrics);
   r.lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
 
   const int rows = r.cellHeight + 2;
-  r.bitsBlock = GlobalAlloc(GHND, static_cast<DWORD>(rows) * kRowBytes);
-  if (r.bitsBlock) r.bits = static_cast<BYTE*>(GlobalLock(r.bitsBlock));
-  if (r.bits) {
-    std::memset(r.bits, 0xFF, static_cast<size_t>(rows) * kRowBytes);
-    BITMAP description{0, kRowPixels, rows, kRowBytes, 1, 1, r.bits};
-    r.bitmap = CreateBitmapIndirect(&description);
+  r.bitsBlock.Reset(GlobalAlloc(GHND, static_cast<DWORD>(rows) * kRowBytes));
+  if (r.bitsBlock) r.bitsLock.emplace(r.bitsBlock.Get());
+  if (BYTE* bits = r.Bits()) {
+    std::memset(bits, 0xFF, static_cast<size_t>(rows) * kRowBytes);
+    BITMAP description{0, kRowPixels, rows, kRowBytes, 1, 1, bits};
+    r.bitmap.Reset(CreateBitmapIndirect(&description));
   }
-  if (!r.bitmap || !r.font) {
-    freeLic();
-    ReleaseRendering(r);
-    return false;
-  }
-  r.previousBitmap = SelectObject(r.memoryDc, r.bitmap);
+  if (!r.bitmap || !r.font) return fail();
+  r.bitmapSelection.emplace(r.memoryDc.Get(), r.bitmap.Get());
   e.rowsCoded = 0;
-  job.rendering = r;
   return true;
 }
 
 void Render() {
   HeaderJob& job = Job();
   Rendering& r = *job.rendering;
+  const HDC dc = r.memoryDc.Get();
   job.lastText = FormatHeader(job);
-  SetTextColor(r.memoryDc, RGB(0, 0, 0));
-  SetBkColor(r.memoryDc, RGB(255, 255, 255));
-  SetBkMode(r.memoryDc, OPAQUE);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetBkMode(dc, OPAQUE);
   RECT area{kTextLeft, 0, kRowPixels, r.lineHeight};
-  DrawText(r.memoryDc, job.lastText.c_str(), -1, &area, DT_NOPREFIX | DT_WORDBREAK);
+  DrawText(dc, job.lastText.c_str(), -1, &area, DT_NOPREFIX | DT_WORDBREAK);
 
+  // The frame, over the text: top, right, bottom, left.
   const int h = r.cellHeight;
   const int bottom = job.fine ? h - 1 : h;
-  HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-  HGDIOBJ previousPen = SelectObject(r.memoryDc, pen);
-  MoveTo(r.memoryDc, kFrameLeft, 0);
-  LineTo(r.memoryDc, kFrameRight, 0);
-  MoveTo(r.memoryDc, kFrameRight, 0);
-  LineTo(r.memoryDc, kFrameRight, h);
-  MoveTo(r.memoryDc, kFrameLeft, bottom);
-  LineTo(r.memoryDc, kFrameRight, bottom);
-  MoveTo(r.memoryDc, kFrameLeft, 0);
-  LineTo(r.memoryDc, kFrameLeft, h);
-  SelectObject(r.memoryDc, previousPen);
-  DeleteObject(pen);
+  {
+    const orvanta::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
+    const orvanta::SelectedObject drawing(dc, pen.Get());
+    MoveTo(dc, kFrameLeft, 0);
+    LineTo(dc, kFrameRight, 0);
+    MoveTo(dc, kFrameRight, 0);
+    LineTo(dc, kFrameRight, h);
+    MoveTo(dc, kFrameLeft, bottom);
+    LineTo(dc, kFrameRight, bottom);
+    MoveTo(dc, kFrameLeft, 0);
+    LineTo(dc, kFrameLeft, h);
+  }
 
   const int rows = h + 2;
-  GetBitmapBits(r.bitmap, static_cast<LONG>(rows) * kRowBytes, r.bits);
+  BYTE* bits = r.Bits();
+  GetBitmapBits(r.bitmap.Get(), static_cast<LONG>(rows) * kRowBytes, bits);
   r.encoder.nextRow = 0;
   const int coded = std::clamp(r.lineHeight, 0, rows);
   job.lastRows.rows = coded;
-  job.lastRows.bits.assign(r.bits, r.bits + static_cast<size_t>(coded) * kRowBytes);
+  job.lastRows.bits.assign(bits, bits + static_cast<size_t>(coded) * kRowBytes);
 }
 
 bool EncodeRow() {
@@ -206,12 +188,12 @@ bool EncodeRow() {
   const int rowsToCode = std::min(r.lineHeight, r.cellHeight + 2);
   if (e.rowsCoded >= rowsToCode) return false;
   BYTE row[kRowBytes];
-  std::memcpy(row, r.bits + static_cast<size_t>(e.nextRow) * kRowBytes, kRowBytes);
+  std::memcpy(row, r.Bits() + static_cast<size_t>(e.nextRow) * kRowBytes, kRowBytes);
   std::vector<uint8_t> coded;
   CodeRow(row, coded);
   // A header whose lines would not fit ends with the lines that did.
   if (!EnsureRoom(e, static_cast<DWORD>(coded.size()))) return false;
-  std::memcpy(e.lic + e.writePosition, coded.data(), coded.size());
+  std::memcpy(e.Lic() + e.writePosition, coded.data(), coded.size());
   e.writePosition += static_cast<DWORD>(coded.size());
   ++e.rowsCoded;
   ++e.nextRow;
@@ -222,26 +204,24 @@ void Finish() {
   HeaderJob& job = Job();
   Rendering& r = *job.rendering;
   HeaderEncoder& e = r.encoder;
-  if (e.lic) {
-    e.lic[e.writePosition] = 0;
-    e.lic[e.writePosition + 1] = 0;
-    GlobalUnlock(e.licBuffer);
+  if (BYTE* lic = e.Lic()) {
+    lic[e.writePosition] = 0;
+    lic[e.writePosition + 1] = 0;
   }
-  job.licBuffer = e.licBuffer;
+  r.ReleaseBitmapAndFont();
+  e.lock.reset();
+  job.licBuffer = e.licBuffer.Release();  // the result, until FREELICBUFFER
   job.licLength = static_cast<WORD>(e.writePosition + 2);
-  ReleaseRendering(r);
-  job.rendering.reset();
+  job.rendering.reset();  // the memory DC, then the bitmap's bits
 }
 
 void Abort() {
   HeaderJob& job = Job();
   Rendering& r = *job.rendering;
-  if (r.encoder.licBuffer) {
-    GlobalUnlock(r.encoder.licBuffer);
-    GlobalFree(r.encoder.licBuffer);
-  }
-  ReleaseRendering(r);
-  job.rendering.reset();
+  r.ReleaseBitmapAndFont();
+  r.encoder.lock.reset();
+  r.encoder.licBuffer.Reset();  // no result remains
+  job.rendering.reset();        // the memory DC, then the bitmap's bits
 }
 
 }  // namespace glyphon
