@@ -1,8 +1,8 @@
-// The exported interface, the hidden "GLYPHON" window that runs a
-// conversion one step per message, and loading and unloading.
+// The hidden "GLYPHON" window that runs a conversion one step per message,
+// loading and unloading, and the hooks of inspection.h.
 #include <cstdlib>
-#include <cstring>
 
+#include "export_guard.h"
 #include "header_job.h"
 
 namespace glyphon {
@@ -14,8 +14,6 @@ HeaderJob& Job() {
 
 namespace {
 
-constexpr const char* kClassName = "GLYPHON";
-constexpr const char* kSettingsFile = "COMAPP.INI";
 constexpr int kFranceCountryCode = 33;
 
 // Between steps the caller's windows get their messages, so the caller
@@ -26,16 +24,6 @@ void DrainQueue() {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-}
-
-void CopyField(char (&field)[kRecipientFieldChars + 1], LPCSTR text) {
-  std::memset(field, 0, sizeof field);
-  for (int i = 0; i < kRecipientFieldChars && text[i] != '\0'; ++i) field[i] = text[i];
-}
-
-void ClearCaller(HeaderJob& job) {
-  job.parentWindow = 0;
-  job.callback = nullptr;
 }
 
 void NotifyCompletion(HeaderJob& job, bool ready) {
@@ -62,8 +50,6 @@ LRESULT Step(HWND window, UINT successor) {
   if (successor != 0 && !job.aborted && job.rendering) PostMessage(window, successor, 0, 0);
   return 0;
 }
-
-bool Running(const HeaderJob& job) { return job.rendering.has_value() && !job.aborted; }
 
 void Load() {
   HeaderJob& job = Job();
@@ -93,111 +79,7 @@ __attribute__((constructor)) void LibMain() {
   std::atexit(&Unload);
 }
 
-}  // namespace
-
-namespace inspection {
-
-RenderedRows LastRenderedRows() { return Job().lastRows; }
-std::string LastHeaderText() { return Job().lastText; }
-void ForgetFont(bool enumerate, bool besideLibrary) {
-  Job().fontKnown = false;
-  Job().enumerateFonts = enumerate;
-  Job().fontFileBesideLibrary = besideLibrary;
-}
-
-void SetInitialLicBufferBytes(uint32_t bytes) { Job().initialLicBytes = bytes; }
-
-}  // namespace inspection
-}  // namespace glyphon
-
-using glyphon::HeaderJob;
-using glyphon::Job;
-
-int WEP(int) {
-  HeaderJob& job = Job();
-  if (job.classRegistered) UnregisterClass(glyphon::kClassName, job.instance);
-  job.classRegistered = false;
-  return 1;
-}
-
-int GETLICINFO(WORD FAR* licBuffer, WORD FAR* length) {
-  const HeaderJob& job = Job();
-  if (job.busy) return 0;
-  if (licBuffer) *licBuffer = job.licBuffer;
-  if (length) *length = job.licBuffer ? job.licLength : 0;
-  return 1;
-}
-
-int FREELICBUFFER() {
-  HeaderJob& job = Job();
-  if (job.busy || !job.licBuffer) return 0;
-  if ((GlobalFlags(job.licBuffer) & GMEM_LOCKCOUNT) != 0) return 0;
-  GlobalFree(job.licBuffer);
-  job.licBuffer = 0;
-  job.licLength = 0;
-  return 1;
-}
-
-int REGISTERPARENTCALLBACKGLYPHON(GlyphonCallback callback) {
-  HeaderJob& job = Job();
-  if (!job.busy || !callback || job.callback) return 0;
-  job.callback = callback;
-  return 1;
-}
-
-int GLYPHONSITUATION() { return Job().busy ? 1 : 0; }
-
-int ABORTGLYPHON() {
-  HeaderJob& job = Job();
-  if (!job.busy || !glyphon::Running(job) || !job.hiddenWindow) return 0;
-  SendMessage(job.hiddenWindow, GM_ABORT, 0, 0);
-  return 1;
-}
-
-int REGISTERPARENTWINDOWGLYPHON(HWND parent) {
-  HeaderJob& job = Job();
-  if (!job.busy) return 0;
-  job.parentWindow = parent;
-  return 1;
-}
-
-int GLYPHON(WORD pageNumber, WORD pageCount, WORD fine, LPCSTR recipientNumber,
-            LPCSTR recipientName, GlyphonCallback callback) {
-  HeaderJob& job = Job();
-  if (job.busy || job.licBuffer || !job.classRegistered) return 0;
-  job.busy = true;
-  job.aborted = false;
-  job.hiddenWindow =
-      CreateWindow(glyphon::kClassName, "", 0, 0, 0, 0, 0, 0, 0, job.instance, nullptr);
-  if (!job.hiddenWindow) {
-    job.busy = false;
-    glyphon::ClearCaller(job);
-    return 0;
-  }
-  if (recipientNumber) glyphon::CopyField(job.recipientNumber, recipientNumber);
-  if (recipientName) glyphon::CopyField(job.recipientName, recipientName);
-  job.fine = fine;
-  job.pageNumber = pageNumber;
-  job.pageCount = pageCount;
-  if (SendMessage(job.hiddenWindow, GM_INITIALISE, 0, 0) != 0 || job.aborted) {
-    // An abort taken while initialisation drained the queue ends it too.
-    if (job.rendering) glyphon::Abort();
-    DestroyWindow(job.hiddenWindow);
-    job.hiddenWindow = 0;
-    job.busy = false;
-    glyphon::ClearCaller(job);
-    return 0;
-  }
-  if (callback) job.callback = callback;
-  GetPrivateProfileString("USERINFO", "SNAME", "", job.senderName, glyphon::kSenderFieldBytes,
-                          glyphon::kSettingsFile);
-  GetPrivateProfileString("USERINFO", "SPHONE", "", job.senderNumber, glyphon::kSenderFieldBytes,
-                          glyphon::kSettingsFile);
-  return 1;
-}
-
-LRESULT CONVERTPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace glyphon;
+LRESULT ConversionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HeaderJob& job = Job();
   switch (message) {
     case WM_CREATE: EnumerateFonts(window); return Step(window, 0);
@@ -239,18 +121,32 @@ LRESULT CONVERTPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int FONTFUNC(const LOGFONT FAR* font, const TEXTMETRIC FAR*, int, LPARAM) {
-  HeaderJob& job = Job();
-  char face[LF_FACESIZE + 1] = {};
-  for (int i = 0; i < LF_FACESIZE && font->lfFaceName[i] != '\0'; ++i) {
-    char c = font->lfFaceName[i];
-    face[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  if (std::strstr(face, "COURIER NEW") == nullptr) return 1;
-  job.font = *font;
-  job.fontKnown = true;
-  return 0;
+}  // namespace
+
+namespace inspection {
+
+RenderedRows LastRenderedRows() { return Job().lastRows; }
+std::string LastHeaderText() { return Job().lastText; }
+void ForgetFont(bool enumerate, bool besideLibrary) {
+  Job().fontKnown = false;
+  Job().enumerateFonts = enumerate;
+  Job().fontFileBesideLibrary = besideLibrary;
 }
 
-const glyphon::inspection::RenderedRows* glyphon_last_rendered_rows() { return &Job().lastRows; }
-const char* glyphon_last_header_text() { return Job().lastText.c_str(); }
+void SetInitialLicBufferBytes(uint32_t bytes) { Job().initialLicBytes = bytes; }
+
+}  // namespace inspection
+}  // namespace glyphon
+
+LRESULT CONVERTPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A failed step reads as a failed initialisation, or as handled.
+  const LRESULT failure = message == GM_INITIALISE ? 1 : 0;
+  return glyphon::Guarded("CONVERTPROC", failure, [&] {
+    return glyphon::ConversionMessage(window, message, wParam, lParam);
+  });
+}
+
+const glyphon::inspection::RenderedRows* glyphon_last_rendered_rows() {
+  return &glyphon::Job().lastRows;
+}
+const char* glyphon_last_header_text() { return glyphon::Job().lastText.c_str(); }

@@ -12,6 +12,7 @@
 
 namespace glyphon {
 
+constexpr char kClassName[] = "GLYPHON";  // the hidden window's class, and its menu name
 constexpr int kRecipientFieldChars = 20;  // recipient texts, columns
 constexpr int kSenderFieldBytes = 20;     // sender texts, bytes with the zero
 
@@ -89,6 +90,9 @@ struct HeaderJob {
 };
 
 HeaderJob& Job();
+
+// A conversion has its rendering state and was not aborted.
+inline bool Running(const HeaderJob& job) { return job.rendering.has_value() && !job.aborted; }
 
 // The steps; each returns whether a successor step should follow.
 void EnumerateFonts(HWND window);

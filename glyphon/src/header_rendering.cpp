@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export_guard.h"
 #include "header_job.h"
 #include "orvanta/host.h"
 #include "row_coder.h"
@@ -225,3 +226,20 @@ void Abort() {
 }
 
 }  // namespace glyphon
+
+// Takes the first installed font whose face name holds COURIER NEW, in
+// any case; 0 stops the enumeration.
+int FONTFUNC(const LOGFONT FAR* font, const TEXTMETRIC FAR*, int, LPARAM) {
+  return glyphon::Guarded("FONTFUNC", 0, [&] {
+    char face[LF_FACESIZE + 1] = {};
+    for (int i = 0; i < LF_FACESIZE && font->lfFaceName[i] != '\0'; ++i) {
+      const char c = font->lfFaceName[i];
+      face[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (std::strstr(face, "COURIER NEW") == nullptr) return 1;
+    glyphon::HeaderJob& job = glyphon::Job();
+    job.font = *font;
+    job.fontKnown = true;
+    return 0;
+  });
+}
