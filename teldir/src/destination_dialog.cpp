@@ -7,7 +7,7 @@
 #include "configuration.h"
 #include "destination_list.h"
 #include "dialog_ids.h"
-#include "export_guard.h"
+#include "dialogs.h"
 #include "library_state.h"
 #include "list_lines.h"
 #include "phone_book_file.h"
@@ -286,6 +286,8 @@ BOOL Open(HWND dialog, LPSTR params) {
   return TRUE;
 }
 
+}  // namespace
+
 int GetTransmissionParams(HWND owner, LPSTR transmissionParams) {
   if (transmissionParams == nullptr) {
     MessageBox(owner, kNoBuffer, kCaptionTelecomPhoneBook, MB_OK);
@@ -315,17 +317,4 @@ BOOL MailerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
-}  // namespace
 }  // namespace teldir
-
-using namespace teldir;
-
-int GETTRANSMISSIONPARAMS(HWND owner, LPSTR transmissionParams) {
-  return Guarded("GETTRANSMISSIONPARAMS", 0,
-                 [&] { return GetTransmissionParams(owner, transmissionParams); });
-}
-
-BOOL PHONEMAILERDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded("PHONEMAILERDLGPROC", FALSE,
-                 [&] { return MailerDialogMessage(dialog, message, wParam, lParam); });
-}

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "win16/win16.h"
+
 namespace teldir {
 
 template <typename Result, typename Body>
@@ -19,6 +21,14 @@ Result Guarded(const char* entry, Result failure, Body&& body) noexcept {
     std::fprintf(stderr, "TELDIR: %s stopped by an exception\n", entry);
   }
   return failure;
+}
+
+// A dialog procedure through Guarded: an exception reads as a message it
+// did not handle.
+template <BOOL (*Procedure)(HWND, UINT, WPARAM, LPARAM)>
+BOOL GuardedDialogProc(const char* entry, HWND dialog, UINT message, WPARAM wParam,
+                       LPARAM lParam) noexcept {
+  return Guarded(entry, FALSE, [&] { return Procedure(dialog, message, wParam, lParam); });
 }
 
 }  // namespace teldir

@@ -1,8 +1,7 @@
 // Loading and unloading of the library: it keeps its instance handle, under
-// which its dialog templates are found, and WEP only returns 1.
+// which its dialog templates are found.
 #include <cstdlib>
 
-#include "export_guard.h"
 #include "library_resources.h"
 #include "library_state.h"
 #include "teldir/teldir.h"
@@ -33,7 +32,3 @@ __attribute__((constructor)) void LibMain() {
 
 }  // namespace
 }  // namespace teldir
-
-int WEP(int) {
-  return teldir::Guarded("WEP", 1, [] { return 1; });
-}

@@ -5,7 +5,7 @@
 
 #include "configuration.h"
 #include "dialog_ids.h"
-#include "export_guard.h"
+#include "dialogs.h"
 #include "library_state.h"
 #include "list_lines.h"
 #include "phone_book_file.h"
@@ -153,6 +153,8 @@ BOOL Open(HWND dialog, LPARAM params) {
   return TRUE;
 }
 
+}  // namespace
+
 BOOL EditDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return Open(dialog, lParam);
   if (message != WM_COMMAND) return FALSE;
@@ -178,12 +180,4 @@ BOOL EditDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-}  // namespace
 }  // namespace teldir
-
-using namespace teldir;
-
-BOOL PHONEEDITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded("PHONEEDITDLGPROC", FALSE,
-                 [&] { return EditDialogMessage(dialog, message, wParam, lParam); });
-}

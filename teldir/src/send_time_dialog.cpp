@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialog_ids.h"
-#include "export_guard.h"
+#include "dialogs.h"
 #include "library_state.h"
 #include "system_clock.h"
 #include "teldir/teldir.h"
@@ -123,6 +123,8 @@ bool SendFax(HWND dialog) {
   return true;
 }
 
+}  // namespace
+
 BOOL TimeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
@@ -156,12 +158,4 @@ BOOL TimeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-}  // namespace
 }  // namespace teldir
-
-using namespace teldir;
-
-BOOL DATETIMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded("DATETIMEDLGPROC", FALSE,
-                 [&] { return TimeDialogMessage(dialog, message, wParam, lParam); });
-}
