@@ -39,4 +39,24 @@ int NumberLength(const LineWindow& window, const LineShape& shape);
 // `failed` is set when a read or write fails.
 LONG PassLongLine(HFILE file, LONG offset, HFILE copyTo, bool& failed);
 
+// Calls visit(window, shape) for every line of the book that fits the
+// window, from its start, until the book ends (a read of fewer than 3
+// bytes, a NUL, a last line without its CR LF) or visit returns false.
+template <typename Visit>
+void ForEachLine(HFILE book, Visit&& visit) {
+  LineWindow window;
+  LONG offset = 0;
+  while (ReadLineWindow(book, offset, window) && window.count >= 3) {
+    const LineShape shape = ShapeOf(window);
+    if (shape.end == LineEnd::TooLong) {
+      bool failed = false;
+      offset = PassLongLine(book, offset, HFILE_ERROR, failed);
+      if (offset < 0) return;
+      continue;
+    }
+    if (!visit(window, shape) || shape.end != LineEnd::CrLf) return;
+    offset += shape.length + 2;
+  }
+}
+
 }  // namespace teldir

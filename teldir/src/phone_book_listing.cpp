@@ -108,20 +108,10 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
   orvanta::DosFile file;
   if (const int failure = OpenBookToList(dialog, path, file)) return failure;
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
-  LineWindow window;
-  LONG offset = 0;
-  while (ReadLineWindow(file.Get(), offset, window) && window.count >= 3) {
-    const LineShape shape = ShapeOf(window);
-    if (shape.end == LineEnd::TooLong) {
-      bool failed = false;
-      offset = PassLongLine(file.Get(), offset, HFILE_ERROR, failed);
-      if (offset < 0) break;
-      continue;
-    }
+  ForEachLine(file.Get(), [&](const LineWindow& window, const LineShape& shape) {
     if (shape.tab >= 0) OfferEntry(dialog, listId, window, shape);
-    if (shape.end != LineEnd::CrLf) break;
-    offset += shape.length + 2;
-  }
+    return true;
+  });
   return 0;
 }
 

@@ -35,42 +35,28 @@ FindResult FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut) {
   const size_t searched = name != nullptr ? std::strlen(name) : 0;
   if (searched == 0) return FindResult::NotFound;
 
-  LineWindow window;
-  LONG offset = 0;
-  while (ReadLineWindow(file.Get(), offset, window) && window.count >= 3) {
-    const LineShape shape = ShapeOf(window);
-    if (shape.end == LineEnd::TooLong) {
-      bool failed = false;
-      offset = PassLongLine(file.Get(), offset, HFILE_ERROR, failed);
-      if (offset < 0) break;
-      continue;
-    }
-    if (shape.tab < 0) {
-      if (shape.end != LineEnd::CrLf) break;
-      offset += shape.length + 2;
-      continue;
-    }
+  FindResult result = FindResult::NotFound;
+  ForEachLine(file.Get(), [&](const LineWindow& window, const LineShape& shape) {
+    if (shape.tab < 0) return true;
     char entryName[kLineWindowBytes + 1];
     std::memcpy(entryName, window.bytes, static_cast<size_t>(shape.tab));
     entryName[shape.tab] = '\0';
     TrimSpaces(entryName);
-    if (std::strncmp(entryName, name, searched) == 0) {
-      if (fullNameOut != nullptr) {
-        const size_t n = std::min(std::strlen(entryName), static_cast<size_t>(kNameChars));
-        std::memcpy(fullNameOut, entryName, n);
-        fullNameOut[n] = '\0';
-      }
-      if (numberOut != nullptr) {
-        const int n = std::min(NumberLength(window, shape), kFoundNumberChars);
-        std::memcpy(numberOut, window.bytes + shape.tab + 1, static_cast<size_t>(n));
-        numberOut[n] = '\0';
-      }
-      return FindResult::Found;
+    if (std::strncmp(entryName, name, searched) != 0) return true;
+    if (fullNameOut != nullptr) {
+      const size_t n = std::min(std::strlen(entryName), static_cast<size_t>(kNameChars));
+      std::memcpy(fullNameOut, entryName, n);
+      fullNameOut[n] = '\0';
     }
-    if (shape.end != LineEnd::CrLf) break;
-    offset += shape.length + 2;
-  }
-  return FindResult::NotFound;
+    if (numberOut != nullptr) {
+      const int n = std::min(NumberLength(window, shape), kFoundNumberChars);
+      std::memcpy(numberOut, window.bytes + shape.tab + 1, static_cast<size_t>(n));
+      numberOut[n] = '\0';
+    }
+    result = FindResult::Found;
+    return false;
+  });
+  return result;
 }
 
 }  // namespace teldir
