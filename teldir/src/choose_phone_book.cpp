@@ -51,9 +51,8 @@ bool ChoosePhoneBook(HWND owner, LPSTR pathOut) {
   // loading refuses it with its own message.
   if (lstrlen(pathOut) > kPhoneBookPathChars) return true;
   if (!CreateEmptyFile(pathOut)) {
-    LPSTR message = State().messageBuffer;
-    wsprintf(message, "Cannot create the Phone Book :\n\"%s\"\nYour disk may be full.", pathOut);
-    MessageBox(owner, message, kCaptionFaxDriverPhoneBookError, MB_OK);
+    ShowQuoting(owner, "Cannot create the Phone Book :\n\"%s\"\nYour disk may be full.", pathOut,
+                kCaptionFaxDriverPhoneBookError);
     return false;
   }
   return true;

@@ -39,12 +39,6 @@ constexpr char kMissing[] = "\x01";  // a default no setting can hold
 constexpr int kListNameChars = 12;   // DLSTnnnn.TPB
 constexpr int kLastListNumber = 9999;
 
-void ShowQuoting(HWND owner, LPCSTR format, LPCSTR path, LPCSTR caption) {
-  LibraryState& state = State();
-  wsprintf(state.messageBuffer, format, path);
-  MessageBox(owner, state.messageBuffer, caption, MB_OK);
-}
-
 }  // namespace
 
 bool ResolvePhoneBook(HWND owner, LPSTR pathOut) {

@@ -7,6 +7,12 @@ LibraryState& State() {
   return state;
 }
 
+void ShowQuoting(HWND owner, LPCSTR format, LPCSTR text, LPCSTR caption, UINT style) {
+  LibraryState& state = State();
+  wsprintf(state.messageBuffer, format, text);
+  MessageBox(owner, state.messageBuffer, caption, style);
+}
+
 void ReleaseLibraryState() {
   LibraryState& state = State();
   const HINSTANCE instance = state.instance;

@@ -75,6 +75,10 @@ struct LibraryState {
 
 LibraryState& State();
 
+// Composes `format` with one quoted name or path in MessageBuffer and shows
+// it in a message box.
+void ShowQuoting(HWND owner, LPCSTR format, LPCSTR text, LPCSTR caption, UINT style = MB_OK);
+
 // Frees what the library holds (path storage, width table, selection array)
 // and forgets everything else: the state of a freshly loaded library,
 // keeping its module. For unloading and for tests.

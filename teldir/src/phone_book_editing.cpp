@@ -24,12 +24,6 @@ constexpr char kBadLength[] =
     "The name must have 1 to 199 characters\nand the number at most 78.\nUnable to add entry.";
 constexpr char kWriteFailure[] = "Failure on writing phone book file :\n\"%s\"";
 
-void ShowQuoting(HWND owner, LPCSTR format, LPCSTR text, UINT style) {
-  LibraryState& state = State();
-  wsprintf(state.messageBuffer, format, text);
-  MessageBox(owner, state.messageBuffer, kCaptionPhoneBook, style);
-}
-
 bool HasLineBreakOrTab(LPCSTR text) { return std::strpbrk(text, "\t\r\n") != nullptr; }
 
 // A line that would break the book's format: refused with a message.
@@ -114,14 +108,12 @@ BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number) {
   TrimSpaces(name);
   if (RefuseUnwritableEntry(owner, name, number)) return BookChange::Failed;
   if (FindEntry(name, nullptr, nullptr) == FindResult::Found) {
-    LibraryState& state = State();
-    wsprintf(state.messageBuffer, kNameExists, name);
-    MessageBox(owner, state.messageBuffer, kCaptionPhoneBook, MB_OK | MB_ICONHAND);
+    ShowQuoting(owner, kNameExists, name, kCaptionPhoneBook, MB_OK | MB_ICONHAND);
     return BookChange::Failed;
   }
   orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
-    ShowQuoting(owner, kOpenFailure, book, MB_OK);
+    ShowQuoting(owner, kOpenFailure, book, kCaptionPhoneBook);
     return BookChange::Failed;
   }
   const std::string line = std::string(name) + '\t' + number + "\r\n";
@@ -130,7 +122,7 @@ BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number) {
     return BookChange::Done;
   // Take back whatever part of the line reached the disk.
   if (end >= 0 && _llseek(file.Get(), end, 0) == end) _lwrite(file.Get(), "", 0);
-  ShowQuoting(owner, kWriteFailure, book, MB_OK);
+  ShowQuoting(owner, kWriteFailure, book, kCaptionPhoneBook);
   return BookChange::Failed;
 }
 
@@ -140,7 +132,7 @@ BookChange DeleteEntry(HWND owner, LPSTR name) {
   if (book == nullptr) return BookChange::NoBook;
   orvanta::DosFile file = OpenDosFile(book, OF_READWRITE);
   if (!file.IsOpen()) {
-    ShowQuoting(owner, kOpenFailure, book, MB_OK);
+    ShowQuoting(owner, kOpenFailure, book, kCaptionPhoneBook);
     return BookChange::Failed;
   }
   char scratchPath[144] = {};
