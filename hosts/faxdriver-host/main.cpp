@@ -1,13 +1,14 @@
 // Plays the fax printer driver: loads TELDIR with dlopen, asks it where and
 // when to send a fax with GETTRANSMISSIONPARAMS on a buffer of its own, and
 // prints what came back, with the lines of a destination list.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "hosts/support/host_main.h"
+#include "hosts/support/loaded_library.h"
+#include "orvanta/scoped.h"
 #include "teldir/teldir.h"
 #include "win16/win16.h"
 
@@ -41,11 +42,10 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-bool FixClock(void* library, const char* text) {
-  using FixClockProc = void (*)(int, int, int, int, int);
-  auto fix = reinterpret_cast<FixClockProc>(dlsym(library, "teldir_fix_clock"));
+bool FixClock(const hosts::LoadedLibrary& library, const char* text) {
+  void (*fix)(int, int, int, int, int) = nullptr;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  if (fix == nullptr ||
+  if (!library.Find("teldir_fix_clock", fix) ||
       std::sscanf(text, "%d-%d-%d %d:%d", &year, &month, &day, &hour, &minute) != 5)
     return false;
   fix(year, month, day, hour, minute);
@@ -70,13 +70,15 @@ std::string FieldText(const char* field, int size) {
 
 // The lines of a destination list, as the driver would dial them.
 void PrintListLines(const std::string& path) {
-  const HFILE file = _lopen(path.c_str(), READ);
-  if (file == HFILE_ERROR) return;
   std::string content;
-  char chunk[512];
-  for (UINT n; (n = _lread(file, chunk, sizeof chunk)) > 0 && n != static_cast<UINT>(HFILE_ERROR);)
-    content.append(chunk, n);
-  _lclose(file);
+  {
+    const orvanta::DosFile file(_lopen(path.c_str(), READ));
+    if (!file.IsOpen()) return;
+    char chunk[512];
+    for (UINT n;
+         (n = _lread(file.Get(), chunk, sizeof chunk)) > 0 && n != static_cast<UINT>(HFILE_ERROR);)
+      content.append(chunk, n);
+  }
   size_t start = 0;
   while (start < content.size()) {
     const size_t end = content.find("\r\n", start);
@@ -91,31 +93,8 @@ LRESULT CALLBACK DriverWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  Options o;
-  if (!Parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: faxdriver-host [--null-buffer] [--clock \"YYYY-MM-DD HH:MM\"]"
-                 " [--lib PATH]\n");
-    return 2;
-  }
-  void* library = dlopen(o.library.c_str(), RTLD_NOW);
-  auto getParams =
-      library != nullptr
-          ? reinterpret_cast<GetTransmissionParamsProc>(dlsym(library, "GETTRANSMISSIONPARAMS"))
-          : nullptr;
-  if (getParams == nullptr) {
-    std::fprintf(stderr, "faxdriver-host: cannot load %s: %s\n", o.library.c_str(), dlerror());
-    return 2;
-  }
-  if (o.clock != nullptr && !FixClock(library, o.clock)) {
-    std::fprintf(stderr, "faxdriver-host: bad clock \"%s\"\n", o.clock);
-    return 2;
-  }
-
+// The driver's own window, which owns the library's dialogs.
+HWND MakeDriverWindow() {
   WNDCLASS wc{};
   wc.lpfnWndProc = &DriverWindowProc;
   wc.hInstance = GetModuleHandle(nullptr);
@@ -126,7 +105,23 @@ int main(int argc, char** argv) {
                                    300, 0, 0, wc.hInstance, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  return window;
+}
 
+// Asks the library once, as the driver would, and prints what came back.
+int Run(const Options& o) {
+  const hosts::LoadedLibrary library(o.library);
+  GetTransmissionParamsProc getParams = nullptr;
+  if (!library.Find("GETTRANSMISSIONPARAMS", getParams)) {
+    library.SayMissing("faxdriver-host");
+    return 2;
+  }
+  if (o.clock != nullptr && !FixClock(library, o.clock)) {
+    std::fprintf(stderr, "faxdriver-host: bad clock \"%s\"\n", o.clock);
+    return 2;
+  }
+
+  const HWND window = MakeDriverWindow();
   char buffer[kBufferBytes];
   std::memset(buffer, kPattern, sizeof buffer);
   std::memcpy(buffer + kDestinationOffset, kNoDestination, sizeof kNoDestination);
@@ -143,3 +138,10 @@ int main(int argc, char** argv) {
   if (IsWindow(window)) DestroyWindow(window);
   return result == 1 ? 0 : 1;
 }
+
+constexpr char kUsage[] =
+    "usage: faxdriver-host [--null-buffer] [--clock \"YYYY-MM-DD HH:MM\"] [--lib PATH]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) { return hosts::HostMain(argc, argv, Parse, Run, kUsage); }

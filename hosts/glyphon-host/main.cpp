@@ -1,8 +1,6 @@
 // Plays the communication application: loads GLYPHON with dlopen, asks it
 // for one page's header line, runs the message loop until the completion
 // message, takes the result with GETLICINFO, writes it out and frees it.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,9 @@
 
 #include "glyphon/glyphon.h"
 #include "glyphon/inspection.h"
+#include "hosts/support/host_main.h"
+#include "hosts/support/loaded_library.h"
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace {
@@ -34,6 +35,17 @@ struct Library {
   decltype(&REGISTERPARENTWINDOWGLYPHON) registerParent = nullptr;
   decltype(&ABORTGLYPHON) abort = nullptr;
   GlyphonLastRenderedRowsProc rows = nullptr;
+  const char* (*headerText)() = nullptr;
+
+  // The entries the host cannot do without; the inspection hooks may lack.
+  bool Find(const hosts::LoadedLibrary& library) {
+    library.Find("glyphon_last_rendered_rows", rows);
+    library.Find("glyphon_last_header_text", headerText);
+    return library.Find("GLYPHON", glyphon) && library.Find("GETLICINFO", getLicInfo) &&
+           library.Find("FREELICBUFFER", freeLicBuffer) &&
+           library.Find("REGISTERPARENTWINDOWGLYPHON", registerParent) &&
+           library.Find("ABORTGLYPHON", abort);
+  }
 };
 
 int g_completion = -1;  // wParam of the completion message
@@ -78,12 +90,6 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-template <typename F>
-bool Find(void* handle, const char* name, F& f) {
-  f = reinterpret_cast<F>(dlsym(handle, name));
-  return f != nullptr;
-}
-
 bool WritePbm(const std::string& path, const glyphon::inspection::RenderedRows& rows) {
   std::ofstream out(path, std::ios::binary);
   out << "P4\n1728 " << rows.rows << "\n";
@@ -91,29 +97,36 @@ bool WritePbm(const std::string& path, const glyphon::inspection::RenderedRows& 
   return static_cast<bool>(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  Options o;
-  if (!Parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: glyphon-host [--fine] [--page N] [--pages M] [--to-number TEXT]\n"
-                 "       [--to-name TEXT] [--raw OUT] [--pbm OUT.pbm] [--abort-after STEPS]"
-                 " [--lib PATH]\n");
-    return 2;
+// Dispatches messages until the completion message has come, aborting
+// after `abortAfter` steps of the hidden window when that is not -1.
+void RunToCompletion(const Library& lib, HWND parent, long abortAfter) {
+  MSG msg;
+  long steps = 0;
+  while (g_completion < 0 && GetMessage(&msg, 0, 0, 0)) {
+    if (msg.hwnd != parent && ++steps > abortAfter && abortAfter >= 0) {
+      lib.abort();
+      abortAfter = -1;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
   }
-  void* handle = dlopen(o.library.c_str(), RTLD_NOW);
+}
+
+bool WriteRaw(const std::string& path, HGLOBAL licBuffer, WORD length) {
+  const orvanta::GlobalLockGuard<const char> bytes(licBuffer);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.Get(), length);
+  return static_cast<bool>(out);
+}
+
+// Asks the library for one header line and reports the result.
+int Run(const Options& o) {
+  const hosts::LoadedLibrary library(o.library);
   Library lib;
-  if (!handle || !Find(handle, "GLYPHON", lib.glyphon) ||
-      !Find(handle, "GETLICINFO", lib.getLicInfo) ||
-      !Find(handle, "FREELICBUFFER", lib.freeLicBuffer) ||
-      !Find(handle, "REGISTERPARENTWINDOWGLYPHON", lib.registerParent) ||
-      !Find(handle, "ABORTGLYPHON", lib.abort)) {
-    std::fprintf(stderr, "glyphon-host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+  if (!lib.Find(library)) {
+    library.SayMissing("glyphon-host");
     return 1;
   }
-  Find(handle, "glyphon_last_rendered_rows", lib.rows);
 
   WNDCLASS wc{};
   wc.lpfnWndProc = &ParentProc;
@@ -129,36 +142,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   lib.registerParent(parent);
-  MSG msg;
-  long steps = 0;
-  while (g_completion < 0 && GetMessage(&msg, 0, 0, 0)) {
-    if (msg.hwnd != parent && ++steps > o.abortAfter && o.abortAfter >= 0) {
-      lib.abort();
-      o.abortAfter = -1;
-    }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  RunToCompletion(lib, parent, o.abortAfter);
+
   WORD licBuffer = 0;
   WORD length = 0;
   lib.getLicInfo(&licBuffer, &length);
-  const int rows = lib.rows && g_completion == 1 ? lib.rows()->rows : 0;
-  if (g_completion == 1) {
-    if (auto text = reinterpret_cast<const char* (*)()>(dlsym(handle, "glyphon_last_header_text")))
-      std::printf("header %s\n", text());
-  }
-  std::printf("status %d\nhandle %u\nlength %u\nrows %d\n", g_completion == 1 ? 1 : 0,
+  const bool ready = g_completion == 1;
+  const int rows = lib.rows && ready ? lib.rows()->rows : 0;
+  if (ready && lib.headerText) std::printf("header %s\n", lib.headerText());
+  std::printf("status %d\nhandle %u\nlength %u\nrows %d\n", ready ? 1 : 0,
               static_cast<unsigned>(licBuffer), static_cast<unsigned>(length), rows);
-  bool ok = g_completion == 1 && licBuffer != 0;
-  if (ok && !o.raw.empty()) {
-    const char* bytes = static_cast<const char*>(GlobalLock(licBuffer));
-    std::ofstream out(o.raw, std::ios::binary);
-    out.write(bytes, length);
-    GlobalUnlock(licBuffer);
-    ok = static_cast<bool>(out);
-  }
+  bool ok = ready && licBuffer != 0;
+  if (ok && !o.raw.empty()) ok = WriteRaw(o.raw, licBuffer, length);
   if (ok && !o.pbm.empty() && lib.rows) ok = WritePbm(o.pbm, *lib.rows());
   lib.freeLicBuffer();
   DestroyWindow(parent);
   return ok ? 0 : 1;
 }
+
+constexpr char kUsage[] =
+    "usage: glyphon-host [--fine] [--page N] [--pages M] [--to-number TEXT]\n"
+    "       [--to-name TEXT] [--raw OUT] [--pbm OUT.pbm] [--abort-after STEPS] [--lib PATH]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) { return hosts::HostMain(argc, argv, Parse, Run, kUsage); }
