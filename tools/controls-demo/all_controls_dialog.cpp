@@ -1,6 +1,7 @@
 #include "all_controls_dialog.h"
 
 #include "demo_ids.h"
+#include "orvanta/scoped.h"
 
 namespace controls_demo {
 namespace {
@@ -91,17 +92,14 @@ void DrawPicture(const DRAWITEMSTRUCT& item) {
   const RECT face = item.rcItem;
   FillRect(item.hDC, &face, GetSysColorBrush(COLOR_BTNFACE));
   const HINSTANCE instance = GetWindowWord(item.hwndItem, GWW_HINSTANCE);
-  if (const HBITMAP picture = LoadBitmap(instance, "PICTURE")) {
-    const HDC memory = CreateCompatibleDC(item.hDC);
-    const HGDIOBJ old = SelectObject(memory, picture);
+  if (const orvanta::GdiObject<HBITMAP> picture(LoadBitmap(instance, "PICTURE")); picture) {
+    const orvanta::OwnedDc memory(CreateCompatibleDC(item.hDC));
+    const orvanta::SelectedObject drawn(memory.Get(), picture.Get());
     const int shift = (item.itemState & ODS_SELECTED) ? 2 : 0;
     const int width = face.right - face.left - 8;
     const int height = face.bottom - face.top - 8;
-    StretchBlt(item.hDC, face.left + 4 + shift, face.top + 4 + shift, width, height, memory, 0, 0,
-               16, 16, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(picture);
+    StretchBlt(item.hDC, face.left + 4 + shift, face.top + 4 + shift, width, height, memory.Get(),
+               0, 0, 16, 16, SRCCOPY);
   }
   FrameRect(item.hDC, &face, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }

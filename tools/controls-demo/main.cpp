@@ -8,6 +8,7 @@
 #include "all_controls_dialog.h"
 #include "demo_ids.h"
 #include "demo_resources.h"
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace controls_demo {
@@ -55,9 +56,9 @@ void ShowValues(HWND window, MainState& state, const DialogValues& v) {
 }
 
 void Paint(HWND window, const MainState& state) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
-  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  const orvanta::PaintDc paint(window);
+  const HDC dc = paint.Get();
+  const orvanta::SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
   SetBkMode(dc, TRANSPARENT);
   TEXTMETRIC metrics;
   GetTextMetrics(dc, &metrics);
@@ -67,8 +68,6 @@ void Paint(HWND window, const MainState& state) {
     TextOut(dc, 8, y, line.c_str(), static_cast<int>(line.size()));
     y += lineHeight;
   }
-  SelectObject(dc, oldFont);
-  EndPaint(window, &paint);
 }
 
 void Command(HWND window, MainState& state, int id) {
