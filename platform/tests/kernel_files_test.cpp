@@ -2,6 +2,10 @@
 // directory functions and injected failures.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -118,6 +122,82 @@ TEST_F(KernelFiles, OpenErrorsSayWhatIsMissing) {
     EXPECT_EQ(_lopen(c.path, c.mode), HFILE_ERROR) << c.path;
     EXPECT_EQ(GetLastDosError(), c.error) << c.path;
   }
+}
+
+// What is not a regular file never opens, and never blocks: a FIFO without
+// a writer would hang a blocking open for good, so returning at all is
+// half the test. Nothing is created or emptied through what is there.
+TEST_F(KernelFiles, OnlyRegularFilesOpen) {
+  const std::string folder = c_ + "/Faxes/";
+  ASSERT_EQ(::mkfifo((folder + "fifo.tif").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = folder + "sock.tif";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(listener);
+  fs::create_directory(folder + "dir.tif");
+  fs::create_symlink("/dev/null", folder + "null.tif");
+  fs::create_symlink(folder + "target.tif", folder + "dangling.tif");
+
+  struct Kind {
+    const char* name;
+    UINT readError;  // of an open for reading
+  };
+  const Kind kinds[] = {{"FIFO.TIF", DOSERR_ACCESS_DENIED},
+                        {"SOCK.TIF", DOSERR_ACCESS_DENIED},
+                        {"DIR.TIF", DOSERR_ACCESS_DENIED},
+                        {"NULL.TIF", DOSERR_ACCESS_DENIED},
+                        {"DANGLING.TIF", DOSERR_FILE_NOT_FOUND}};
+  struct Open {
+    const char* what;
+    HFILE (*open)(const char* path);
+  };
+  const Open opens[] = {
+      {"_lopen READ", [](const char* p) { return _lopen(p, OF_READ); }},
+      {"_lopen WRITE", [](const char* p) { return _lopen(p, OF_WRITE); }},
+      {"_lopen READ_WRITE", [](const char* p) { return _lopen(p, OF_READWRITE); }},
+      {"_lcreat", [](const char* p) { return _lcreat(p, 0); }},
+      {"OpenFile OF_READ",
+       [](const char* p) {
+         OFSTRUCT of;
+         return OpenFile(p, &of, OF_READ);
+       }},
+      {"OpenFile OF_EXIST",
+       [](const char* p) {
+         OFSTRUCT of;
+         return OpenFile(p, &of, OF_EXIST);
+       }},
+      {"OpenFile OF_CREATE",
+       [](const char* p) {
+         OFSTRUCT of;
+         return OpenFile(p, &of, OF_CREATE | OF_WRITE);
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Open& open : opens)
+      EXPECT_EQ(open.open(kind.name), HFILE_ERROR) << open.what << " " << kind.name;
+    EXPECT_EQ(_lopen(kind.name, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastDosError(), kind.readError) << kind.name;
+    // A bare name would be a profile of the Windows directory.
+    const std::string profile = std::string(".\\") + kind.name;
+    char value[16];
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "none", value, sizeof value, profile.c_str()), 4)
+        << kind.name;
+  }
+  for (const Kind& kind : kinds) {
+    const std::string profile = std::string(".\\") + kind.name;
+    if (std::strcmp(kind.name, "DANGLING.TIF") != 0) {
+      EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", profile.c_str())) << kind.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder + "target.tif"));  // nothing made through the link
+  EXPECT_TRUE(fs::is_fifo(folder + "fifo.tif"));
+  EXPECT_TRUE(fs::is_socket(folder + "sock.tif"));
+  EXPECT_TRUE(fs::is_directory(folder + "dir.tif"));
+  EXPECT_TRUE(fs::is_symlink(folder + "null.tif"));
 }
 
 TEST_F(KernelFiles, CreatesWritesAndTruncatesWithAnEmptyWrite) {

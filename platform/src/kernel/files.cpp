@@ -9,6 +9,7 @@
 #include <string>
 
 #include "faults.h"
+#include "kernel/host_files.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/kernel.h"
@@ -29,33 +30,38 @@ std::optional<Access> AccessOf(UINT mode) {
   }
 }
 
-int OpenFlags(Access access) {
+HostAccess HostAccessOf(Access access) {
   switch (access) {
-    case Access::Read: return O_RDONLY;
-    case Access::Write: return O_WRONLY;
-    default: return O_RDWR;
+    case Access::Read: return HostAccess::Read;
+    case Access::Write: return HostAccess::Write;
+    default: return HostAccess::ReadWrite;
   }
 }
 
-// Opens a resolved host file and gives it a DOS handle; folders are refused
-// as DOS refuses them.
-HFILE OpenResolved(const ResolvedPath& path, Access access, int extraFlags) {
-  int fd = ::open(path.host.c_str(), OpenFlags(access) | extraFlags | O_CLOEXEC, 0666);
-  if (fd < 0) return FailWith(DosErrorOf(errno, path.host), HFILE_ERROR);
-  HostFile file(fd);
-  struct stat st {};
-  if (::fstat(file.fd(), &st) != 0 || S_ISDIR(st.st_mode))
-    return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
-  OpenDosFile entry{std::move(file), access != Access::Write, access != Access::Read};
+// Opens a resolved host file and gives it a DOS handle. Only regular files
+// open: a folder, a FIFO, a socket or a device is refused as DOS refused a
+// folder, at once, so every caller shows its own "cannot open" message.
+HFILE OpenResolved(const ResolvedPath& path, Access access,
+                   HostCreation creation = HostCreation::OpenExisting) {
+  HostOpenResult opened = OpenHostFile(path.host, HostAccessOf(access), creation);
+  if (!opened.file.valid()) {
+    UINT error = DosErrorOf(opened.error, path.host);
+    if (creation == HostCreation::Exclusive && opened.error == EEXIST)
+      error = DOSERR_FILE_EXISTS;
+    else if (creation != HostCreation::OpenExisting && opened.error == ELOOP)
+      error = DOSERR_ACCESS_DENIED;  // never created through a link
+    return FailWith(error, HFILE_ERROR);
+  }
+  OpenDosFile entry{std::move(opened.file), access != Access::Write, access != Access::Read};
   HFILE handle = CurrentSession().files.Add(std::move(entry));
   if (handle == HFILE_ERROR) return FailWith(DOSERR_TOO_MANY_OPEN_FILES, HFILE_ERROR);
   return handle;
 }
 
-HFILE OpenText(LPCSTR text, Access access, int extraFlags) {
+HFILE OpenText(LPCSTR text, Access access) {
   auto path = ResolvePath(text);
   if (!path) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
-  return OpenResolved(*path, access, extraFlags);
+  return OpenResolved(*path, access);
 }
 
 long ReadFrom(HFILE handle, void* buffer, long bytes) {
@@ -142,16 +148,17 @@ HFILE _lopen(LPCSTR path, int readWrite) {
   if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
   auto access = AccessOf(static_cast<UINT>(readWrite));
   if (!access) return FailWith(DOSERR_INVALID_ACCESS, HFILE_ERROR);
-  return OpenText(path, *access, 0);
+  return OpenText(path, *access);
 }
 
 HFILE _lcreat(LPCSTR path, int attribute) {
   if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
   auto resolved = ResolvePath(path);
   if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
-  HFILE handle = OpenResolved(*resolved, Access::ReadWrite, O_CREAT | O_TRUNC);
+  HFILE handle = OpenResolved(*resolved, Access::ReadWrite, HostCreation::Truncate);
   // Attribute 1 makes the file read-only for later opens; the handle writes.
-  if (handle != HFILE_ERROR && (attribute & 1)) ::chmod(resolved->host.c_str(), 0444);
+  if (handle != HFILE_ERROR && (attribute & 1))
+    ::fchmod(CurrentSession().files.Find(handle)->file.fd(), 0400);
   return handle;
 }
 
@@ -247,8 +254,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
       return OpenFileFail(of, DosErrorOf(errno, resolved->host));
     return 1;
   }
-  HFILE handle = creating ? OpenResolved(*resolved, Access::ReadWrite, O_CREAT | O_TRUNC)
-                          : OpenResolved(*resolved, exist ? Access::Read : *access, 0);
+  HFILE handle = creating ? OpenResolved(*resolved, Access::ReadWrite, HostCreation::Truncate)
+                          : OpenResolved(*resolved, exist ? Access::Read : *access);
   if (handle == HFILE_ERROR) return OpenFileFail(of, CurrentSession().lastDosError);
   if (exist) _lclose(handle);  // the number stays the answer, as in Windows
   return handle;

@@ -8,10 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "kernel/host_files.h"
 #include "kernel/open_file.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
@@ -90,12 +89,22 @@ std::optional<std::string> ProfileHostPath(const char* fileName) {
   return resolved->host;
 }
 
-ProfileDocument ReadProfile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return ProfileDocument{};
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return ProfileDocument::Parse(bytes.str());
+std::optional<ProfileDocument> ReadProfile(const std::string& hostPath) {
+  HostOpenResult opened = OpenHostFile(hostPath, HostAccess::Read);
+  if (!opened.file.valid()) {
+    if (opened.error == ENOENT) return ProfileDocument{};
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[16384];
+  for (;;) {
+    ssize_t got = ::read(opened.file.fd(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  return ProfileDocument::Parse(bytes);
 }
 
 bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) {
@@ -127,7 +136,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
                             LPCSTR fileName) {
   if (buffer == nullptr || size <= 0) return 0;
   auto host = ProfileHostPath(fileName);
-  ProfileDocument doc = host ? ReadProfile(*host) : ProfileDocument{};
+  ProfileDocument doc = host ? ReadProfile(*host).value_or(ProfileDocument{}) : ProfileDocument{};
   if (section == nullptr) return CopyList(doc.Sections(), buffer, size);
   if (key == nullptr)
     return CopyList(doc.Keys(section).value_or(std::vector<std::string>{}), buffer, size);
@@ -138,7 +147,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
   auto host = ProfileHostPath(fileName);
   if (!host || section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
-  auto value = ReadProfile(*host).Value(section, key);
+  auto value = ReadProfile(*host).value_or(ProfileDocument{}).Value(section, key);
   if (!value || value->empty()) return static_cast<UINT>(defaultValue);
   // Leading decimal digits, as a 16-bit number; anything else reads as 0.
   UINT number = 0;
@@ -153,7 +162,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
   if (section == nullptr) return key == nullptr && text == nullptr;  // a flush: nothing cached
   auto host = ProfileHostPath(fileName);
   if (!host || !WritableNames(section, key, text)) return FALSE;
-  ProfileDocument doc = ReadProfile(*host);
+  // A file that is there but cannot be read is never replaced.
+  std::optional<ProfileDocument> read = ReadProfile(*host);
+  if (!read) return FALSE;
+  ProfileDocument& doc = *read;
   bool changed;
   if (key == nullptr)
     changed = doc.DeleteSection(section);

@@ -12,8 +12,9 @@ namespace orvanta::detail {
 // A bare name lives in the Windows directory; anything else is a DOS path.
 std::optional<std::string> ProfileHostPath(const char* fileName);
 
-// The document of a profile file; empty when the file does not exist.
-ProfileDocument ReadProfile(const std::string& hostPath);
+// The document of a profile file; empty when the file does not exist,
+// nothing when it cannot be read (no permission, not a regular file).
+std::optional<ProfileDocument> ReadProfile(const std::string& hostPath);
 
 // Replaces the file by way of a new file in the same folder, so a reader
 // never sees half of it.
