@@ -456,4 +456,69 @@ TEST_F(KernelFiles, SessionRootIsMadeOnFirstUse) {
   }
 }
 
+mode_t ModeOf(const std::string& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST_F(KernelFiles, TheSessionIsPrivate) {
+  const std::string fresh = root_ + "/fresh";
+  orvanta::SetSessionRoot(fresh);
+  ASSERT_EQ(_chdir("C:\\"), 0);
+  char temp[144];
+  ASSERT_NE(GetTempFileName(0, "PRV", 0, temp), 0);
+  HFILE f = _lcreat("C:\\NEW.DAT", 0);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", "NEW.INI"));
+  ASSERT_EQ(_mkdir("C:\\MADE"), 0);
+  ASSERT_EQ(_mkdir("A:\\DISK1"), 0);
+  struct Case {
+    std::string host;
+    mode_t mode;
+  };
+  const std::string c = fresh + "/drive_c";
+  const Case cases[] = {
+      {fresh, 0700},
+      {c, 0700},
+      {c + "/WINDOWS", 0700},
+      {c + "/WINDOWS/SYSTEM", 0700},
+      {c + "/TEMP", 0700},
+      {c + "/MADE", 0700},
+      {fresh + "/drive_a", 0700},
+      {c + "/WINDOWS/WIN.INI", 0600},
+      {c + "/WINDOWS/NEW.INI", 0600},
+      {c + "/NEW.DAT", 0600},
+      {*orvanta::HostPathOf(temp), 0600},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ModeOf(k.host), k.mode) << k.host;
+
+  // A root of the user's that others may enter is closed to them.
+  ASSERT_EQ(::chmod(fresh.c_str(), 0755), 0);
+  orvanta::SetSessionRoot(fresh);
+  EXPECT_EQ(ModeOf(fresh), 0700u);
+}
+
+// A root that belongs to someone else is not used: their programs could
+// read or plant its files. The session then has no drive C:.
+TEST_F(KernelFiles, ARootOfAnotherUserIsRefused) {
+  std::string theirs = "/";  // the system's, for a user who is not root
+  if (::geteuid() == 0) {
+    theirs = root_ + "/theirs";
+    fs::create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  }
+  ::testing::internal::CaptureStderr();
+  orvanta::SetSessionRoot(theirs);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("belongs to another user"), std::string::npos) << said;
+  EXPECT_NE(said.find(theirs), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(theirs + "/drive_c"));
+  EXPECT_EQ(GetDriveType(2), 0u);
+  EXPECT_EQ(_lopen("C:\\WINDOWS\\WIN.INI", OF_READ), HFILE_ERROR);
+  EXPECT_FALSE(WriteProfileString("intl", "iCountry", "1"));
+  EXPECT_EQ(GetProfileInt("intl", "iCountry", 7), 7u);
+  EXPECT_GE(OpenFile((c_ + "/Faxes/Page.Tif").c_str(), nullptr, OF_EXIST), 0);  // host paths do
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/host_files.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/kernel.h"
@@ -37,7 +38,7 @@ int _mkdir(LPCSTR path) {
   auto resolved = ResolvePath(path);
   if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, -1);
   if (resolved->dos.names.empty()) return FailWith(DOSERR_ACCESS_DENIED, -1);  // a root
-  if (::mkdir(resolved->host.c_str(), 0777) != 0) {
+  if (!MakePrivateFolder(resolved->host)) {
     UINT error = errno == EEXIST   ? DOSERR_ACCESS_DENIED
                  : errno == ENOENT ? DOSERR_PATH_NOT_FOUND
                                    : DosErrorOf(errno, resolved->host);

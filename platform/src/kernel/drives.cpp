@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/host_files.h"
 #include "kernel/session.h"
 #include "orvanta/host.h"
 #include "win16/kernel.h"
@@ -45,17 +46,19 @@ Drives::Drives(const std::string& root) {
 std::optional<std::string> Drives::MappedFolder(int drive) const {
   if (drive < 0 || drive >= kDriveCount) return std::nullopt;
   if (!folders_[drive].empty()) return folders_[drive];
-  if (drive == kDriveA) return defaultDriveA_;
+  if (drive == kDriveA && !defaultDriveA_.empty()) return defaultDriveA_;
   return std::nullopt;
 }
 
 std::optional<std::string> Drives::FolderOf(int drive) {
   auto folder = MappedFolder(drive);
-  if (folder && drive == kDriveA && folders_[kDriveA].empty()) {
-    std::error_code ec;
-    fs::create_directories(*folder, ec);
-  }
+  if (folder && drive == kDriveA && folders_[kDriveA].empty()) MakePrivateFolders(*folder);
   return folder;
+}
+
+void Drives::ForgetSessionDrives() {
+  folders_[kDriveC].clear();
+  defaultDriveA_.clear();
 }
 
 void Drives::Map(int drive, const std::string& hostFolder) {

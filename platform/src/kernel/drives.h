@@ -27,6 +27,8 @@ class Drives {
   // The same without creating anything.
   std::optional<std::string> MappedFolder(int drive) const;
   void Map(int drive, const std::string& hostFolder);
+  // Drops C: and the default A:, the drives inside the session root.
+  void ForgetSessionDrives();
   UINT TypeOf(int drive) const;  // DRIVE_* or 0
 
  private:

@@ -114,7 +114,7 @@ bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) 
   HostFile file(::mkstemp(temp.data()));
   if (!file.valid()) return false;
   struct stat st {};
-  mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : kPrivateFileMode;
   bool ok = ::fchmod(file.fd(), mode) == 0;
   for (size_t done = 0; ok && done < bytes.size();) {
     ssize_t put = ::write(file.fd(), bytes.data() + done, bytes.size() - done);

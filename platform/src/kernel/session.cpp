@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "kernel/host_files.h"
 #include "kernel/paths.h"
 #include "win16/kernel.h"
 
@@ -30,22 +33,48 @@ constexpr char kInitialWinIni[] =
     "\r\n"
     "[PrinterPorts]\r\n";
 
+// The session root as its user's own folder: made private when missing,
+// tightened to 0700 when it is the user's, refused when it belongs to
+// another user (whose programs could then read or plant the session's
+// files). A refused root leaves the session without drive C:.
+bool PrepareRoot(const std::string& root) {
+  if (!MakePrivateFolders(root)) {
+    std::fprintf(stderr, "orvanta: cannot make the session root %s: %s; no drive C:\n",
+                 root.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "orvanta: the session root %s is not a folder; no drive C:\n",
+                 root.c_str());
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    std::fprintf(stderr,
+                 "orvanta: the session root %s belongs to another user; not used, no drive C:\n",
+                 root.c_str());
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) ::chmod(root.c_str(), kPrivateFolderMode);
+  return true;
+}
+
 // drive_c with the Windows and System directories, TEMP and WIN.INI; an
 // existing WIN.INI is never touched.
 void PrepareDriveC(const std::string& root) {
-  std::error_code ec;
-  const fs::path driveC = fs::path(root) / "drive_c";
-  fs::create_directories(driveC / "WINDOWS" / "SYSTEM", ec);
-  fs::create_directories(driveC / "TEMP", ec);
-  const fs::path winIni = driveC / "WINDOWS" / "WIN.INI";
-  if (fs::exists(winIni, ec)) return;
+  const std::string driveC = root + "/drive_c";
+  MakePrivateFolders(driveC + "/WINDOWS/SYSTEM");
+  MakePrivateFolders(driveC + "/TEMP");
+  const std::string winIni = driveC + "/WINDOWS/WIN.INI";
+  struct stat st {};
+  if (::lstat(winIni.c_str(), &st) == 0) return;
   // Written aside, then linked into place: another process starting a
   // session on the same root never sees half a file, and a WIN.INI that
   // appeared meanwhile is kept.
-  std::string temp = (driveC / "WINDOWS" / ".WIN.INI.XXXXXX").string();
+  std::string temp = driveC + "/WINDOWS/.WIN.INI.XXXXXX";
   HostFile file(::mkstemp(temp.data()));
   if (!file.valid()) return;
-  bool written = ::fchmod(file.fd(), 0644) == 0 &&
+  bool written = ::fchmod(file.fd(), kPrivateFileMode) == 0 &&
                  ::write(file.fd(), kInitialWinIni, sizeof kInitialWinIni - 1) ==
                      static_cast<ssize_t>(sizeof kInitialWinIni - 1);
   written = ::close(file.Release()) == 0 && written;
@@ -76,7 +105,10 @@ std::string DefaultSessionRoot() {
 }
 
 Session::Session(std::string rootFolder) : root(NormalHostPath(rootFolder)), drives(root) {
-  PrepareDriveC(root);
+  if (PrepareRoot(root))
+    PrepareDriveC(root);
+  else
+    drives.ForgetSessionDrives();
   std::error_code ec;
   fs::path here = fs::current_path(ec);
   if (!ec) {

@@ -1,15 +1,11 @@
 // Names for temporary files: ~PPPUUUU.TMP in C:\TEMP, or in the root of a
 // drive the caller forces.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "kernel/host_files.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/kernel.h"
@@ -66,22 +62,19 @@ int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFile
     return unique;
   }
   // The folder of C:\TEMP may have been removed since the session began.
-  if (auto where = ResolvePath(folder)) {
-    std::error_code ec;
-    std::filesystem::create_directories(where->host, ec);
-  }
+  if (auto where = ResolvePath(folder)) MakePrivateFolders(where->host);
   UINT number = StartingNumber();
   for (int tries = 0; tries < 0xFFFF; ++tries) {
     std::string name = TempName(folder, prefix, number);
     auto resolved = ResolvePath(name.c_str());
     if (!resolved) break;
-    int fd = ::open(resolved->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
+    // Made new, never through a link; a name taken is passed over.
+    HostOpenResult made = OpenHostFile(resolved->host, HostAccess::Write, HostCreation::Exclusive);
+    if (made.file.valid()) {
       CopyName(name, tempFileName);
       return number;
     }
-    if (errno != EEXIST) return FailWith(DosErrorOf(errno, resolved->host), 0);
+    if (made.error != EEXIST) return FailWith(DosErrorOf(made.error, resolved->host), 0);
     number = number == 0xFFFF ? 1 : static_cast<UINT>(number + 1);
   }
   return FailWith(DOSERR_ACCESS_DENIED, 0);
