@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/files.h"
 #include "orvanta/host.h"
 #include "orvanta/testing.h"
 #include "win16/kernel.h"
@@ -519,6 +520,80 @@ TEST_F(KernelFiles, ARootOfAnotherUserIsRefused) {
   EXPECT_FALSE(WriteProfileString("intl", "iCountry", "1"));
   EXPECT_EQ(GetProfileInt("intl", "iCountry", 7), 7u);
   EXPECT_GE(OpenFile((c_ + "/Faxes/Page.Tif").c_str(), nullptr, OF_EXIST), 0);  // host paths do
+}
+
+// In a folder others may write, a link planted where a new file is to be
+// made would have the program create and fill a file wherever it points.
+TEST_F(KernelFiles, NewFilesAreNeverMadeThroughALink) {
+  const std::string aim = root_ + "/aim";
+  fs::create_directory(aim);
+  fs::create_symlink(aim + "/list", c_ + "/Faxes/DLST0001.TPB");
+  for (const char* name : {"DLST0001.TPB", "dlst0001.tpb"}) {
+    EXPECT_EQ(orvanta::CreateNewFile(name), HFILE_ERROR) << name;
+    EXPECT_EQ(GetLastDosError(), DOSERR_FILE_EXISTS) << name;
+  }
+  EXPECT_EQ(_lcreat("DLST0001.TPB", 0), HFILE_ERROR);
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile("DLST0001.TPB", &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+
+  HFILE f = orvanta::CreateNewFile("C:\\FAXES\\Dlst0002.tpb");
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lwrite(f, "5551234\r\n", 9), 9u);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(Contents(c_ + "/Faxes/Dlst0002.tpb"), "5551234\r\n");  // the name as given
+  EXPECT_EQ(ModeOf(c_ + "/Faxes/Dlst0002.tpb"), 0600u);
+  EXPECT_EQ(orvanta::CreateNewFile("DLST0002.TPB"), HFILE_ERROR);
+  EXPECT_EQ(GetLastDosError(), DOSERR_FILE_EXISTS);
+
+  // Temporary names: links planted at the numbers to come are passed over.
+  const UINT start = GetTickCount() & 0xFFFF;
+  for (UINT n = start; n < start + 2000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/TEMP/~TMP%04X.TMP", n & 0xFFFF);
+    fs::create_symlink(aim + "/tmp" + std::to_string(n), c_ + name);
+  }
+  char temp[144];
+  ASSERT_NE(GetTempFileName(0, "TMP", 0, temp), 0);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(*orvanta::HostPathOf(temp)))) << temp;
+  EXPECT_TRUE(fs::is_empty(aim));
+}
+
+TEST_F(KernelFiles, ReplaceFilePutsAWholeCopyInPlace) {
+  const std::string target = c_ + "/Faxes/Saved.Tif";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  char temp[144];
+  HFILE f = orvanta::CreateFileBeside("C:\\FAXES\\SAVED.TIF", temp, sizeof temp);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(std::string(temp).rfind("C:\\FAXES\\~ORV", 0), 0u) << temp;
+  EXPECT_EQ(_lwrite(f, "new", 3), 3u);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_TRUE(orvanta::ReplaceFile(temp, "saved.tif"));
+  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(ModeOf(target), 0640u);
+  EXPECT_FALSE(fs::exists(*orvanta::HostPathOf(temp)));
+
+  // Refused, with the target as it was.
+  std::ofstream(c_ + "/Elsewhere.tmp") << "x";
+  fs::create_symlink(c_ + "/Elsewhere.tmp", c_ + "/Faxes/link.tmp");
+  struct Case {
+    const char* from;
+    UINT error;
+  };
+  for (Case c : {Case{"C:\\ELSEWHERE.TMP", DOSERR_NOT_SAME_DEVICE},
+                 Case{"LINK.TMP", DOSERR_ACCESS_DENIED}, Case{"NONE.TMP", DOSERR_FILE_NOT_FOUND}}) {
+    EXPECT_FALSE(orvanta::ReplaceFile(c.from, "SAVED.TIF")) << c.from;
+    EXPECT_EQ(GetLastDosError(), c.error) << c.from;
+    EXPECT_EQ(Contents(target), "new") << c.from;
+  }
+
+  // A target that is not there yet gets the name as given.
+  f = orvanta::CreateFileBeside("C:\\FAXES\\Fresh.tif", temp, sizeof temp);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_TRUE(orvanta::ReplaceFile(temp, "Fresh.tif"));
+  EXPECT_TRUE(fs::is_regular_file(c_ + "/Faxes/Fresh.tif"));
+  EXPECT_EQ(orvanta::CreateFileBeside("C:\\FAXES\\X.TIF", temp, 10), HFILE_ERROR);  // no room
 }
 
 }  // namespace

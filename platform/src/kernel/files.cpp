@@ -9,6 +9,7 @@
 #include <string>
 
 #include "faults.h"
+#include "kernel/files.h"
 #include "kernel/host_files.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
@@ -17,33 +18,12 @@
 using orvanta::testing::Fault;
 
 namespace orvanta::detail {
-namespace {
 
-enum class Access { Read, Write, ReadWrite };
-
-std::optional<Access> AccessOf(UINT mode) {
-  switch (mode & 0x3) {
-    case OF_READ: return Access::Read;
-    case OF_WRITE: return Access::Write;
-    case OF_READWRITE: return Access::ReadWrite;
-    default: return std::nullopt;
-  }
-}
-
-HostAccess HostAccessOf(Access access) {
-  switch (access) {
-    case Access::Read: return HostAccess::Read;
-    case Access::Write: return HostAccess::Write;
-    default: return HostAccess::ReadWrite;
-  }
-}
-
-// Opens a resolved host file and gives it a DOS handle. Only regular files
-// open: a folder, a FIFO, a socket or a device is refused as DOS refused a
-// folder, at once, so every caller shows its own "cannot open" message.
-HFILE OpenResolved(const ResolvedPath& path, Access access,
-                   HostCreation creation = HostCreation::OpenExisting) {
-  HostOpenResult opened = OpenHostFile(path.host, HostAccessOf(access), creation);
+// Only regular files open: a folder, a FIFO, a socket or a device is
+// refused as DOS refused a folder, at once, so every caller shows its own
+// "cannot open" message.
+HFILE OpenResolved(const ResolvedPath& path, HostAccess access, HostCreation creation) {
+  HostOpenResult opened = OpenHostFile(path.host, access, creation);
   if (!opened.file.valid()) {
     UINT error = DosErrorOf(opened.error, path.host);
     if (creation == HostCreation::Exclusive && opened.error == EEXIST)
@@ -52,16 +32,28 @@ HFILE OpenResolved(const ResolvedPath& path, Access access,
       error = DOSERR_ACCESS_DENIED;  // never created through a link
     return FailWith(error, HFILE_ERROR);
   }
-  OpenDosFile entry{std::move(opened.file), access != Access::Write, access != Access::Read};
+  OpenDosFile entry{std::move(opened.file), access != HostAccess::Write,
+                    access != HostAccess::Read};
   HFILE handle = CurrentSession().files.Add(std::move(entry));
   if (handle == HFILE_ERROR) return FailWith(DOSERR_TOO_MANY_OPEN_FILES, HFILE_ERROR);
   return handle;
 }
 
-HFILE OpenText(LPCSTR text, Access access) {
+namespace {
+
+std::optional<HostAccess> AccessOf(UINT mode) {
+  switch (mode & 0x3) {
+    case OF_READ: return HostAccess::Read;
+    case OF_WRITE: return HostAccess::Write;
+    case OF_READWRITE: return HostAccess::ReadWrite;
+    default: return std::nullopt;
+  }
+}
+
+HFILE OpenText(LPCSTR text, HostAccess access) {
   auto path = ResolvePath(text);
   if (!path) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
-  return OpenResolved(*path, access);
+  return OpenResolved(*path, access, HostCreation::OpenExisting);
 }
 
 long ReadFrom(HFILE handle, void* buffer, long bytes) {
@@ -155,7 +147,7 @@ HFILE _lcreat(LPCSTR path, int attribute) {
   if (ShouldFail(Fault::FileOpen)) return FailWith(DOSERR_ACCESS_DENIED, HFILE_ERROR);
   auto resolved = ResolvePath(path);
   if (!resolved) return FailWith(DOSERR_PATH_NOT_FOUND, HFILE_ERROR);
-  HFILE handle = OpenResolved(*resolved, Access::ReadWrite, HostCreation::Truncate);
+  HFILE handle = OpenResolved(*resolved, HostAccess::ReadWrite, HostCreation::Truncate);
   // Attribute 1 makes the file read-only for later opens; the handle writes.
   if (handle != HFILE_ERROR && (attribute & 1))
     ::fchmod(CurrentSession().files.Find(handle)->file.fd(), 0400);
@@ -235,7 +227,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
     return OpenFileFail(of, DOSERR_INVALID_ACCESS);
   }
   std::optional<ResolvedPath> resolved;
-  if (!creating && !deleting && (exist || *access == Access::Read) && IsBareFileName(text.c_str()))
+  if (!creating && !deleting && (exist || *access == HostAccess::Read) &&
+      IsBareFileName(text.c_str()))
     resolved = SearchBareName(*parsed, text);
   else
     resolved = ResolvePath(*parsed);
@@ -254,8 +247,9 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
       return OpenFileFail(of, DosErrorOf(errno, resolved->host));
     return 1;
   }
-  HFILE handle = creating ? OpenResolved(*resolved, Access::ReadWrite, HostCreation::Truncate)
-                          : OpenResolved(*resolved, exist ? Access::Read : *access);
+  HFILE handle = creating ? OpenResolved(*resolved, HostAccess::ReadWrite, HostCreation::Truncate)
+                          : OpenResolved(*resolved, exist ? HostAccess::Read : *access,
+                                         HostCreation::OpenExisting);
   if (handle == HFILE_ERROR) return OpenFileFail(of, CurrentSession().lastDosError);
   if (exist) _lclose(handle);  // the number stays the answer, as in Windows
   return handle;
