@@ -16,6 +16,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string DosSlashes(std::string host) {
+  for (char& c : host)
+    if (c == '/') c = '\\';
+  return host;
+}
+
+std::string Contents(const std::string& dosPath) {
+  HFILE f = _lopen(dosPath.c_str(), OF_READ);
+  if (f == HFILE_ERROR) return "(cannot open)";
+  char buffer[64];
+  UINT got = _lread(f, buffer, sizeof buffer);
+  _lclose(f);
+  return std::string(buffer, got == static_cast<UINT>(HFILE_ERROR) ? 0 : got);
+}
+
 class KernelPaths : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,6 +93,8 @@ TEST_F(KernelPaths, DosNamesOfHostPathsKeepTheirCase) {
   EXPECT_EQ(orvanta::DosPathOf(c_ + "/Data/Report.Txt"), "C:\\Data\\Report.Txt");
   EXPECT_EQ(orvanta::DosPathOf(c_), "C:\\");
   EXPECT_EQ(orvanta::DosPathOf("/usr/bin"), "Z:\\usr\\bin");
+  // A folder beside C:'s whose name begins with it is not on C:.
+  EXPECT_EQ(orvanta::DosPathOf(c_ + "2/X"), "Z:" + DosSlashes(c_) + "2\\X");
   orvanta::MapDrive('D', root_ + "/elsewhere");
   EXPECT_EQ(orvanta::DosPathOf(root_ + "/elsewhere/A"), "D:\\A");
 }
@@ -171,6 +188,69 @@ TEST_F(KernelPaths, WindowsAndSystemDirectories) {
   EXPECT_EQ(*orvanta::HostPathOf("C:\\WINDOWS\\SYSTEM"), c_ + "/WINDOWS/SYSTEM");
   EXPECT_TRUE(fs::is_directory(c_ + "/WINDOWS/SYSTEM"));
   EXPECT_TRUE(fs::is_directory(c_ + "/TEMP"));
+}
+
+// Host names are UTF-8, DOS names Windows-1252: each converts at the
+// boundary, and a name Windows-1252 cannot spell gets an alias that opens
+// that file and no other.
+TEST_F(KernelPaths, HostNamesAndDosNames) {
+  const std::string data = c_ + "/Data/";
+  struct Case {
+    std::string host;  // UTF-8 (or not: the last one)
+    std::string dos;   // its DOS name, Windows-1252
+  };
+  const Case cases[] = {
+      {"\xC3\xA9t\xC3\xA9 2026.tif", "\xE9t\xE9 2026.tif"},    // été 2026.tif
+      {"\xE2\x82\xAC and \xC5\x93uvre", "\x80 and \x9Cuvre"},  // € and œuvre
+      {"\xE6\x97\xA5\xE6\x9C\xAC.tif",
+       "__\xA4"
+       "3402D0F0.tif"},  // 日本.tif
+      {"\xE6\x9C\xAC\xE6\x97\xA5.tif",
+       "__\xA4"
+       "BACE27E0.tif"},  // 本日.tif: another alias
+      {"x\xC2\xA4.tif",
+       "x_\xA4"
+       "56DC2160.tif"},  // the mark itself is never spelled
+      {"a:b",
+       "a_b\xA4"
+       "08BD8540"},  // nor what DOS names cannot hold
+      {"\xE9t\xE9.tif",
+       "_t_\xA4"
+       "4DF3CBDA.tif"},  // Latin-1 bytes: not UTF-8
+  };
+  for (const Case& c : cases) {
+    std::ofstream(data + c.host) << c.host;
+    EXPECT_EQ(orvanta::DosPathOf(data + c.host), "C:\\Data\\" + c.dos) << c.host;
+    auto host = orvanta::HostPathOf(("C:\\DATA\\" + c.dos).c_str());
+    ASSERT_TRUE(host) << c.host;
+    EXPECT_EQ(*host, data + c.host);
+    // Upper-cased as the viewer reads its command line, it still opens
+    // that file.
+    std::string upper = "C:\\DATA\\" + c.dos;
+    AnsiUpper(upper.data());
+    EXPECT_EQ(Contents(upper), c.host) << upper;
+  }
+
+  // A typed name is made under its UTF-8 spelling.
+  HFILE f = _lcreat("C:\\DATA\\r\xE9sum\xE9.tif", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_TRUE(fs::exists(data + "r\xC3\xA9sum\xC3\xA9.tif"));
+
+  // Two names of one alias: it names neither.
+  std::ofstream(data + "\xE4\xBA\x96\xE4\xBB\x85.tif") << "1";  // 亖仅.tif
+  std::ofstream(data + "\xE5\x93\x85\xE4\xB9\xB8.tif") << "2";  // 哅乸.tif
+  EXPECT_EQ(orvanta::DosPathOf(data + "\xE4\xBA\x96\xE4\xBB\x85.tif"),
+            orvanta::DosPathOf(data + "\xE5\x93\x85\xE4\xB9\xB8.tif"));
+  EXPECT_EQ(_lopen("C:\\DATA\\__\xA4"
+                   "C2E097F8.tif",
+                   OF_READ),
+            HFILE_ERROR);
+
+  // Z: names convert the same way.
+  EXPECT_EQ(orvanta::DosPathOf(data + cases[0].host), "C:\\Data\\" + cases[0].dos);
+  EXPECT_EQ(*orvanta::HostPathOf(("Z:" + DosSlashes(data) + cases[2].dos).c_str()),
+            data + cases[2].host);
 }
 
 }  // namespace

@@ -24,13 +24,16 @@ ORVANTA_API void SetSessionRoot(const std::string& hostDirectory);
 // the mapping. C: is the session's drive_c, Z: is the host's /.
 ORVANTA_API void MapDrive(char letter, const std::string& hostDirectory);
 
-// The host path of a DOS path (drive letter, relative to the current
-// directory, or a POSIX path), resolving each component without regard to
-// case where the exact name does not exist. Nothing when the drive is not
-// mapped or the path is not well formed.
+// The host path (UTF-8) of a DOS path (Windows-1252: drive letter,
+// relative to the current directory, or a POSIX path), resolving each
+// component without regard to case where the exact name does not exist,
+// and aliases to the file they name. Nothing when the drive is not mapped
+// or the path is not well formed.
 ORVANTA_API std::optional<std::string> HostPathOf(const char* dosPath);
 
-// The DOS name of a host path (on the drive that holds it, Z: otherwise).
+// The DOS name (Windows-1252) of a host path (UTF-8), on the drive that
+// holds it, Z: otherwise; a name Windows-1252 cannot spell is given as its
+// alias.
 ORVANTA_API std::string DosPathOf(const std::string& hostPath);
 
 }  // namespace orvanta

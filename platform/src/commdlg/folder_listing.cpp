@@ -8,6 +8,7 @@
 
 #include "commdlg/file_patterns.h"
 #include "kernel/drives.h"
+#include "kernel/host_names.h"
 #include "kernel/session.h"
 
 namespace orvanta::detail::commdlg {
@@ -24,9 +25,9 @@ std::optional<FolderListing> ListFolder(const DosPath& folder) {
     struct stat st {};
     if (::stat(JoinHost(resolved->host, name).c_str(), &st) != 0) continue;  // a dangling link
     if (S_ISDIR(st.st_mode))
-      listing.folders.push_back(LowerDos(name));
+      listing.folders.push_back(LowerDos(DosNameOfHost(name)));
     else if (S_ISREG(st.st_mode))
-      listing.files.push_back(LowerDos(name));
+      listing.files.push_back(LowerDos(DosNameOfHost(name)));
   }
   std::sort(listing.folders.begin(), listing.folders.end());
   std::sort(listing.files.begin(), listing.files.end());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kernel/host_files.h"
+#include "kernel/host_names.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/kernel.h"
@@ -115,7 +116,8 @@ int _rename(LPCSTR oldPath, LPCSTR newPath) {
   if (to->host == from->host) {
     auto given = ParseDosPath(newPath);
     if (!given || given->names.empty()) return FailWith(DOSERR_ACCESS_DENIED, -1);
-    std::string renamed = to->host.substr(0, to->host.find_last_of('/') + 1) + given->names.back();
+    std::string renamed =
+        to->host.substr(0, to->host.find_last_of('/') + 1) + HostNameOfDos(given->names.back());
     if (::rename(from->host.c_str(), renamed.c_str()) != 0)
       return FailWith(DosErrorOf(errno, renamed), -1);
     return 0;

@@ -1,6 +1,5 @@
 #include "kernel/paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "kernel/folder_names.h"
+#include "kernel/host_names.h"
 #include "kernel/session.h"
 
 namespace orvanta::detail {
@@ -40,19 +41,20 @@ bool AppendNames(std::string_view rest, std::vector<std::string>& names, bool ho
   return true;
 }
 
-// The entry of `folder` equal to `name` without regard to case; the
-// smallest such when several are, so the choice does not depend on the
-// directory's order.
-std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (EqualNoCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+// The names of a host path below a drive's folder, each as its DOS name.
+void AppendHostNames(std::string_view rest, std::vector<std::string>& names) {
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t end = rest.find('/', i);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string_view name = rest.substr(i, end - i);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(DosNameOfHost(name));
+    }
+    i = end + 1;
   }
-  return best;
 }
 
 }  // namespace
@@ -68,10 +70,7 @@ std::string DosPath::Text() const {
   return text;
 }
 
-std::string UpperDos(std::string text) {
-  for (char& c : text) c = AsciiUpper(c);
-  return text;
-}
+std::string UpperDos(std::string text) { return FoldDosName(text); }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -114,24 +113,29 @@ std::optional<DosPath> ParseDosPath(const char* text) {
 }
 
 std::optional<ResolvedPath> ResolvePath(const DosPath& path) {
-  auto folder = CurrentSession().drives.FolderOf(path.drive);
+  Session& session = CurrentSession();
+  auto folder = session.drives.FolderOf(path.drive);
   if (!folder) return std::nullopt;
   ResolvedPath result;
   result.dos = path;
   result.host = *folder;
   bool found = true;  // every name so far exists on disk
   for (std::string& name : result.dos.names) {
-    std::string exact = JoinHost(result.host, name);
+    std::optional<std::string> hostName;
     struct stat st {};
-    if (found && ::lstat(exact.c_str(), &st) != 0) {
-      if (auto match = FindNoCase(result.host, name)) {
-        name = *match;
-        exact = JoinHost(result.host, name);
-      } else {
-        found = false;
+    if (found && HasAliasMark(name)) hostName = session.folderNames.Find(result.host, name);
+    if (!hostName) {
+      hostName = HostNameOfDos(name);
+      if (found && ::lstat(JoinHost(result.host, *hostName).c_str(), &st) != 0) {
+        hostName = session.folderNames.Find(result.host, name);
+        if (!hostName) {
+          hostName = HostNameOfDos(name);
+          found = false;
+        }
       }
     }
-    result.host = exact;
+    if (found) name = DosNameOfHost(*hostName);
+    result.host = JoinHost(result.host, *hostName);
   }
   struct stat st {};
   result.exists = found && ::stat(result.host.c_str(), &st) == 0;
@@ -179,7 +183,7 @@ DosPath DosPathOfHost(const std::string& hostPath, const Drives& drives) {
       }
     }
   }
-  AppendNames(rest, best.names, true);
+  AppendHostNames(rest, best.names);
   return best;
 }
 

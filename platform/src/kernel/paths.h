@@ -37,20 +37,21 @@ struct ResolvedPath {
 };
 
 // Parses and finds the host file, matching each name without regard to
-// case where the exact name does not exist; a name that does not exist is
-// kept as given. Nothing when malformed or the drive does not exist.
+// case where the exact name does not exist, and an alias to the entry it
+// names; a name that does not exist is kept as given, to be made under its
+// UTF-8 spelling. Nothing when malformed or the drive does not exist.
 std::optional<ResolvedPath> ResolvePath(const char* text);
 std::optional<ResolvedPath> ResolvePath(const DosPath& path);
 
 // The DOS name of a host path: on the mapped drive whose folder holds it,
-// Z: otherwise.
+// Z: otherwise, each name converted (host_names.h).
 DosPath DosPathOfHost(const std::string& hostPath);
 DosPath DosPathOfHost(const std::string& hostPath, const Drives& drives);
 
 // True for a name without drive or folder ("WIN.INI").
 bool IsBareFileName(const char* text);
 
-// Upper-cases ASCII letters, as DOS shows full path names.
+// Upper-cases letters as AnsiUpper does, as DOS shows full path names.
 std::string UpperDos(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 

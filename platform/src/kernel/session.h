@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/drives.h"
+#include "kernel/folder_names.h"
 #include "kernel/open_file.h"
 #include "win16/types.h"
 
@@ -24,6 +25,7 @@ struct Session {
   int currentDrive = kDriveC;             // 0 = A:
   std::array<DosNames, kDriveCount> cwd;  // per drive
   OpenFiles files;
+  FolderNames folderNames;
   UINT lastDosError = 0;
 };
 
