@@ -1,8 +1,12 @@
 // DOS path names on the session's drives: parsing, case-insensitive
 // resolution, the current directory and the drive table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "orvanta/host.h"
+#include "orvanta/testing.h"
 #include "win16/kernel.h"
 
 namespace fs = std::filesystem;
@@ -251,6 +256,38 @@ TEST_F(KernelPaths, HostNamesAndDosNames) {
   EXPECT_EQ(orvanta::DosPathOf(data + cases[0].host), "C:\\Data\\" + cases[0].dos);
   EXPECT_EQ(*orvanta::HostPathOf(("Z:" + DosSlashes(data) + cases[2].dos).c_str()),
             data + cases[2].host);
+}
+
+void SetTimesAnHourAgo(const std::string& folder) {
+  const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+// A name in other capitals does not read its folder at every open, and a
+// file made since is still found.
+TEST_F(KernelPaths, FindsNamesWithoutReadingTheFolderEachTime) {
+  const std::string many = c_ + "/many";
+  fs::create_directory(many);
+  for (int i = 0; i < 50; ++i) std::ofstream(many + "/scan" + std::to_string(i) + ".tif");
+  std::ofstream(many + "/text20.tif");
+  std::ofstream(many + "/Mixed.Tif");
+  SetTimesAnHourAgo(many);
+  SetTimesAnHourAgo(c_);
+  using orvanta::testing::FolderReadCount;
+
+  const long before = FolderReadCount();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\TEXT20.TIF"), many + "/text20.tif");
+  EXPECT_EQ(FolderReadCount(), before);  // tried in small letters first
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\MIXED.TIF"), many + "/Mixed.Tif");
+  EXPECT_EQ(FolderReadCount(), before + 1);  // read once, then kept
+
+  std::ofstream(many + "/Fresh.Tif");
+  EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\FRESH.TIF"), many + "/Fresh.Tif");
+  fs::rename(many + "/Mixed.Tif", many + "/Other.Tif");
+  EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\MIXED.TIF"), many + "/MIXED.TIF");  // gone
+  EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\OTHER.TIF"), many + "/Other.Tif");
 }
 
 }  // namespace

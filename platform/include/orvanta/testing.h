@@ -52,6 +52,9 @@ ORVANTA_API void QueueMessageBoxAnswer(int answer);
 ORVANTA_API int LiveGlobalBlocks();
 ORVANTA_API int LiveGdiObjects();
 ORVANTA_API int OpenFileCount();
+// How many times the session read a host folder's entries (to find a name
+// without regard to case).
+ORVANTA_API long FolderReadCount();
 
 // Sets a DC's system clip (what the windowing layer does for a window's
 // visible or update region) to the union of device rectangles; null

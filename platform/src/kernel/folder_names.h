@@ -2,6 +2,9 @@
 // without regard to case and for listing a folder as a program sees it.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +19,7 @@ struct FolderEntry {
 };
 
 struct FolderListing {
-  std::vector<FolderEntry> entries;  // in the order of the host names, "." and ".." left out
+  std::vector<FolderEntry> entries;  // in the folder's order, "." and ".." left out
   // For each DOS name folded to capitals: the first entry (the smallest
   // host name) and how many entries fold to it.
   struct Match {
@@ -30,6 +33,11 @@ struct FolderListing {
 // accented ones too (as AnsiUpper folds them).
 std::string FoldDosName(std::string_view dosName);
 
+// Listings are kept for the folders last used, each with the folder's
+// identity and change times, and read again when any of them moved, so a
+// file made or removed since is seen. A folder changed so recently that it
+// could change again within the same tick of the file system's clock is
+// not kept: its times would not show the second change.
 class FolderNames {
  public:
   // The listing of a host folder; nothing when it cannot be read.
@@ -44,6 +52,20 @@ class FolderNames {
   long Reads() const { return reads_; }
 
  private:
+  struct Kept {
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    timespec changed;
+    uint64_t lastUse;
+    std::shared_ptr<const FolderListing> listing;
+  };
+  static constexpr size_t kKept = 16;
+
+  std::shared_ptr<const FolderListing> Read(const std::string& hostFolder);
+
+  std::unordered_map<std::string, Kept> kept_;
+  uint64_t uses_ = 0;
   long reads_ = 0;
 };
 

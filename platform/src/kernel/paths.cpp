@@ -11,6 +11,7 @@
 #include "kernel/folder_names.h"
 #include "kernel/host_names.h"
 #include "kernel/session.h"
+#include "win16/kernel.h"
 
 namespace orvanta::detail {
 namespace {
@@ -55,6 +56,22 @@ void AppendHostNames(std::string_view rest, std::vector<std::string>& names) {
     }
     i = end + 1;
   }
+}
+
+// The spellings a name is most often found under, tried before the whole
+// folder is read: as given, in capitals, in small letters (the viewer
+// names its files in capitals; files on Linux are mostly in small letters).
+std::optional<std::string> LikelySpelling(const std::string& folder, const std::string& name) {
+  std::string lower = name;
+  AnsiLower(lower.data());
+  const std::string spellings[] = {name, FoldDosName(name), lower};
+  for (size_t i = 0; i < std::size(spellings); ++i) {
+    if (i > 0 && spellings[i] == spellings[i - 1]) continue;
+    std::string host = HostNameOfDos(spellings[i]);
+    struct stat st {};
+    if (::lstat(JoinHost(folder, host).c_str(), &st) == 0) return host;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -122,17 +139,12 @@ std::optional<ResolvedPath> ResolvePath(const DosPath& path) {
   bool found = true;  // every name so far exists on disk
   for (std::string& name : result.dos.names) {
     std::optional<std::string> hostName;
-    struct stat st {};
     if (found && HasAliasMark(name)) hostName = session.folderNames.Find(result.host, name);
+    if (!hostName && found) hostName = LikelySpelling(result.host, name);
+    if (!hostName && found) hostName = session.folderNames.Find(result.host, name);
     if (!hostName) {
       hostName = HostNameOfDos(name);
-      if (found && ::lstat(JoinHost(result.host, *hostName).c_str(), &st) != 0) {
-        hostName = session.folderNames.Find(result.host, name);
-        if (!hostName) {
-          hostName = HostNameOfDos(name);
-          found = false;
-        }
-      }
+      found = false;
     }
     if (found) name = DosNameOfHost(*hostName);
     result.host = JoinHost(result.host, *hostName);

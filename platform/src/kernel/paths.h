@@ -37,8 +37,9 @@ struct ResolvedPath {
 };
 
 // Parses and finds the host file, matching each name without regard to
-// case where the exact name does not exist, and an alias to the entry it
-// names; a name that does not exist is kept as given, to be made under its
+// case where the exact name does not exist (as given, in capitals, in
+// small letters, then the smallest name of the folder that matches), and
+// an alias to the entry it names; a name that does not exist is kept as given, to be made under its
 // UTF-8 spelling. Nothing when malformed or the drive does not exist.
 std::optional<ResolvedPath> ResolvePath(const char* text);
 std::optional<ResolvedPath> ResolvePath(const DosPath& path);
