@@ -596,4 +596,94 @@ TEST_F(KernelFiles, ReplaceFilePutsAWholeCopyInPlace) {
   EXPECT_EQ(orvanta::CreateFileBeside("C:\\FAXES\\X.TIF", temp, 10), HFILE_ERROR);  // no room
 }
 
+// Small reads cost few system calls, and give the bytes the file holds:
+// after writes through the same or another handle, past the end, around
+// large reads.
+TEST_F(KernelFiles, ReadsAreBufferedWithTheSameResults) {
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  std::ofstream(c_ + "/Faxes/Big.Dat", std::ios::binary) << bytes;
+  using orvanta::testing::FileReadCount;
+  HFILE f = _lopen("BIG.DAT", OF_READWRITE);
+  ASSERT_GE(f, 5);
+  char buffer[16];
+
+  // A chain walk: a seek and a few bytes at a time, within a few KB.
+  long before = FileReadCount();
+  for (LONG at = 0; at < 4000; at += 40) {
+    ASSERT_EQ(_llseek(f, at, 0), at);
+    ASSERT_EQ(_lread(f, buffer, 4), 4u);
+    ASSERT_EQ(std::string(buffer, 4), bytes.substr(static_cast<size_t>(at), 4)) << at;
+  }
+  EXPECT_LE(FileReadCount() - before, 1);
+  // A large read goes straight to the caller.
+  std::string large(100000, '\0');
+  before = FileReadCount();
+  ASSERT_EQ(_llseek(f, 50000, 0), 50000);
+  EXPECT_EQ(_hread(f, large.data(), 100000), 100000);
+  EXPECT_EQ(large, bytes.substr(50000, 100000));
+  EXPECT_LE(FileReadCount() - before, 1);
+
+  struct Step {
+    const char* what;
+    LONG seek;             // where the step starts
+    const char* write;     // written there first through `writer`, or null
+    bool otherHandle;      // written through a second handle
+    std::string expected;  // then read back from `seek`
+  };
+  HFILE g = _lopen("BIG.DAT", OF_WRITE);
+  ASSERT_GE(g, 5);
+  const Step steps[] = {
+      {"a write through the handle", 8, "WXYZ", false, "WXYZ" + bytes.substr(12, 4)},
+      {"a write through another handle", 9, "12", true, "12Z" + bytes.substr(12, 5)},
+      {"a write after reading", 4000, "q", false, "q" + bytes.substr(4001, 7)},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(_llseek(f, 0, 0), 0);
+    ASSERT_EQ(_lread(f, buffer, 16), 16u);  // read ahead from the start
+    HFILE writer = step.otherHandle ? g : f;
+    ASSERT_EQ(_llseek(writer, step.seek, 0), step.seek);
+    const UINT length = static_cast<UINT>(std::strlen(step.write));
+    ASSERT_EQ(_lwrite(writer, step.write, length), length) << step.what;
+    ASSERT_EQ(_llseek(f, step.seek, 0), step.seek);
+    ASSERT_EQ(_lread(f, buffer, 8), 8u) << step.what;
+    EXPECT_EQ(std::string(buffer, 8), step.expected) << step.what;
+  }
+  // A write after a small read lands where the reader was, not at the end
+  // of the block read ahead.
+  ASSERT_EQ(_llseek(f, 20, 0), 20);
+  ASSERT_EQ(_lread(f, buffer, 2), 2u);
+  ASSERT_EQ(_lwrite(f, "!", 1), 1u);
+  ASSERT_EQ(_llseek(f, 20, 0), 20);
+  ASSERT_EQ(_lread(f, buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), bytes.substr(20, 2) + "!" + bytes.substr(23, 1));
+
+  // Past the end: nothing to read; a write there leaves zeros between.
+  EXPECT_EQ(_llseek(f, 200010, 0), 200010);
+  EXPECT_EQ(_lread(f, buffer, 4), 0u);
+  EXPECT_EQ(_lwrite(f, "end", 3), 3u);
+  EXPECT_EQ(_llseek(f, 0, 2), 200013);
+  EXPECT_EQ(_llseek(f, -14, 2), 199999);
+  ASSERT_EQ(_lread(f, buffer, 16), 14u);
+  EXPECT_EQ(std::string(buffer, 14), bytes.substr(199999, 1) + std::string(10, '\0') + "end");
+
+  // An empty write ends the file there, for every handle; so does _lcreat.
+  ASSERT_EQ(_llseek(g, 5, 0), 5);
+  EXPECT_EQ(_lwrite(g, "", 0), 0u);
+  ASSERT_EQ(_llseek(f, 0, 0), 0);
+  EXPECT_EQ(_lread(f, buffer, 16), 5u);
+  HFILE h = _lcreat("BIG.DAT", 0);
+  ASSERT_GE(h, 5);
+  ASSERT_EQ(_llseek(f, 0, 0), 0);
+  EXPECT_EQ(_lread(f, buffer, 16), 0u);
+
+  // Another process's write is seen from the next open.
+  std::ofstream(c_ + "/Faxes/Big.Dat", std::ios::binary) << "fresh";
+  HFILE fresh = _lopen("BIG.DAT", OF_READ);
+  ASSERT_GE(fresh, 5);
+  EXPECT_EQ(_lread(fresh, buffer, 16), 5u);
+  EXPECT_EQ(std::string(buffer, 5), "fresh");
+  for (HFILE open : {f, g, h, fresh}) EXPECT_EQ(_lclose(open), 0);
+}
+
 }  // namespace

@@ -52,6 +52,8 @@ ORVANTA_API void QueueMessageBoxAnswer(int answer);
 ORVANTA_API int LiveGlobalBlocks();
 ORVANTA_API int LiveGdiObjects();
 ORVANTA_API int OpenFileCount();
+// How many reads of host files the DOS file handles made (system calls).
+ORVANTA_API long FileReadCount();
 // How many times the session read a host folder's entries (to find a name
 // without regard to case).
 ORVANTA_API long FolderReadCount();

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,9 +34,17 @@ HFILE OpenResolved(const ResolvedPath& path, HostAccess access, HostCreation cre
       error = DOSERR_ACCESS_DENIED;  // never created through a link
     return FailWith(error, HFILE_ERROR);
   }
-  OpenDosFile entry{std::move(opened.file), access != HostAccess::Write,
-                    access != HostAccess::Read};
-  HFILE handle = CurrentSession().files.Add(std::move(entry));
+  OpenFiles& files = CurrentSession().files;
+  // An emptied file's bytes are gone for its other handles too.
+  if (creation != HostCreation::OpenExisting)
+    files.DropReadAhead(opened.info.st_dev, opened.info.st_ino);
+  OpenDosFile entry;
+  entry.file = std::move(opened.file);
+  entry.canRead = access != HostAccess::Write;
+  entry.canWrite = access != HostAccess::Read;
+  entry.device = opened.info.st_dev;
+  entry.inode = opened.info.st_ino;
+  HFILE handle = files.Add(std::move(entry));
   if (handle == HFILE_ERROR) return FailWith(DOSERR_TOO_MANY_OPEN_FILES, HFILE_ERROR);
   return handle;
 }
@@ -56,8 +66,12 @@ HFILE OpenText(LPCSTR text, HostAccess access) {
   return OpenResolved(*path, access, HostCreation::OpenExisting);
 }
 
+// Reads of less than this go through the block read ahead.
+constexpr size_t kReadAhead = 4096;
+
 long ReadFrom(HFILE handle, void* buffer, long bytes) {
-  OpenDosFile* file = CurrentSession().files.Find(handle);
+  OpenFiles& files = CurrentSession().files;
+  OpenDosFile* file = files.Find(handle);
   if (file == nullptr) return FailWith(DOSERR_INVALID_HANDLE, -1L);
   if (bytes < 0 || (bytes > 0 && buffer == nullptr) || !file->canRead)
     return FailWith(DOSERR_ACCESS_DENIED, -1L);
@@ -65,32 +79,54 @@ long ReadFrom(HFILE handle, void* buffer, long bytes) {
   auto* out = static_cast<char*>(buffer);
   long done = 0;
   while (done < bytes) {
-    ssize_t got = ::read(file->file.fd(), out + done, static_cast<size_t>(bytes - done));
-    if (got < 0 && errno == EINTR) continue;
+    const auto want = static_cast<size_t>(bytes - done);
+    const int64_t ahead = file->position - file->readAheadStart;
+    if (ahead >= 0 && ahead < static_cast<int64_t>(file->readAhead.size())) {
+      const size_t n = std::min(want, file->readAhead.size() - static_cast<size_t>(ahead));
+      std::memcpy(out + done, file->readAhead.data() + ahead, n);
+      done += static_cast<long>(n);
+      file->position += static_cast<int64_t>(n);
+      continue;
+    }
+    if (want >= kReadAhead) {
+      ssize_t got = files.HostRead(file->file.fd(), out + done, want, file->position);
+      if (got < 0) return FailWith(DOSERR_READ_FAULT, -1L);
+      if (got == 0) break;
+      done += got;
+      file->position += got;
+      continue;
+    }
+    file->readAhead.resize(kReadAhead);
+    ssize_t got =
+        files.HostRead(file->file.fd(), file->readAhead.data(), kReadAhead, file->position);
+    file->readAhead.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    file->readAheadStart = file->position;
     if (got < 0) return FailWith(DOSERR_READ_FAULT, -1L);
     if (got == 0) break;
-    done += got;
   }
   return done;
 }
 
 long WriteTo(HFILE handle, const void* buffer, long bytes) {
-  OpenDosFile* file = CurrentSession().files.Find(handle);
+  OpenFiles& files = CurrentSession().files;
+  OpenDosFile* file = files.Find(handle);
   if (file == nullptr) return FailWith(DOSERR_INVALID_HANDLE, -1L);
   if (bytes < 0 || (bytes > 0 && buffer == nullptr) || !file->canWrite)
     return FailWith(DOSERR_ACCESS_DENIED, -1L);
   if (ShouldFail(Fault::FileWrite)) return FailWith(DOSERR_WRITE_FAULT, -1L);
   const int fd = file->file.fd();
+  files.DropReadAhead(file->device, file->inode);
   if (bytes == 0) {
     // A write of nothing ends the file at the current position, as in DOS.
-    off_t here = ::lseek(fd, 0, SEEK_CUR);
-    if (here < 0 || ::ftruncate(fd, here) != 0) return FailWith(DOSERR_WRITE_FAULT, -1L);
+    if (::ftruncate(fd, static_cast<off_t>(file->position)) != 0)
+      return FailWith(DOSERR_WRITE_FAULT, -1L);
     return 0;
   }
   const auto* in = static_cast<const char*>(buffer);
   long done = 0;
   while (done < bytes) {
-    ssize_t put = ::write(fd, in + done, static_cast<size_t>(bytes - done));
+    ssize_t put = ::pwrite(fd, in + done, static_cast<size_t>(bytes - done),
+                           static_cast<off_t>(file->position));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       // A full disk shows as a short count, as DOS reports it.
@@ -98,6 +134,7 @@ long WriteTo(HFILE handle, const void* buffer, long bytes) {
       return FailWith(DOSERR_WRITE_FAULT, -1L);
     }
     done += put;
+    file->position += put;
   }
   return done;
 }
@@ -173,16 +210,24 @@ long _hwrite(HFILE file, const void FAR* buffer, long bytes) {
 LONG _llseek(HFILE file, LONG offset, int origin) {
   OpenDosFile* open = CurrentSession().files.Find(file);
   if (open == nullptr) return FailWith(DOSERR_INVALID_HANDLE, LONG{-1});
-  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
-  if (whence < 0) return FailWith(DOSERR_INVALID_ACCESS, LONG{-1});
-  off_t here = ::lseek(open->file.fd(), 0, SEEK_CUR);
-  off_t at = ::lseek(open->file.fd(), offset, whence);
-  if (at < 0) return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
-  if (at > INT32_MAX) {
-    // Beyond what a LONG position can say: stay where the file was.
-    ::lseek(open->file.fd(), here, SEEK_SET);
-    return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
+  int64_t from;
+  switch (origin) {
+    case 0: from = 0; break;
+    case 1: from = open->position; break;
+    case 2: {
+      struct stat st {};
+      if (::fstat(open->file.fd(), &st) != 0) return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
+      from = st.st_size;
+      break;
+    }
+    default: return FailWith(DOSERR_INVALID_ACCESS, LONG{-1});
   }
+  // Before the start, or beyond what a LONG position can say: the file
+  // stays where it was. Past the end is allowed; a write there fills the
+  // gap with zeros.
+  const int64_t at = from + offset;
+  if (at < 0 || at > INT32_MAX) return FailWith(DOSERR_ACCESS_DENIED, LONG{-1});
+  open->position = at;
   return static_cast<LONG>(at);
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "kernel/session.h"
 #include "orvanta/testing.h"
 
@@ -41,10 +43,26 @@ OpenDosFile* OpenFiles::Find(HFILE handle) {
 
 bool OpenFiles::Close(HFILE handle) { return files_.erase(handle) != 0; }
 
+void OpenFiles::DropReadAhead(dev_t device, ino_t inode) {
+  for (auto& [handle, file] : files_)
+    if (file.device == device && file.inode == inode) file.readAhead.clear();
+}
+
+ssize_t OpenFiles::HostRead(int fd, char* out, size_t bytes, int64_t position) {
+  ssize_t got;
+  do {
+    ++hostReads_;
+    got = ::pread(fd, out, bytes, static_cast<off_t>(position));
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
 }  // namespace orvanta::detail
 
 namespace orvanta::testing {
 
 int OpenFileCount() { return detail::CurrentSession().files.Count(); }
+
+long FileReadCount() { return detail::CurrentSession().files.HostReads(); }
 
 }  // namespace orvanta::testing

@@ -1,8 +1,12 @@
 // The session's open DOS files: HFILE numbers for host file descriptors.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -27,10 +31,18 @@ class HostFile {
   int fd_ = -1;
 };
 
+// A DOS handle keeps its own file pointer and reads and writes at it
+// (pread/pwrite). Small reads are served from a block read ahead, so a
+// reader that seeks and reads a few bytes at a time costs few system calls.
 struct OpenDosFile {
   HostFile file;
   bool canRead = true;
   bool canWrite = false;
+  dev_t device = 0;  // which file it is, to drop what other handles read ahead
+  ino_t inode = 0;
+  int64_t position = 0;
+  std::vector<char> readAhead;  // the file's bytes from readAheadStart
+  int64_t readAheadStart = 0;
 };
 
 class OpenFiles {
@@ -46,9 +58,19 @@ class OpenFiles {
   bool Close(HFILE handle);
   int Count() const { return static_cast<int>(files_.size()); }
 
+  // Forgets what every handle of that file read ahead: its bytes changed
+  // through one of them. Another process's changes are seen from the next
+  // open, and by reads outside what a handle has read ahead.
+  void DropReadAhead(dev_t device, ino_t inode);
+
+  // Reads at `position`, as pread, and counts the call (for tests).
+  ssize_t HostRead(int fd, char* out, size_t bytes, int64_t position);
+  long HostReads() const { return hostReads_; }
+
  private:
   std::map<HFILE, OpenDosFile> files_;
   HFILE next_ = kFirstHandle;  // numbers are reused late, so a stale one is refused
+  long hostReads_ = 0;
 };
 
 }  // namespace orvanta::detail
