@@ -1,5 +1,6 @@
 // DOS files: handles, reads and writes, OpenFile's modes, temporary names,
 // directory functions and injected failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -377,17 +380,24 @@ TEST_F(KernelFiles, DirectoryFunctions) {
     const char* path;
     int result;
     UINT error;
+    int errnoValue;
   };
+  // An installer tells a missing parent from a folder that is there.
   const Case mkdirs[] = {
-      {"C:\\FAXES\\OUT", 0, 0},
-      {"C:\\FAXES\\OUT", -1, DOSERR_ACCESS_DENIED},
-      {"c:\\faxes\\page.tif", -1, DOSERR_ACCESS_DENIED},
-      {"C:\\NOPE\\OUT", -1, DOSERR_PATH_NOT_FOUND},
+      {"C:\\FAXES\\OUT", 0, 0, 0},
+      {"C:\\FAXES\\OUT", -1, DOSERR_ACCESS_DENIED, EEXIST},
+      {"c:\\faxes\\page.tif", -1, DOSERR_ACCESS_DENIED, EEXIST},
+      {"C:\\", -1, DOSERR_ACCESS_DENIED, EEXIST},
+      {"C:\\NOPE\\OUT", -1, DOSERR_PATH_NOT_FOUND, ENOENT},
+      {"C:\\FAXES\\PAGE.TIF\\OUT", -1, DOSERR_PATH_NOT_FOUND, ENOENT},
+      {"Q:\\OUT", -1, DOSERR_PATH_NOT_FOUND, ENOENT},
   };
   for (const Case& c : mkdirs) {
+    errno = 0;
     EXPECT_EQ(_mkdir(c.path), c.result) << c.path;
     if (c.result) {
       EXPECT_EQ(GetLastDosError(), c.error) << c.path;
+      EXPECT_EQ(errno, c.errnoValue) << c.path;
     }
   }
   EXPECT_TRUE(fs::is_directory(c_ + "/Faxes/OUT"));
@@ -684,6 +694,59 @@ TEST_F(KernelFiles, ReadsAreBufferedWithTheSameResults) {
   EXPECT_EQ(_lread(fresh, buffer, 16), 5u);
   EXPECT_EQ(std::string(buffer, 5), "fresh");
   for (HFILE open : {f, g, h, fresh}) EXPECT_EQ(_lclose(open), 0);
+}
+
+TEST_F(KernelFiles, CurrentDirectoryOfEachDrive) {
+  ASSERT_EQ(_chdir("A:\\"), 0);
+  ASSERT_EQ(_mkdir("A:\\DISK1"), 0);
+  ASSERT_EQ(_chdir("a:disk1"), 0);
+  ASSERT_EQ(_chdir("Z:\\USR"), 0);
+  ASSERT_EQ(_chdir("C:\\FAXES"), 0);  // C: is current again
+  struct Case {
+    int drive;             // 1 = A:, 0 = the current one
+    const char* expected;  // null: fails
+    int errnoValue;
+  };
+  const Case cases[] = {
+      {0, "C:\\Faxes", 0},   {1, "A:\\DISK1", 0},   {3, "C:\\Faxes", 0},   {26, "Z:\\usr", 0},
+      {17, nullptr, EACCES}, {27, nullptr, EACCES}, {-1, nullptr, EACCES},
+  };
+  for (const Case& c : cases) {
+    char buffer[64];
+    errno = 0;
+    LPSTR got = _getdcwd(c.drive, buffer, sizeof buffer);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(got, nullptr) << c.drive;
+      EXPECT_EQ(errno, c.errnoValue) << c.drive;
+    } else {
+      ASSERT_EQ(got, buffer) << c.drive;
+      EXPECT_STREQ(buffer, c.expected) << c.drive;
+    }
+  }
+  char small[4];
+  EXPECT_EQ(_getdcwd(3, small, sizeof small), nullptr);
+  EXPECT_EQ(errno, ERANGE);
+  char* made = _getcwd(nullptr, 0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made, "C:\\Faxes");
+  std::free(made);
+}
+
+TEST_F(KernelFiles, OpenFileVerifiesTheFileOpenedBefore) {
+  OFSTRUCT of{};
+  HFILE f = OpenFile("PAGE.TIF", &of, OF_READ);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  f = OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_READ);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  const timespec lastYear[2] = {{::time(nullptr) - 366 * 86400, 0},
+                                {::time(nullptr) - 366 * 86400, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (c_ + "/Faxes/Page.Tif").c_str(), lastYear, 0), 0);
+  EXPECT_EQ(OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_READ), HFILE_ERROR);
+  EXPECT_NE(of.nErrCode, 0u);
+  EXPECT_GE(OpenFile(nullptr, &of, OF_REOPEN | OF_READ | OF_EXIST), 0);  // takes the new time
+  EXPECT_GE(OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_EXIST), 0);
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ constexpr int OFS_MAXPATHNAME = 128;
 struct OFSTRUCT {
   BYTE cBytes;
   BYTE fFixedDisk;
-  UINT nErrCode;  // DOS error code of a failed call
-  BYTE reserved[4];
+  UINT nErrCode;                     // DOS error code of a failed call
+  BYTE reserved[4];                  // the file's DOS time and date, for OF_VERIFY
   char szPathName[OFS_MAXPATHNAME];  // the file's full DOS path
 };
 using LPOFSTRUCT = OFSTRUCT*;
@@ -116,6 +116,16 @@ WIN16_API long _hread(HFILE file, void FAR* buffer, long bytes);  // -1 on error
 WIN16_API long _hwrite(HFILE file, const void FAR* buffer, long bytes);
 WIN16_API LONG _llseek(HFILE file, LONG offset, int origin);  // -1 on error
 WIN16_API HFILE _lclose(HFILE file);                          // 0, or HFILE_ERROR
+// OpenFile: OF_READ, OF_WRITE, OF_READWRITE open; OF_CREATE makes or
+// empties the file; OF_EXIST opens and closes again, the handle number
+// being the answer; OF_DELETE removes the file; OF_PARSE only fills in the
+// full path; OF_REOPEN takes the path from szPathName; OF_VERIFY (with
+// OF_REOPEN) fails when the file's date and time differ from those kept in
+// `reserved` when it was opened before. A bare name opened for reading is
+// looked for in the current, Windows and System directories. OF_SHARE_*
+// modes are accepted, not enforced (host files are shared as the host
+// shares them); OF_PROMPT and OF_CANCEL show no dialog (there is no disk
+// to insert): the call fails as without them.
 WIN16_API HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style);
 
 // Temporary files: GetTempFileName makes ~PPPUUUU.TMP in the temporary
@@ -127,12 +137,20 @@ WIN16_API BYTE GetTempDrive(char driveLetter);
 
 // ---- Directories and drives ---------------------------------------------
 // Directory functions of the C runtime: 0 on success, -1 on failure with
-// the DOS error code from GetLastDosError (DOSERR_PATH_NOT_FOUND for a
-// missing parent, DOSERR_ACCESS_DENIED for an existing name).
+// errno and the DOS error code from GetLastDosError. _mkdir tells a
+// missing parent (ENOENT, DOSERR_PATH_NOT_FOUND) from a name that exists
+// (EEXIST, DOSERR_ACCESS_DENIED) and from a refusal (EACCES,
+// DOSERR_ACCESS_DENIED); the others give ENOENT for what is not found and
+// EACCES for a refusal.
 WIN16_API int _mkdir(LPCSTR path);
 WIN16_API int _rmdir(LPCSTR path);
 WIN16_API int _chdir(LPCSTR path);
+// The current directory of the current drive, or of a drive (1 = A:, 0 =
+// the current one): "C:\FAXES". A null buffer gets one of malloc's, of
+// `size` bytes or more; too small a buffer gives null and ERANGE, a drive
+// that does not exist null and EACCES.
 WIN16_API LPSTR _getcwd(LPSTR buffer, int size);
+WIN16_API LPSTR _getdcwd(int drive, LPSTR buffer, int size);
 WIN16_API int _getdrive();          // 1 = A:
 WIN16_API int _chdrive(int drive);  // 1 = A:; 0 on success
 WIN16_API int _unlink(LPCSTR path);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "faults.h"
@@ -163,6 +164,27 @@ void FillPathName(OFSTRUCT& info, const std::string& dosText) {
   info.szPathName[n] = '\0';
 }
 
+// The file's date and time of last change as DOS keeps them (time then
+// date, each a little-endian word), in the reserved bytes of OFSTRUCT,
+// which OF_VERIFY compares.
+void StampOf(int fd, BYTE (&stamp)[4]) {
+  std::memset(stamp, 0, sizeof stamp);
+  struct stat st {};
+  tm local{};
+  if (::fstat(fd, &st) != 0 || ::localtime_r(&st.st_mtime, &local) == nullptr) return;
+  const unsigned time =
+      static_cast<unsigned>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  const int years = local.tm_year - 80;  // DOS counts from 1980
+  const unsigned date =
+      years < 0
+          ? 0u
+          : static_cast<unsigned>((years & 0x7F) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  stamp[0] = static_cast<BYTE>(time & 0xFF);
+  stamp[1] = static_cast<BYTE>(time >> 8);
+  stamp[2] = static_cast<BYTE>(date & 0xFF);
+  stamp[3] = static_cast<BYTE>(date >> 8);
+}
+
 HFILE OpenFileFail(OFSTRUCT& info, UINT error) {
   info.nErrCode = error;
   return FailWith(error, HFILE_ERROR);
@@ -246,6 +268,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
     text = path;
   of.cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
   of.nErrCode = 0;
+  BYTE opened[4];
+  std::memcpy(opened, of.reserved, sizeof opened);
   std::memset(of.reserved, 0, sizeof of.reserved);
 
   auto parsed = ParseDosPath(text.c_str());
@@ -296,6 +320,12 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style) {
                           : OpenResolved(*resolved, exist ? HostAccess::Read : *access,
                                          HostCreation::OpenExisting);
   if (handle == HFILE_ERROR) return OpenFileFail(of, CurrentSession().lastDosError);
+  StampOf(CurrentSession().files.Find(handle)->file.fd(), of.reserved);
+  if ((style & OF_VERIFY) != 0 && std::memcmp(opened, of.reserved, sizeof opened) != 0) {
+    // Not the file that was opened before: changed since.
+    _lclose(handle);
+    return OpenFileFail(of, DOSERR_FILE_NOT_FOUND);
+  }
   if (exist) _lclose(handle);  // the number stays the answer, as in Windows
   return handle;
 }
