@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "orvanta/host.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
@@ -236,11 +238,14 @@ int RunRaw(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = ParseCommandLine(argc, argv);
+  std::optional<Options> options = ParseCommandLine(argc, argv);
   if (!options) {
     std::fputs(USAGE, stderr);
     return EXIT_USAGE;
   }
+  // The fax is read through the layer, by its DOS name.
+  options->files[0] =
+      orvanta::DosPathOf(std::filesystem::absolute(options->files[0]).lexically_normal().string());
   RegisterViewerModule();
   switch (options->mode) {
     case Mode::Info: return RunInfo(options->files[0]);
