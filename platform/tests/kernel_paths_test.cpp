@@ -271,14 +271,20 @@ TEST_F(KernelPaths, FindsNamesWithoutReadingTheFolderEachTime) {
   for (int i = 0; i < 50; ++i) std::ofstream(many + "/scan" + std::to_string(i) + ".tif");
   std::ofstream(many + "/text20.tif");
   std::ofstream(many + "/Mixed.Tif");
+  std::ofstream(many + "/Cover.tif");
+  std::ofstream(many + "/DSC0001.tif");
   SetTimesAnHourAgo(many);
   SetTimesAnHourAgo(c_);
   using orvanta::testing::FolderReadCount;
 
   const long before = FolderReadCount();
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
+    // The usual spellings are tried first.
     EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\TEXT20.TIF"), many + "/text20.tif");
-  EXPECT_EQ(FolderReadCount(), before);  // tried in small letters first
+    EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\COVER.TIF"), many + "/Cover.tif");
+    EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\dsc0001.TIF"), many + "/DSC0001.tif");
+  }
+  EXPECT_EQ(FolderReadCount(), before);
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(*orvanta::HostPathOf("C:\\MANY\\MIXED.TIF"), many + "/Mixed.Tif");
   EXPECT_EQ(FolderReadCount(), before + 1);  // read once, then kept

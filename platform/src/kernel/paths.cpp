@@ -59,15 +59,25 @@ void AppendHostNames(std::string_view rest, std::vector<std::string>& names) {
 }
 
 // The spellings a name is most often found under, tried before the whole
-// folder is read: as given, in capitals, in small letters (the viewer
-// names its files in capitals; files on Linux are mostly in small letters).
+// folder is read: as given, in capitals, in small letters, with a capital
+// first letter, and capitals before small letters of the extension (the
+// viewer names its files in capitals; files on Linux are mostly in small
+// letters).
 std::optional<std::string> LikelySpelling(const std::string& folder, const std::string& name) {
+  const std::string upper = FoldDosName(name);
   std::string lower = name;
   AnsiLower(lower.data());
-  const std::string spellings[] = {name, FoldDosName(name), lower};
+  std::string capital = lower;
+  capital[0] = upper[0];
+  std::string upperStem = upper;
+  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+    upperStem.replace(dot, std::string::npos, lower.substr(dot));
+  const std::string* spellings[] = {&name, &upper, &lower, &capital, &upperStem};
   for (size_t i = 0; i < std::size(spellings); ++i) {
-    if (i > 0 && spellings[i] == spellings[i - 1]) continue;
-    std::string host = HostNameOfDos(spellings[i]);
+    bool tried = false;
+    for (size_t j = 0; j < i; ++j) tried = tried || *spellings[j] == *spellings[i];
+    if (tried) continue;
+    std::string host = HostNameOfDos(*spellings[i]);
     struct stat st {};
     if (::lstat(JoinHost(folder, host).c_str(), &st) == 0) return host;
   }
