@@ -76,4 +76,8 @@ ORVANTA_API void ResetWindowing();
 // Called whenever the clipboard's content changes (for a host clipboard).
 ORVANTA_API void SetClipboardChangeHook(std::function<void()> hook);
 
+// Reads ORVANTA_DEBUG again (the layer reads it once, at its first report)
+// and forgets which places the debug trace has reported.
+ORVANTA_API void ReadDebugSetting();
+
 }  // namespace orvanta::testing

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "debug_trace.h"
 #include "user/desktop_size.h"
 #include "win16/user.h"
 
@@ -86,6 +87,9 @@ int GetSystemMetrics(int index) {
     case SM_MENUDROPALIGNMENT: return 0;
     case SM_PENWINDOWS: return 0;
     case SM_DBCSENABLED: return 0;
-    default: return 0;
+    default:
+      orvanta::detail::TraceUnhandled(orvanta::detail::Component::User, "GetSystemMetrics index",
+                                      index);
+      return 0;
   }
 }
