@@ -8,6 +8,7 @@
 #include "commdlg/file_dialog_template.h"
 #include "commdlg/file_patterns.h"
 #include "commdlg/folder_listing.h"
+#include "guarded.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/win16.h"
@@ -434,20 +435,27 @@ void Command(HWND dialog, FileDialogState& s, int id, UINT code) {
   }
 }
 
+bool HasHook(const FileDialogState& s) {
+  return (s.ofn->Flags & OFN_ENABLEHOOK) != 0 && s.ofn->lpfnHook != nullptr;
+}
+
+// The program's hook procedure; one that throws has not handled the message.
+UINT CallHook(const FileDialogState& s, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded(Component::Commdlg, "file dialog hook, message", message, UINT{0},
+                 [&] { return s.ofn->lpfnHook(dialog, message, wParam, lParam); });
+}
+
 BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* s = reinterpret_cast<FileDialogState*>(lParam);
     OpenDialogs()[dialog] = s;
     Initialise(dialog, *s);
-    if ((s->ofn->Flags & OFN_ENABLEHOOK) != 0 && s->ofn->lpfnHook != nullptr)
-      return s->ofn->lpfnHook(dialog, message, wParam, reinterpret_cast<LPARAM>(s->ofn));
+    if (HasHook(*s)) return CallHook(*s, dialog, message, wParam, reinterpret_cast<LPARAM>(s->ofn));
     return TRUE;
   }
   FileDialogState* s = StateOf(dialog);
   if (s == nullptr) return FALSE;
-  if ((s->ofn->Flags & OFN_ENABLEHOOK) != 0 && s->ofn->lpfnHook != nullptr &&
-      s->ofn->lpfnHook(dialog, message, wParam, lParam) != 0)
-    return TRUE;
+  if (HasHook(*s) && CallHook(*s, dialog, message, wParam, lParam) != 0) return TRUE;
   if (message == WM_COMMAND) {
     Command(dialog, *s, wParam, HIWORD(static_cast<DWORD>(lParam)));
     return TRUE;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commdlg/file_dialog.h"
+#include "guarded.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "win16/commdlg.h"
@@ -102,14 +103,28 @@ BOOL GetFileName(OPENFILENAME* ofn, FileDialogKind kind) {
   return TRUE;
 }
 
+// A dialog that could not go on fails as one that could not be made.
+BOOL GuardedGetFileName(OPENFILENAME* ofn, FileDialogKind kind, const char* name) {
+  BOOL result = FALSE;
+  const bool ran = Guarded(Component::Commdlg, name, 0, false, [&] {
+    result = GetFileName(ofn, kind);
+    return true;
+  });
+  return ran ? result : Fail(CDERR_DIALOGFAILURE);
+}
+
 }  // namespace
 }  // namespace orvanta::detail::commdlg
 
 using namespace orvanta::detail::commdlg;
 
-BOOL GetOpenFileName(OPENFILENAME FAR* ofn) { return GetFileName(ofn, FileDialogKind::Open); }
+BOOL GetOpenFileName(OPENFILENAME FAR* ofn) {
+  return GuardedGetFileName(ofn, FileDialogKind::Open, "GetOpenFileName");
+}
 
-BOOL GetSaveFileName(OPENFILENAME FAR* ofn) { return GetFileName(ofn, FileDialogKind::Save); }
+BOOL GetSaveFileName(OPENFILENAME FAR* ofn) {
+  return GuardedGetFileName(ofn, FileDialogKind::Save, "GetSaveFileName");
+}
 
 DWORD CommDlgExtendedError(void) { return LastError(); }
 

@@ -8,6 +8,7 @@
 #include "gdi/font_object.h"
 #include "gdi/mapping.h"
 #include "gdi/text_out.h"
+#include "guarded.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -135,9 +136,7 @@ void PaintLine(const DeviceContext& dc, const DrawTarget& target, FontFace& face
   flush();
 }
 
-}  // namespace
-
-int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
+int DrawFormattedText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
   DeviceContext* dc = FindDC(dcHandle);
   if (dc == nullptr || text == nullptr || rect == nullptr) return 0;
   FontFace* face = SelectedFace(*dc);
@@ -198,4 +197,12 @@ int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
     y += lineHeight;
   }
   return logicalHeight(y - area.top);
+}
+
+}  // namespace
+
+int DrawText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT format) {
+  // The cells and lines of a long text take memory in proportion to it.
+  return Guarded(Component::Gdi, "DrawText, format", format, 0,
+                 [&] { return DrawFormattedText(dcHandle, text, count, rect, format); });
 }

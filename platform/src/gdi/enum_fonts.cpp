@@ -4,6 +4,7 @@
 #include "gdi/dc.h"
 #include "gdi/font_catalog.h"
 #include "gdi/font_face.h"
+#include "guarded.h"
 #include "win16/gdi.h"
 
 using namespace orvanta::detail;
@@ -30,7 +31,10 @@ int Offer(const FontFamily& family, int cellHeight, FONTENUMPROC callback, LPARA
   if (!face) return -1;
   const TEXTMETRIC metrics = face->Metrics();
   font.lfWidth = metrics.tmAveCharWidth;
-  return callback(&font, &metrics, family.trueType ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
+  // A callback that throws ends the enumeration, as one that gives 0.
+  return Guarded(Component::Gdi, "font enumeration procedure", 0, 0, [&] {
+    return callback(&font, &metrics, family.trueType ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/dib_format.h"
+#include "guarded.h"
 #include "kernel/modules.h"
 #include "kernel/pixel_art.h"
 #include "win16/gdi.h"
@@ -80,11 +81,14 @@ HBITMAP BitmapOfPackedDib(const BYTE* dib, DWORD size) {
 using namespace orvanta::detail;
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
-  const BitmapResource* resource = FindBitmapResource(instance, name);
-  if (resource == nullptr) return 0;
-  if (resource->rows != nullptr) {
-    const std::optional<PixelArtImage> image = DecodePixelArt(*resource);
-    return image ? BitmapOfPixelArt(*image) : 0;
-  }
-  return BitmapOfPackedDib(resource->dib, resource->dibSize);
+  // The resource's pixels are copied while they are read.
+  return Guarded(Component::Gdi, "LoadBitmap", 0, HBITMAP{0}, [&]() -> HBITMAP {
+    const BitmapResource* resource = FindBitmapResource(instance, name);
+    if (resource == nullptr) return 0;
+    if (resource->rows != nullptr) {
+      const std::optional<PixelArtImage> image = DecodePixelArt(*resource);
+      return image ? BitmapOfPixelArt(*image) : 0;
+    }
+    return BitmapOfPackedDib(resource->dib, resource->dibSize);
+  });
 }

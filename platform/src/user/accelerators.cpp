@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "guarded.h"
 #include "handle_space.h"
 #include "kernel/modules.h"
 #include "user/menus.h"
@@ -48,9 +49,11 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
   if (resource == nullptr || resource->count < 0 ||
       (resource->count > 0 && resource->entries == nullptr))
     return 0;
-  auto table = std::make_unique<AcceleratorTable>();
-  table->entries.assign(resource->entries, resource->entries + resource->count);
-  return Tables().Add(std::move(table));
+  return Guarded(Component::User, "LoadAccelerators", 0, HACCEL{0}, [&] {
+    auto table = std::make_unique<AcceleratorTable>();
+    table->entries.assign(resource->entries, resource->entries + resource->count);
+    return Tables().Add(std::move(table));
+  });
 }
 
 int TranslateAccelerator(HWND window, HACCEL handle, LPMSG msg) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "guarded.h"
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
 #include "user/move_size.h"
@@ -233,7 +234,9 @@ LRESULT DefaultHitTest(const Window& window, POINT screen) {
 
 using namespace orvanta::detail;
 
-LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT DefaultProcessing(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
   switch (message) {
@@ -310,4 +313,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
     default: return 0;
   }
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded(Component::User, "DefWindowProc, message", message, LRESULT{0},
+                 [&] { return DefaultProcessing(handle, message, wParam, lParam); });
 }

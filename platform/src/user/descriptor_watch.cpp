@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "guarded.h"
+
 namespace orvanta::detail {
 namespace {
 
@@ -101,7 +103,7 @@ bool RunReadyDescriptors(int timeoutMs) {
       watch->running = true;
     }
     ran = true;
-    (*callback)(fd, revents);
+    Guarded(Component::User, "descriptor callback, fd", fd, [&] { (*callback)(fd, revents); });
     if (Watch* still = FindSerial(serials[i])) still->running = false;
   }
   return ran;

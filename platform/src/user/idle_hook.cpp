@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "guarded.h"
 #include "orvanta/testing.h"
 #include "win16/user.h"
 
@@ -29,7 +30,7 @@ bool RunIdleHook() {
   if (!hooks.idle || hooks.inIdle) return false;
   hooks.inIdle = true;
   const std::function<bool()> hook = hooks.idle;
-  const bool more = hook();
+  const bool more = Guarded(Component::User, "idle hook", 0, false, [&] { return hook(); });
   hooks.inIdle = false;
   return more;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "display/presenter.h"
+#include "guarded.h"
 #include "user/idle_hook.h"
 #include "win16/user.h"
 
@@ -77,9 +78,13 @@ void QueueMessageBoxAnswer(int answer) { detail::Session().answers.push_back(ans
 }  // namespace orvanta::testing
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  return orvanta::detail::ShowMessageBox(orvanta::testing::MessageBoxRecord{
-      owner, text != nullptr ? text : "", caption != nullptr ? caption : "", caption == nullptr,
-      style});
+  using namespace orvanta::detail;
+  // 0: the box could not be made.
+  return Guarded(Component::User, "MessageBox, style", style, 0, [&] {
+    return ShowMessageBox(orvanta::testing::MessageBoxRecord{owner, text != nullptr ? text : "",
+                                                             caption != nullptr ? caption : "",
+                                                             caption == nullptr, style});
+  });
 }
 
 void MessageBeep(UINT style) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/presenter.h"
+#include "guarded.h"
 #include "user/capture.h"
 #include "user/descriptor_watch.h"
 #include "user/idle_hook.h"
@@ -258,7 +259,8 @@ LONG DispatchMessage(const MSG FAR* msg) {
   if (msg == nullptr) return 0;
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    Guarded(Component::User, "timer procedure, timer", static_cast<int64_t>(msg->wParam),
+            [&] { proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount()); });
     return 0;
   }
   const Window* window = FindWindowObject(msg->hwnd);

@@ -1,6 +1,7 @@
 // SendMessage and CallWindowProc.
 #include "user/send_message.h"
 
+#include "guarded.h"
 #include "user/window_tree.h"
 
 namespace orvanta::detail {
@@ -8,8 +9,12 @@ namespace orvanta::detail {
 LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* object = FindAnyWindowObject(window);
   if (object != nullptr) object->activeCalls++;
-  const LRESULT result = proc != nullptr ? proc(window, message, wParam, lParam)
-                                         : DefWindowProc(window, message, wParam, lParam);
+  // A procedure that throws has done nothing: 0, as for a message not handled.
+  const LRESULT result =
+      Guarded(Component::User, "window procedure, message", message, LRESULT{0}, [&] {
+        return proc != nullptr ? proc(window, message, wParam, lParam)
+                               : DefWindowProc(window, message, wParam, lParam);
+      });
   if (object != nullptr) {
     object->activeCalls--;
     ReleaseWindowObjectIfIdle(window);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "guarded.h"
 #include "user/focus.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
@@ -223,10 +224,20 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   return 0;
 }
 
+namespace {
+
+// The program's enumeration procedure; one that throws ends the enumeration.
+bool Offer(WNDENUMPROC proc, HWND window, LPARAM param) {
+  return Guarded(Component::User, "window enumeration procedure", 0, BOOL{FALSE},
+                 [&] { return proc(window, param); }) != FALSE;
+}
+
+}  // namespace
+
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
   if (proc == nullptr) return FALSE;
   for (HWND top : TopLevelWindows()) {
-    if (FindWindowObject(top) != nullptr && !proc(top, param)) return FALSE;
+    if (FindWindowObject(top) != nullptr && !Offer(proc, top, param)) return FALSE;
   }
   return TRUE;
 }
@@ -235,7 +246,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
   if (proc == nullptr || FindWindowObject(parent) == nullptr) return FALSE;
   std::vector<HWND> all = WindowAndDescendants(parent);
   for (size_t i = 1; i < all.size(); ++i) {
-    if (FindWindowObject(all[i]) != nullptr && !proc(all[i], param)) return FALSE;
+    if (FindWindowObject(all[i]) != nullptr && !Offer(proc, all[i], param)) return FALSE;
   }
   return TRUE;
 }

@@ -1,5 +1,6 @@
 // DefDlgProc: the dialog class's window procedure around a DLGPROC, and
 // EndDialog.
+#include "guarded.h"
 #include "user/dialogs/dialog_state.h"
 #include "win16/win16.h"
 
@@ -16,6 +17,13 @@ bool AnswersDirectly(UINT message) {
   return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0039 /*COMPAREITEM*/ ||
          message == 0x002E /*VKEYTOITEM*/ || message == 0x002F /*CHARTOITEM*/ ||
          message == 0x0037 /*QUERYDRAGICON*/;
+}
+
+// The program's dialog procedure; one that throws has not handled the
+// message.
+BOOL CallDialogProc(DLGPROC proc, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded(Component::User, "dialog procedure, message", message, BOOL{FALSE},
+                 [&] { return proc(dialog, message, wParam, lParam); });
 }
 
 UINT DialogCode(HWND control) {
@@ -119,13 +127,15 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
 
 using namespace orvanta::detail;
 
-LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT DialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = FindDialogState(dialog);
   if (state == nullptr && message == WM_NCCREATE) state = AdoptPendingDialog(dialog);
   if (state == nullptr) return DefWindowProc(dialog, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     const LRESULT result = DefWindowProc(dialog, message, wParam, lParam);
-    if (state->proc != nullptr) state->proc(dialog, message, wParam, lParam);
+    if (state->proc != nullptr) CallDialogProc(state->proc, dialog, message, wParam, lParam);
     RemoveDialogState(dialog);
     return result;
   }
@@ -137,7 +147,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (proc != nullptr) {
     // DWL_MSGRESULT is set afresh for each message the procedure sees.
     SetWindowLong(dialog, DWL_MSGRESULT, 0);
-    const BOOL handled = proc(dialog, message, wParam, lParam);
+    const BOOL handled = CallDialogProc(proc, dialog, message, wParam, lParam);
     if (AnswersDirectly(message)) {
       if (handled != 0 || message == WM_INITDIALOG) return handled;
     } else if (handled != 0) {
@@ -147,6 +157,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (state == nullptr) return 0;
   }
   return DefaultHandling(dialog, *state, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded(Component::User, "DefDlgProc, message", message, LRESULT{0},
+                 [&] { return DialogProcessing(dialog, message, wParam, lParam); });
 }
 
 void EndDialog(HWND dialog, int result) {
