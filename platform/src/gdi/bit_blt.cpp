@@ -105,6 +105,255 @@ void SpansOfAxis(std::vector<SourceSpan>& spans, int& lo, int& hi, int64_t i0, i
   lo = lo + first;
 }
 
+// The source pixels a raster operation reads: null when the DC has none or
+// they are of a format the transfer does not convert.
+const Bitmap* SourcePixelsOf(const DeviceContext* source) {
+  if (source == nullptr) return nullptr;
+  const Bitmap* in = PixelsOf(*source);
+  if (in == nullptr || in->Planes() != 1 || (in->BitsPerPixel() != 1 && in->BitsPerPixel() != 24))
+    return nullptr;
+  return in;
+}
+
+enum class Planned { Draw, NothingVisible, Failed };
+
+// One transfer: where it draws, what it reads, and the scratch rows it
+// builds each destination row in.
+class TransferJob {
+ public:
+  TransferJob(DeviceContext& destination, const DrawTarget& target, const DeviceContext* source,
+              const Bitmap* in, uint8_t index)
+      : destination_(destination),
+        target_(target),
+        out_(*target.pixels),
+        source_(source),
+        in_(in),
+        index_(index),
+        usesPattern_(RopUsesPattern(index)),
+        outBpp_(out_.BitsPerPixel()),
+        outMono_(outBpp_ == 1),
+        inMono_(in != nullptr && in->BitsPerPixel() == 1),
+        samePixels_(in == &out_),
+        merge_(MergeOf(destination.stretchMode)),
+        outStride_(static_cast<size_t>(out_.Stride())) {}
+
+  // The visible destination area, and with a source the source spans of
+  // its columns and rows.
+  Planned Plan(const DirectedRect& to, const DirectedRect& from);
+  // The scratch rows and tables the rows are built with.
+  bool PrepareScratch();
+  void DrawRows();
+
+ private:
+  Planned PlanSpans(const Axis& dx, const Axis& dy, const DirectedRect& from);
+  void FindMergedBytes();
+  const uint8_t* SourceLine(int row);
+  void DrawSpan(int y, int left, int right, const uint8_t* sourceLine, const uint8_t*& mergedSpans,
+                const PatternRow& pattern);
+
+  DeviceContext& destination_;
+  const DrawTarget& target_;
+  Bitmap& out_;
+  const DeviceContext* source_;
+  const Bitmap* in_;
+  const uint8_t index_;
+  const bool usesPattern_;
+  const int outBpp_;
+  const bool outMono_;
+  const bool inMono_;
+  const bool samePixels_;
+  const Merge merge_;
+  const size_t outStride_;
+
+  RECT area_{};
+  // Source spans of the area's columns and rows (index 0: its first), in
+  // source pixels; columns and rows whose source lies outside the
+  // source's pixels are not drawn.
+  std::vector<SourceSpan> columns_;
+  std::vector<SourceSpan> rows_;
+  bool oneToOne_ = false;
+
+  // Scratch rows: the merged source row, the source copy when source and
+  // destination share pixels, and rows at destination positions in the
+  // source's and the destination's formats.
+  std::vector<uint8_t> merged_, sourceCopy_, stretched_, converted_;
+  std::unique_ptr<ColourExpander> expander_;
+  MonochromeShrink shrink_;
+  bool packed_ = false;
+  // Source bytes [mergeFrom_, mergeTo_) hold every visible column: rows
+  // are merged only there.
+  size_t mergeFrom_ = 0;
+  size_t mergeTo_ = 0;
+};
+
+Planned TransferJob::Plan(const DirectedRect& to, const DirectedRect& from) {
+  const Axis dx = AxisOf(to.x, to.width);
+  const Axis dy = AxisOf(to.y, to.height);
+  area_ = Intersection(RECT{dx.first, dy.first, dx.end, dy.end}, target_.visible.Box());
+  if (IsEmptyRect(area_)) return Planned::NothingVisible;
+  if (in_ == nullptr) return Planned::Draw;
+  return PlanSpans(dx, dy, from);
+}
+
+Planned TransferJob::PlanSpans(const Axis& dx, const Axis& dy, const DirectedRect& from) {
+  const int64_t dw = dx.end - dx.first;
+  const int64_t dh = dy.end - dy.first;
+  const Axis sx = AxisOf(from.x + source_->surfaceOrigin.x, from.width);
+  const Axis sy = AxisOf(from.y + source_->surfaceOrigin.y, from.height);
+  const bool flipX = sx.backwards != dx.backwards;
+  const bool flipY = sy.backwards != dy.backwards;
+  const int64_t sw = sx.end - sx.first;
+  const int64_t sh = sy.end - sy.first;
+  oneToOne_ = sw == dw && !flipX;
+  try {
+    columns_.reserve(static_cast<size_t>(area_.right - area_.left));
+    rows_.reserve(static_cast<size_t>(area_.bottom - area_.top));
+  } catch (const std::bad_alloc&) {
+    return Planned::Failed;
+  }
+  int left = area_.left, right = area_.right, top = area_.top, bottom = area_.bottom;
+  const int columnBase = area_.left;
+  const int rowBase = area_.top;
+  SpansOfAxis(columns_, left, right, area_.left - dx.first, area_.right - dx.first, sw, dw, flipX,
+              sx.first, in_->Width());
+  SpansOfAxis(rows_, top, bottom, area_.top - dy.first, area_.bottom - dy.first, sh, dh, flipY,
+              sy.first, in_->Height());
+  // Spans are indexed from the unclipped area's corner.
+  area_ = RECT{left, top, right, bottom};
+  if (IsEmptyRect(area_)) return Planned::NothingVisible;
+  // Re-base so index 0 is the area's first column and row.
+  columns_.erase(columns_.begin(), columns_.begin() + (left - columnBase));
+  rows_.erase(rows_.begin(), rows_.begin() + (top - rowBase));
+  return Planned::Draw;
+}
+
+void TransferJob::FindMergedBytes() {
+  const size_t areaColumns = static_cast<size_t>(area_.right - area_.left);
+  int64_t low = in_->Width();
+  int64_t high = 0;
+  for (size_t i = 0; i < areaColumns; ++i) {
+    low = std::min<int64_t>(low, columns_[i].first);
+    high = std::max<int64_t>(high, int64_t{columns_[i].first} + columns_[i].count);
+  }
+  const int64_t bpp = in_->BitsPerPixel();
+  mergeFrom_ = static_cast<size_t>(low * bpp / 8);
+  mergeTo_ =
+      std::min(static_cast<size_t>((high * bpp + 7) / 8), static_cast<size_t>(in_->Stride()));
+}
+
+bool TransferJob::PrepareScratch() {
+  if (in_ != nullptr) FindMergedBytes();
+  try {
+    if (inMono_ && !oneToOne_)
+      packed_ =
+          shrink_.Prepare(columns_.data(), static_cast<size_t>(area_.right - area_.left), merge_);
+    if (inMono_ && !outMono_)
+      expander_ =
+          std::make_unique<ColourExpander>(destination_.textColor, destination_.backgroundColor);
+    if (in_ != nullptr) {
+      merged_.resize(static_cast<size_t>(in_->Stride()) + 8);
+      sourceCopy_.resize(static_cast<size_t>(in_->Stride()) + 8);
+      stretched_.resize(
+          static_cast<size_t>(Bitmap::StrideFor(out_.Width(), 1, in_->BitsPerPixel())) + 8);
+      converted_.resize(outStride_ + 8);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// The source row of destination row `row` (counted from the area's top):
+// its source rows merged, or a copy when it may be drawn over.
+const uint8_t* TransferJob::SourceLine(int row) {
+  const SourceSpan& span = rows_[static_cast<size_t>(row)];
+  if (span.count > 1 && merge_ != Merge::First) {
+    const size_t bytes = mergeTo_ - mergeFrom_;
+    std::memcpy(merged_.data() + mergeFrom_, in_->Row(span.first) + mergeFrom_, bytes);
+    for (int k = 1; k < span.count; ++k)
+      MergeRow(merged_.data() + mergeFrom_, in_->Row(span.first + k) + mergeFrom_, bytes, merge_);
+    return merged_.data();
+  }
+  if (samePixels_) {
+    std::memcpy(sourceCopy_.data(), in_->Row(span.first), static_cast<size_t>(in_->Stride()));
+    return sourceCopy_.data();
+  }
+  return in_->Row(span.first);
+}
+
+// Destination columns [left, right) of device row y, inside one clip
+// rectangle: the source stretched to destination positions, converted to
+// the destination's format and combined.
+void TransferJob::DrawSpan(int y, int left, int right, const uint8_t* sourceLine,
+                           const uint8_t*& mergedSpans, const PatternRow& pattern) {
+  const int py = y + target_.origin.y;
+  const int pl = left + target_.origin.x;  // pixel columns [pl, pr)
+  const int pr = right + target_.origin.x;
+  SourceRow sourceRow;
+  if (in_ != nullptr) {
+    // The source at destination pixel positions, in the source format
+    // unless a conversion follows.
+    const uint8_t* atPositions = sourceLine;
+    int64_t offset = 0;  // source column of destination pixel x: x + offset
+    if (oneToOne_) {
+      offset = columns_[static_cast<size_t>(left - area_.left)].first - pl;
+    } else {
+      const SourceSpan* spans = columns_.data() + (left - area_.left);
+      const size_t count = static_cast<size_t>(right - left);
+      if (packed_) {
+        if (mergedSpans == nullptr)
+          mergedSpans = shrink_.MergeSpans(sourceLine, static_cast<size_t>(in_->Stride()));
+        shrink_.Pack(mergedSpans, static_cast<size_t>(left - area_.left),
+                     static_cast<size_t>(right - area_.left), stretched_.data(), pl);
+      } else if (inMono_)
+        StretchMonochromeRow(sourceLine, 0, spans, count, merge_, stretched_.data(), pl);
+      else
+        StretchColourRow(sourceLine, 0, spans, count, merge_, stretched_.data(), pl);
+      atPositions = stretched_.data();
+    }
+    if (inMono_ == outMono_) {
+      const size_t bytes =
+          atPositions == stretched_.data() ? stretched_.size() : static_cast<size_t>(in_->Stride());
+      sourceRow = SourceRow{atPositions, bytes, offset * outBpp_};
+    } else {
+      if (outMono_)
+        ColourToMonochrome(atPositions, offset, converted_.data(), pl, pr,
+                           source_->backgroundColor);
+      else if (index_ == RopIndex(SRCCOPY)) {
+        // Straight into the destination: nothing to combine.
+        expander_->Expand(atPositions, offset, out_.Row(py), pl, pr);
+        return;
+      } else
+        expander_->Expand(atPositions, offset, converted_.data(), pl, pr);
+      sourceRow = SourceRow{converted_.data(), converted_.size(), 0};
+    }
+  }
+  CombineRow(out_.Row(py), outStride_, static_cast<int64_t>(pl) * outBpp_,
+             static_cast<int64_t>(pr) * outBpp_, sourceRow, pattern, index_);
+}
+
+void TransferJob::DrawRows() {
+  const int destinationRows = area_.bottom - area_.top;
+  // Rows run bottom up when a copy within the same pixels moves down.
+  const bool bottomUp =
+      samePixels_ && !rows_.empty() && rows_.front().first < area_.top + target_.origin.y;
+  for (int step = 0; step < destinationRows; ++step) {
+    const int row = bottomUp ? destinationRows - 1 - step : step;
+    const int y = area_.top + row;
+    PatternRow pattern;
+    if (usesPattern_ && !BrushPattern(destination_.brush, out_, y + target_.origin.y, pattern))
+      return;
+    const uint8_t* sourceLine = in_ != nullptr ? SourceLine(row) : nullptr;
+    const uint8_t* mergedSpans = nullptr;  // the packed path's row, once a clip needs it
+    for (const RECT& clip : target_.visible.Rects()) {
+      if (y < clip.top || y >= clip.bottom) continue;
+      const int left = std::max<int>(clip.left, area_.left);
+      const int right = std::min<int>(clip.right, area_.right);
+      if (left < right) DrawSpan(y, left, right, sourceLine, mergedSpans, pattern);
+    }
+  }
+}
+
 }  // namespace
 
 DirectedRect ToDevice(const DeviceContext& dc, int x, int y, int width, int height) {
@@ -122,192 +371,22 @@ bool Transfer(DeviceContext& destination, const DirectedRect& to, const DeviceCo
   const uint8_t index = RopIndex(rop);
   const DrawTarget target = TargetOf(destination);
   if (target.pixels == nullptr) return false;
-  Bitmap& out = *target.pixels;
-  const bool usesSource = RopUsesSource(index);
-  const bool usesPattern = RopUsesPattern(index);
   const Bitmap* in = nullptr;
-  if (usesSource) {
-    if (source == nullptr) return false;
-    in = PixelsOf(*source);
-    if (in == nullptr || in->Planes() != 1 || (in->BitsPerPixel() != 1 && in->BitsPerPixel() != 24))
-      return false;
+  if (RopUsesSource(index)) {
+    in = SourcePixelsOf(source);
+    if (in == nullptr) return false;
   }
   if (to.width == 0 || to.height == 0) return true;
-  if (usesSource && (from.width == 0 || from.height == 0)) return true;
+  if (in != nullptr && (from.width == 0 || from.height == 0)) return true;
 
-  const Axis dx = AxisOf(to.x, to.width);
-  const Axis dy = AxisOf(to.y, to.height);
-  RECT area = Intersection(RECT{dx.first, dy.first, dx.end, dy.end}, target.visible.Box());
-  if (IsEmptyRect(area)) return true;
-
-  const int64_t dw = dx.end - dx.first;
-  const int64_t dh = dy.end - dy.first;
-  // Source spans of the visible destination columns and rows, in source
-  // pixels; columns and rows whose source lies outside the source's
-  // pixels are not drawn.
-  std::vector<SourceSpan> columns;
-  std::vector<SourceSpan> rows;
-  Axis sx{0, 0, false};
-  Axis sy{0, 0, false};
-  bool oneToOne = false;
-  if (usesSource) {
-    sx = AxisOf(from.x + source->surfaceOrigin.x, from.width);
-    sy = AxisOf(from.y + source->surfaceOrigin.y, from.height);
-    const bool flipX = sx.backwards != dx.backwards;
-    const bool flipY = sy.backwards != dy.backwards;
-    const int64_t sw = sx.end - sx.first;
-    const int64_t sh = sy.end - sy.first;
-    oneToOne = sw == dw && !flipX;
-    try {
-      columns.reserve(static_cast<size_t>(area.right - area.left));
-      rows.reserve(static_cast<size_t>(area.bottom - area.top));
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    int left = area.left, right = area.right, top = area.top, bottom = area.bottom;
-    const int columnBase = area.left;
-    const int rowBase = area.top;
-    SpansOfAxis(columns, left, right, area.left - dx.first, area.right - dx.first, sw, dw, flipX,
-                sx.first, in->Width());
-    SpansOfAxis(rows, top, bottom, area.top - dy.first, area.bottom - dy.first, sh, dh, flipY,
-                sy.first, in->Height());
-    // Spans are indexed from the unclipped area's corner.
-    area = RECT{left, top, right, bottom};
-    if (IsEmptyRect(area)) return true;
-    // Re-base so index 0 is the area's first column and row.
-    columns.erase(columns.begin(), columns.begin() + (left - columnBase));
-    rows.erase(rows.begin(), rows.begin() + (top - rowBase));
+  TransferJob job(destination, target, source, in, index);
+  switch (job.Plan(to, from)) {
+    case Planned::NothingVisible: return true;
+    case Planned::Failed: return false;
+    case Planned::Draw: break;
   }
-
-  const int outBpp = out.BitsPerPixel();
-  const bool outMono = outBpp == 1;
-  const bool inMono = in != nullptr && in->BitsPerPixel() == 1;
-  const bool samePixels = in == &out;
-  const Merge merge = MergeOf(destination.stretchMode);
-  const size_t outStride = static_cast<size_t>(out.Stride());
-  const int ox = target.origin.x;
-  const int oy = target.origin.y;
-
-  // Scratch rows: the merged source row, the source copy when source and
-  // destination share pixels, and rows at destination positions in the
-  // source's and the destination's formats.
-  std::vector<uint8_t> merged, sourceCopy, stretched, converted;
-  std::unique_ptr<ColourExpander> expander;
-  MonochromeShrink shrink;
-  bool packed = false;
-  // Source bytes [mergeFrom, mergeTo) hold every visible column: rows are
-  // merged only there.
-  size_t mergeFrom = 0;
-  size_t mergeTo = 0;
-  if (in != nullptr) {
-    const size_t areaColumns = static_cast<size_t>(area.right - area.left);
-    int64_t low = in->Width();
-    int64_t high = 0;
-    for (size_t i = 0; i < areaColumns; ++i) {
-      low = std::min<int64_t>(low, columns[i].first);
-      high = std::max<int64_t>(high, int64_t{columns[i].first} + columns[i].count);
-    }
-    const int64_t bpp = in->BitsPerPixel();
-    mergeFrom = static_cast<size_t>(low * bpp / 8);
-    mergeTo =
-        std::min(static_cast<size_t>((high * bpp + 7) / 8), static_cast<size_t>(in->Stride()));
-  }
-  try {
-    if (inMono && !oneToOne)
-      packed = shrink.Prepare(columns.data(), static_cast<size_t>(area.right - area.left), merge);
-    if (inMono && !outMono)
-      expander =
-          std::make_unique<ColourExpander>(destination.textColor, destination.backgroundColor);
-    if (in != nullptr) {
-      merged.resize(static_cast<size_t>(in->Stride()) + 8);
-      sourceCopy.resize(static_cast<size_t>(in->Stride()) + 8);
-      stretched.resize(static_cast<size_t>(Bitmap::StrideFor(out.Width(), 1, in->BitsPerPixel())) +
-                       8);
-      converted.resize(outStride + 8);
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-
-  const int destinationRows = area.bottom - area.top;
-  // Rows run bottom up when a copy within the same pixels moves down.
-  const bool bottomUp = samePixels && !rows.empty() && rows.front().first < area.top + oy;
-  for (int step = 0; step < destinationRows; ++step) {
-    const int row = bottomUp ? destinationRows - 1 - step : step;
-    const int y = area.top + row;
-    const int py = y + oy;
-    PatternRow pattern;
-    if (usesPattern && !BrushPattern(destination.brush, out, py, pattern)) return true;
-
-    SourceRow sourceRow;
-    const uint8_t* sourceLine = nullptr;
-    if (in != nullptr) {
-      const SourceSpan& span = rows[static_cast<size_t>(row)];
-      const size_t inStride = static_cast<size_t>(in->Stride());
-      if (span.count > 1 && merge != Merge::First) {
-        const size_t bytes = mergeTo - mergeFrom;
-        std::memcpy(merged.data() + mergeFrom, in->Row(span.first) + mergeFrom, bytes);
-        for (int k = 1; k < span.count; ++k)
-          MergeRow(merged.data() + mergeFrom, in->Row(span.first + k) + mergeFrom, bytes, merge);
-        sourceLine = merged.data();
-      } else if (samePixels) {
-        std::memcpy(sourceCopy.data(), in->Row(span.first), inStride);
-        sourceLine = sourceCopy.data();
-      } else {
-        sourceLine = in->Row(span.first);
-      }
-    }
-
-    const uint8_t* mergedSpans = nullptr;  // the packed path's row, once a clip needs it
-    for (const RECT& clip : target.visible.Rects()) {
-      if (y < clip.top || y >= clip.bottom) continue;
-      const int left = std::max<int>(clip.left, area.left);
-      const int right = std::min<int>(clip.right, area.right);
-      if (left >= right) continue;
-      const int pl = left + ox;  // pixel columns [pl, pr)
-      const int pr = right + ox;
-      if (in != nullptr) {
-        // The source at destination pixel positions, in the source format
-        // unless a conversion follows.
-        const uint8_t* atPositions = sourceLine;
-        int64_t offset = 0;  // source column of destination pixel x: x + offset
-        if (oneToOne) {
-          offset = columns[static_cast<size_t>(left - area.left)].first - pl;
-        } else {
-          const SourceSpan* spans = columns.data() + (left - area.left);
-          const size_t count = static_cast<size_t>(right - left);
-          if (packed) {
-            if (mergedSpans == nullptr)
-              mergedSpans = shrink.MergeSpans(sourceLine, static_cast<size_t>(in->Stride()));
-            shrink.Pack(mergedSpans, static_cast<size_t>(left - area.left),
-                        static_cast<size_t>(right - area.left), stretched.data(), pl);
-          } else if (inMono)
-            StretchMonochromeRow(sourceLine, 0, spans, count, merge, stretched.data(), pl);
-          else
-            StretchColourRow(sourceLine, 0, spans, count, merge, stretched.data(), pl);
-          atPositions = stretched.data();
-        }
-        if (inMono == outMono) {
-          const size_t bytes = atPositions == stretched.data() ? stretched.size()
-                                                               : static_cast<size_t>(in->Stride());
-          sourceRow = SourceRow{atPositions, bytes, offset * outBpp};
-        } else {
-          if (outMono)
-            ColourToMonochrome(atPositions, offset, converted.data(), pl, pr,
-                               source->backgroundColor);
-          else if (index == RopIndex(SRCCOPY)) {
-            // Straight into the destination: nothing to combine.
-            expander->Expand(atPositions, offset, out.Row(py), pl, pr);
-            continue;
-          } else
-            expander->Expand(atPositions, offset, converted.data(), pl, pr);
-          sourceRow = SourceRow{converted.data(), converted.size(), 0};
-        }
-      }
-      CombineRow(out.Row(py), outStride, static_cast<int64_t>(pl) * outBpp,
-                 static_cast<int64_t>(pr) * outBpp, sourceRow, pattern, index);
-    }
-  }
+  if (!job.PrepareScratch()) return false;
+  job.DrawRows();
   return true;
 }
 
