@@ -1,6 +1,7 @@
 // "BUTTON": push buttons, check boxes, radio buttons, group boxes and
 // owner-drawn buttons.
 #include <algorithm>
+#include <optional>
 
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
@@ -108,7 +109,7 @@ void Paint(HWND window, HDC dc, const ButtonState& state, UINT ownerAction) {
     DrawOwner(window, dc, state, ownerAction);
     return;
   }
-  const HFONT oldFont = SelectControlFont(dc, state.font);
+  const SelectedObject font(dc, ControlFont(state.font));
   const HBRUSH background = ControlColours(window, dc, CTLCOLOR_BTN);
   if (IsPushType(type)) {
     const bool isDefault = type == BS_DEFPUSHBUTTON;
@@ -123,9 +124,8 @@ void Paint(HWND window, HDC dc, const ButtonState& state, UINT ownerAction) {
     const int h = FontHeight(dc);
     const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     const RECT box{client.left, client.top + h / 2, client.right, client.bottom};
-    const HBRUSH frameBrush = CreateSolidBrush(frame);
-    FrameRect(dc, &box, frameBrush);
-    DeleteObject(frameBrush);
+    const GdiObject<HBRUSH> frameBrush(CreateSolidBrush(frame));
+    FrameRect(dc, &box, frameBrush.Get());
     char text[256] = {};
     GetWindowText(window, text, sizeof text);
     if (text[0] != '\0') {
@@ -156,15 +156,13 @@ void Paint(HWND window, HDC dc, const ButtonState& state, UINT ownerAction) {
       area.left = box.right + 4;
     DrawLabel(window, dc, area, DT_SINGLELINE, state.focused);
   }
-  SelectObject(dc, oldFont);
 }
 
 void Redraw(HWND window, UINT ownerAction) {
   ButtonState* state = States().Find(window);
   if (state == nullptr || !IsWindowVisible(window)) return;
-  const HDC dc = GetDC(window);
-  Paint(window, dc, *state, ownerAction);
-  ReleaseDC(window, dc);
+  const WindowDc dc(window);
+  Paint(window, dc.Get(), *state, ownerAction);
 }
 
 // The click of an auto button: it changes its own check first.
@@ -198,9 +196,8 @@ void Click(HWND window, ButtonState& state) {
 
 bool InsideClient(HWND window, LPARAM lParam) {
   const RECT r = ClientRectOf(window);
-  const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-  const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  const POINT p = MousePointOf(lParam);
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 LRESULT DialogCode(HWND window) {
@@ -212,70 +209,64 @@ LRESULT DialogCode(HWND window) {
   return DLGC_BUTTON;
 }
 
-}  // namespace
-
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) States().Create(window);
-  ButtonState* state = States().Find(window);
-  if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
+// A message of the window itself: its end, painting, text and font.
+std::optional<LRESULT> WindowMessage(HWND window, ButtonState& state, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
   switch (message) {
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-      States().Erase(window);
-      return result;
-    }
+    case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
     case WM_GETDLGCODE: return static_cast<LRESULT>(DialogCode(window));
     case WM_NCHITTEST:
       // A group box only frames other controls: clicks go through to them.
       if (TypeOf(window) == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProc(window, message, wParam, lParam);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      Paint(window, dc, *state, ODA_DRAWENTIRE);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(window, [&](HDC dc) { Paint(window, dc, state, ODA_DRAWENTIRE); });
     case WM_SETTEXT:
     case WM_ENABLE: {
       const LRESULT result = DefWindowProc(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, TRUE);
       return result;
     }
-    case WM_SETFONT:
-      state->font = static_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(state->font);
-    case BM_GETCHECK: return static_cast<LRESULT>(state->check);
-    case BM_SETCHECK: {
-      const DWORD type = TypeOf(window);
-      if (!IsCheckType(type) && !IsRadioType(type)) return 0;
-      UINT check = wParam;
-      if (check > BST_INDETERMINATE ||
-          (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE))
-        check = BST_CHECKED;
-      if (check != state->check) {
-        state->check = check;
-        Redraw(window, ODA_DRAWENTIRE);
-      }
-      // A checked radio button is a tab stop, an unchecked one not.
-      if (IsRadioType(type)) {
-        const LONG style = GetWindowLong(window, GWL_STYLE);
-        SetWindowLong(window, GWL_STYLE,
-                      check != BST_UNCHECKED ? (style | static_cast<LONG>(WS_TABSTOP))
-                                             : (style & ~static_cast<LONG>(WS_TABSTOP)));
-      }
-      return 0;
-    }
+    case WM_SETFONT: TakeControlFont(window, state.font, wParam, lParam); return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(state.font);
+    default: return std::nullopt;
+  }
+}
+
+void SetCheck(HWND window, ButtonState& state, WPARAM wParam) {
+  const DWORD type = TypeOf(window);
+  if (!IsCheckType(type) && !IsRadioType(type)) return;
+  UINT check = wParam;
+  if (check > BST_INDETERMINATE ||
+      (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE))
+    check = BST_CHECKED;
+  if (check != state.check) {
+    state.check = check;
+    Redraw(window, ODA_DRAWENTIRE);
+  }
+  // A checked radio button is a tab stop, an unchecked one not.
+  if (IsRadioType(type)) {
+    const LONG style = GetWindowLong(window, GWL_STYLE);
+    SetWindowLong(window, GWL_STYLE,
+                  check != BST_UNCHECKED ? (style | static_cast<LONG>(WS_TABSTOP))
+                                         : (style & ~static_cast<LONG>(WS_TABSTOP)));
+  }
+}
+
+// The program's BM_ calls: the check, the pushed state and the style.
+std::optional<LRESULT> ButtonMessage(HWND window, ButtonState& state, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK: return static_cast<LRESULT>(state.check);
+    case BM_SETCHECK: SetCheck(window, state, wParam); return 0;
     case BM_GETSTATE:
-      return static_cast<LRESULT>(state->check | (state->pushed ? BST_PUSHED : 0) |
-                                  (state->focused ? BST_FOCUS : 0));
+      return static_cast<LRESULT>(state.check | (state.pushed ? BST_PUSHED : 0) |
+                                  (state.focused ? BST_FOCUS : 0));
     case BM_SETSTATE: {
       const bool pushed = wParam != 0;
-      if (pushed != state->pushed) {
-        state->pushed = pushed;
+      if (pushed != state.pushed) {
+        state.pushed = pushed;
         Redraw(window, ODA_SELECT);
       }
       return 0;
@@ -286,14 +277,22 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     }
+    default: return std::nullopt;
+  }
+}
+
+// The user's input: focus, mouse and the space bar.
+std::optional<LRESULT> InputMessage(HWND window, ButtonState& state, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  switch (message) {
     case WM_SETFOCUS:
-      state->focused = true;
+      state.focused = true;
       Redraw(window, ODA_FOCUS);
       return 0;
     case WM_KILLFOCUS:
-      state->focused = false;
-      if (state->pushed) SendMessage(window, BM_SETSTATE, FALSE, 0);
-      state->tracking = state->spaceDown = false;
+      state.focused = false;
+      if (state.pushed) SendMessage(window, BM_SETSTATE, FALSE, 0);
+      state.tracking = state.spaceDown = false;
       if (GetCapture() == window) ReleaseCapture();
       Redraw(window, ODA_FOCUS);
       return 0;
@@ -302,36 +301,49 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (TypeOf(window) == BS_GROUPBOX) return 0;
       SetCapture(window);
       if (GetFocus() != window) SetFocus(window);
-      state->tracking = true;
+      state.tracking = true;
       SendMessage(window, BM_SETSTATE, TRUE, 0);
       return 0;
     case WM_MOUSEMOVE:
-      if (state->tracking) SendMessage(window, BM_SETSTATE, InsideClient(window, lParam), 0);
+      if (state.tracking) SendMessage(window, BM_SETSTATE, InsideClient(window, lParam), 0);
       return 0;
     case WM_LBUTTONUP: {
-      if (!state->tracking) return 0;
-      state->tracking = false;
+      if (!state.tracking) return 0;
+      state.tracking = false;
       const bool inside = InsideClient(window, lParam);
       SendMessage(window, BM_SETSTATE, FALSE, 0);
       if (GetCapture() == window) ReleaseCapture();
-      if (inside) Click(window, *state);
+      if (inside) Click(window, state);
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && TypeOf(window) != BS_GROUPBOX && !state->spaceDown) {
-        state->spaceDown = true;
+      if (wParam == VK_SPACE && TypeOf(window) != BS_GROUPBOX && !state.spaceDown) {
+        state.spaceDown = true;
         SendMessage(window, BM_SETSTATE, TRUE, 0);
       }
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && state->spaceDown) {
-        state->spaceDown = false;
+      if (wParam == VK_SPACE && state.spaceDown) {
+        state.spaceDown = false;
         SendMessage(window, BM_SETSTATE, FALSE, 0);
-        Click(window, *state);
+        Click(window, state);
       }
       return 0;
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) States().Create(window);
+  ButtonState* state = States().Find(window);
+  if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  for (auto family : {WindowMessage, ButtonMessage, InputMessage}) {
+    if (const std::optional<LRESULT> result = family(window, *state, message, wParam, lParam))
+      return *result;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace orvanta::detail

@@ -2,6 +2,7 @@
 // a list that drops down below it.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
@@ -35,11 +36,7 @@ DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL
 DWORD TypeOf(HWND window) { return StyleOf(window) & 0x03; }
 
 int FieldHeight(HWND window, const ComboState& s) {
-  const HDC dc = GetDC(window);
-  const HFONT old = SelectControlFont(dc, s.font);
-  const int h = FontHeight(dc) + 6;
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
+  const int h = ControlFontHeight(window, s.font) + 6;
   const RECT r = ClientRectOf(window);
   return std::min(h, static_cast<int>(r.bottom - r.top));
 }
@@ -65,11 +62,7 @@ bool FitHeight(HWND window, ComboState& s) {
   GetWindowRect(window, &outer);
   const RECT client = ClientRectOf(window);
   const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
-  const HDC dc = GetDC(window);
-  const HFONT old = SelectControlFont(dc, s.font);
-  const int row = std::max(1, FontHeight(dc));
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
+  const int row = std::max(1, ControlFontHeight(window, s.font));
   const int field = row + 6;
   const int room = s.rows.askedHeight - frame - field - 2;
   const int height = room < row ? s.rows.askedHeight : frame + field + 2 + room / row * row;
@@ -105,7 +98,7 @@ void UserSelect(HWND window, ComboState& s, int index) {
 
 void Paint(HWND window, HDC dc, const ComboState& s) {
   const RECT client = ClientRectOf(window);
-  const HFONT old = SelectControlFont(dc, s.font);
+  const SelectedObject font(dc, ControlFont(s.font));
   const int field = FieldHeight(window, s), button = ButtonWidth(window);
   const HBRUSH background = ControlColours(window, dc, CTLCOLOR_EDIT);
   const COLORREF text = GetTextColor(dc);
@@ -155,7 +148,6 @@ void Paint(HWND window, HDC dc, const ComboState& s) {
       TextOut(dc, row.left + 2, y, t.data(), static_cast<int>(t.size()));
     }
   }
-  SelectObject(dc, old);
 }
 
 int ItemAt(HWND window, const ComboState& s, int y) {
@@ -198,57 +190,36 @@ void EditNotification(HWND window, ComboState& s, UINT code) {
   }
 }
 
-}  // namespace
+void CreateEdit(HWND window, ComboState& s) {
+  if (TypeOf(window) == CBS_DROPDOWNLIST) return;
+  const RECT client = ClientRectOf(window);
+  const DWORD autoScroll = (StyleOf(window) & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0;
+  s.edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | autoScroll, 0, 0,
+                        client.right - ButtonWidth(window), FieldHeight(window, s), window,
+                        static_cast<HMENU>(kEditId),
+                        static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)), nullptr);
+}
 
-LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States().Create(window);
-    // A combo box's scroll bar styles are its drop-down list's, not its own.
-    SetWindowLong(window, GWL_STYLE,
-                  GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
-  }
-  ComboState* found = States().Find(window);
-  if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  ComboState& s = *found;
-  const bool sorted = (StyleOf(window) & CBS_SORT) != 0;
+// A message of the window itself: its making and end, painting, size, font
+// and its edit's notifications.
+std::optional<LRESULT> WindowMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      if (TypeOf(window) != CBS_DROPDOWNLIST) {
-        const RECT client = ClientRectOf(window);
-        const DWORD autoScroll = (StyleOf(window) & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0;
-        s.edit =
-            CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | autoScroll, 0, 0,
-                         client.right - ButtonWidth(window), FieldHeight(window, s), window,
-                         static_cast<HMENU>(kEditId),
-                         static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)), nullptr);
-      }
-      return 0;
-    }
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-      States().Erase(window);
-      return result;
-    }
+    case WM_CREATE: CreateEdit(window, s); return 0;
+    case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
     case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
     case WM_NCHITTEST: {
       // Below the field, unless the list is down, the box is not there:
       // the controls under the list's place take the mouse.
       if (!ListShown(window, s)) {
-        POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        POINT p = MousePointOf(lParam);
         ScreenToClient(window, &p);
         if (p.y >= FieldHeight(window, s)) return HTTRANSPARENT;
       }
       return DefWindowProc(window, message, wParam, lParam);
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      Paint(window, dc, s);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, s); });
     case WM_COMMAND:
       if (s.edit != 0 && static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))) == s.edit)
         EditNotification(window, s, HIWORD(static_cast<DWORD>(lParam)));
@@ -268,6 +239,14 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(s.font);
+    default: return std::nullopt;
+  }
+}
+
+// The field's text: the edit's, or the current item's without one.
+std::optional<LRESULT> TextMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  switch (message) {
     case WM_SETTEXT:
       if (s.edit != 0) return SendMessage(s.edit, WM_SETTEXT, wParam, lParam);
       return DefWindowProc(window, message, wParam, lParam);
@@ -284,6 +263,44 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_GETTEXTLENGTH:
       if (s.edit != 0) return SendMessage(s.edit, WM_GETTEXTLENGTH, 0, 0);
       return s.items.Valid(s.current) ? static_cast<LRESULT>(s.items.At(s.current).text.size()) : 0;
+    default: return std::nullopt;
+  }
+}
+
+void Click(HWND window, ComboState& s, UINT message, LPARAM lParam) {
+  const POINT at = MousePointOf(lParam);
+  if (at.y < FieldHeight(window, s)) {
+    if (GetFocus() != window && (s.edit == 0 || GetFocus() != s.edit)) SetFocus(window);
+    const bool onButton = at.x >= ClientRectOf(window).right - ButtonWidth(window);
+    if (s.edit == 0 || onButton) ShowDropDown(window, s, !s.dropped);
+    return;
+  }
+  if (ListShown(window, s)) {
+    const int index = ItemAt(window, s, at.y);
+    if (index >= 0) UserSelect(window, s, index);
+    if (message == WM_LBUTTONDBLCLK && TypeOf(window) == CBS_SIMPLE)
+      NotifyParent(window, CBN_DBLCLK);
+    ShowDropDown(window, s, false);
+  }
+}
+
+void KeyDown(HWND window, ComboState& s, WPARAM key) {
+  switch (key) {
+    case VK_UP: UserSelect(window, s, std::max(0, s.current - 1)); break;
+    case VK_DOWN: UserSelect(window, s, std::min(s.items.Count() - 1, s.current + 1)); break;
+    case VK_HOME: UserSelect(window, s, 0); break;
+    case VK_END: UserSelect(window, s, s.items.Count() - 1); break;
+    case VK_F4: ShowDropDown(window, s, !s.dropped); break;
+    case VK_RETURN:
+    case VK_ESCAPE: ShowDropDown(window, s, false); break;
+    default: break;
+  }
+}
+
+// The user's input: focus, mouse and keys.
+std::optional<LRESULT> InputMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  switch (message) {
     case WM_SETFOCUS:
       if (s.edit != 0) {
         SetFocus(s.edit);
@@ -302,44 +319,24 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-      const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-      if (y < FieldHeight(window, s)) {
-        if (GetFocus() != window && (s.edit == 0 || GetFocus() != s.edit)) SetFocus(window);
-        const bool onButton = x >= ClientRectOf(window).right - ButtonWidth(window);
-        if (s.edit == 0 || onButton) ShowDropDown(window, s, !s.dropped);
-        return 0;
-      }
-      if (ListShown(window, s)) {
-        const int index = ItemAt(window, s, y);
-        if (index >= 0) UserSelect(window, s, index);
-        if (message == WM_LBUTTONDBLCLK && TypeOf(window) == CBS_SIMPLE)
-          NotifyParent(window, CBN_DBLCLK);
-        ShowDropDown(window, s, false);
-      }
-      return 0;
-    }
-    case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_UP: UserSelect(window, s, std::max(0, s.current - 1)); break;
-        case VK_DOWN: UserSelect(window, s, std::min(s.items.Count() - 1, s.current + 1)); break;
-        case VK_HOME: UserSelect(window, s, 0); break;
-        case VK_END: UserSelect(window, s, s.items.Count() - 1); break;
-        case VK_F4: ShowDropDown(window, s, !s.dropped); break;
-        case VK_RETURN:
-        case VK_ESCAPE: ShowDropDown(window, s, false); break;
-        default: break;
-      }
-      return 0;
+    case WM_LBUTTONDBLCLK: Click(window, s, message, lParam); return 0;
+    case WM_KEYDOWN: KeyDown(window, s, wParam); return 0;
     case WM_CHAR:
       if (s.edit == 0 && wParam >= 0x20) {
         const int index = s.items.Find(s.current, std::string(1, static_cast<char>(wParam)), false);
         if (index >= 0) UserSelect(window, s, index);
       }
       return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The program's calls on the list's items: adding, removing, text, data.
+std::optional<LRESULT> ItemMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  switch (message) {
     case CB_ADDSTRING: {
-      const int index = s.items.Add(TextOf(lParam), sorted);
+      const int index = s.items.Add(TextOf(lParam), (StyleOf(window) & CBS_SORT) != 0);
       if (s.current >= index) ++s.current;
       InvalidateRect(window, nullptr, TRUE);
       return index;
@@ -368,13 +365,6 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       InvalidateRect(window, nullptr, TRUE);
       return CB_OKAY;
     case CB_GETCOUNT: return s.items.Count();
-    case CB_GETCURSEL: return s.current >= 0 ? s.current : CB_ERR;
-    case CB_SETCURSEL: {
-      const int index = static_cast<int16_t>(wParam);
-      s.current = s.items.Valid(index) ? index : -1;
-      FillEdit(window, s);
-      return s.current >= 0 ? s.current : CB_ERR;
-    }
     case CB_GETLBTEXT: return CopyText(s, static_cast<int16_t>(wParam), lParam);
     case CB_GETLBTEXTLEN: return CopyText(s, static_cast<int16_t>(wParam), 0);
     case CB_FINDSTRING:
@@ -382,13 +372,6 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       const int index =
           s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), message == CB_FINDSTRINGEXACT);
       return index >= 0 ? index : CB_ERR;
-    }
-    case CB_SELECTSTRING: {
-      const int index = s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), false);
-      if (index < 0) return CB_ERR;
-      s.current = index;
-      FillEdit(window, s);
-      return index;
     }
     case CB_GETITEMDATA: {
       const int index = static_cast<int16_t>(wParam);
@@ -399,6 +382,29 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (!s.items.Valid(index)) return CB_ERR;
       s.items.At(index).data = static_cast<DWORD>(lParam);
       return CB_OKAY;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// The program's calls on the selection, the field's edit and the list's
+// dropping down.
+std::optional<LRESULT> SelectionMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+  switch (message) {
+    case CB_GETCURSEL: return s.current >= 0 ? s.current : CB_ERR;
+    case CB_SETCURSEL: {
+      const int index = static_cast<int16_t>(wParam);
+      s.current = s.items.Valid(index) ? index : -1;
+      FillEdit(window, s);
+      return s.current >= 0 ? s.current : CB_ERR;
+    }
+    case CB_SELECTSTRING: {
+      const int index = s.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), false);
+      if (index < 0) return CB_ERR;
+      s.current = index;
+      FillEdit(window, s);
+      return index;
     }
     case CB_LIMITTEXT:
       if (s.edit == 0) return CB_ERR;
@@ -413,8 +419,26 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     case CB_SHOWDROPDOWN: ShowDropDown(window, s, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    States().Create(window);
+    // A combo box's scroll bar styles are its drop-down list's, not its own.
+    SetWindowLong(window, GWL_STYLE,
+                  GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+  }
+  ComboState* s = States().Find(window);
+  if (s == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  for (auto family : {WindowMessage, TextMessage, InputMessage, ItemMessage, SelectionMessage}) {
+    if (const std::optional<LRESULT> result = family(window, *s, message, wParam, lParam))
+      return *result;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace orvanta::detail

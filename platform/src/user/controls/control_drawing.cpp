@@ -27,9 +27,17 @@ HBRUSH ControlColours(HWND control, HDC dc, UINT type) {
   return brush != 0 ? static_cast<HBRUSH>(brush) : fallback;
 }
 
-HFONT SelectControlFont(HDC dc, HFONT font) {
-  const HGDIOBJ chosen = font != 0 ? font : GetStockObject(SYSTEM_FONT);
-  return static_cast<HFONT>(SelectObject(dc, chosen));
+HGDIOBJ ControlFont(HFONT font) { return font != 0 ? font : GetStockObject(SYSTEM_FONT); }
+
+int ControlFontHeight(HWND control, HFONT font) {
+  const WindowDc dc(control);
+  const SelectedObject selected(dc.Get(), ControlFont(font));
+  return FontHeight(dc.Get());
+}
+
+void TakeControlFont(HWND control, HFONT& font, WPARAM wParam, LPARAM lParam) {
+  font = static_cast<HFONT>(wParam);
+  if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(control, nullptr, TRUE);
 }
 
 int FontHeight(HDC dc) {
@@ -52,9 +60,8 @@ int TextWidth(HDC dc, const std::string& text) {
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-  const HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+  FillRect(dc, &rect, brush.Get());
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {

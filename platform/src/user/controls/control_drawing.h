@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "orvanta/scoped.h"
 #include "win16/controls.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -17,8 +18,14 @@ void NotifyParent(HWND control, UINT code);
 // change them with WM_CTLCOLOR; the brush to paint the background with.
 HBRUSH ControlColours(HWND control, HDC dc, UINT type);
 
-// Selects `font` (the System font when 0) into the DC; the previous one.
-HFONT SelectControlFont(HDC dc, HFONT font);
+// The font a control draws with: its own, or the System font when it has
+// none (WM_SETFONT with 0).
+HGDIOBJ ControlFont(HFONT font);
+// The height of a row of text in that font on the control's DC.
+int ControlFontHeight(HWND control, HFONT font);
+// WM_SETFONT of a control that keeps its font and nothing more: redrawn
+// when lParam asks.
+void TakeControlFont(HWND control, HFONT& font, WPARAM wParam, LPARAM lParam);
 
 int FontHeight(HDC dc);
 int AverageCharWidth(HDC dc);
@@ -38,6 +45,20 @@ inline RECT ClientRectOf(HWND window) {
   RECT r{};
   GetClientRect(window, &r);
   return r;
+}
+
+// The client point of a mouse message's lParam.
+inline POINT MousePointOf(LPARAM lParam) {
+  return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+               static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+}
+
+// WM_PAINT: `paint(dc)` between BeginPaint and EndPaint.
+template <typename Paint>
+LRESULT PaintControl(HWND window, Paint&& paint) {
+  const PaintDc dc(window);
+  paint(dc.Get());
+  return 0;
 }
 
 }  // namespace orvanta::detail

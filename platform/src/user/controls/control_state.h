@@ -22,6 +22,12 @@ class ControlStates {
     return it != states_.end() ? it->second.get() : nullptr;
   }
   void Erase(HWND window) { states_.erase(window); }
+  // WM_NCDESTROY: the default handling, then the window's state goes.
+  LRESULT Destroy(HWND window, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProc(window, WM_NCDESTROY, wParam, lParam);
+    Erase(window);
+    return result;
+  }
 
  private:
   std::map<HWND, std::unique_ptr<State>> states_;

@@ -2,6 +2,7 @@
 // edited as one run of text).
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
@@ -45,20 +46,6 @@ std::string Shown(HWND window, const EditState& s) {
   return s.text;
 }
 
-struct EditDc {
-  HWND window;
-  HDC dc;
-  HFONT old;
-  EditDc(HWND w, const EditState& s)
-      : window(w), dc(GetDC(w)), old(SelectControlFont(dc, s.font)) {}
-  ~EditDc() {
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-  }
-  EditDc(const EditDc&) = delete;
-  EditDc& operator=(const EditDc&) = delete;
-};
-
 int Room(HWND window) {
   const RECT r = ClientRectOf(window);
   return std::max(0, r.right - r.left - 2 * kMargin);
@@ -71,23 +58,25 @@ void ScrollToCaret(HWND window, EditState& s) {
   }
   s.firstVisible = std::clamp(s.firstVisible, 0, static_cast<int>(s.text.size()));
   if (s.caret < s.firstVisible) s.firstVisible = s.caret;
-  EditDc e(window, s);
+  const WindowDc dc(window);
+  const SelectedObject font(dc.Get(), ControlFont(s.font));
   const std::string shown = Shown(window, s);
   const int room = Room(window);
   while (s.firstVisible < s.caret &&
-         TextWidth(e.dc, shown.substr(static_cast<size_t>(s.firstVisible),
-                                      static_cast<size_t>(s.caret - s.firstVisible))) > room)
+         TextWidth(dc.Get(), shown.substr(static_cast<size_t>(s.firstVisible),
+                                          static_cast<size_t>(s.caret - s.firstVisible))) > room)
     ++s.firstVisible;
 }
 
 int CharAt(HWND window, EditState& s, int x) {
-  EditDc e(window, s);
+  const WindowDc dc(window);
+  const SelectedObject font(dc.Get(), ControlFont(s.font));
   const std::string shown = Shown(window, s);
   const int n = static_cast<int>(shown.size());
   int i = s.firstVisible;
   int pen = kMargin;
   while (i < n) {
-    const int w = TextWidth(e.dc, shown.substr(static_cast<size_t>(i), 1));
+    const int w = TextWidth(dc.Get(), shown.substr(static_cast<size_t>(i), 1));
     if (x < pen + w / 2) break;
     pen += w;
     ++i;
@@ -102,8 +91,13 @@ void Changed(HWND window, EditState& s) {
   NotifyParent(window, EN_CHANGE);
 }
 
-void ApplyCase(HWND window, std::string& text) {
-  const DWORD style = StyleOf(window);
+// Text as a box of `style` takes it: its first line unless it has several,
+// in upper or lower case when it asks.
+void Filter(std::string& text, DWORD style) {
+  if ((style & ES_MULTILINE) == 0) {
+    const size_t newline = text.find_first_of("\r\n");
+    if (newline != std::string::npos) text.resize(newline);
+  }
   if ((style & ES_UPPERCASE) != 0)
     AnsiUpper(text.data());
   else if ((style & ES_LOWERCASE) != 0)
@@ -113,11 +107,7 @@ void ApplyCase(HWND window, std::string& text) {
 // Puts `insert` in place of the selection, cut to the limit (and, without
 // ES_AUTOHSCROLL, to what fits); EN_MAXTEXT when it had to be cut.
 void ReplaceSelection(HWND window, EditState& s, std::string insert) {
-  if (!MultiLine(window)) {
-    const size_t newline = insert.find_first_of("\r\n");
-    if (newline != std::string::npos) insert.resize(newline);
-  }
-  ApplyCase(window, insert);
+  Filter(insert, StyleOf(window));
   const int start = SelStart(s), end = SelEnd(s);
   const int kept = static_cast<int>(s.text.size()) - (end - start);
   bool cut = false;
@@ -127,14 +117,15 @@ void ReplaceSelection(HWND window, EditState& s, std::string insert) {
     cut = true;
   }
   if ((StyleOf(window) & ES_AUTOHSCROLL) == 0 && !MultiLine(window) && !insert.empty()) {
-    EditDc e(window, s);
+    const WindowDc dc(window);
+    const SelectedObject font(dc.Get(), ControlFont(s.font));
     const std::string rest =
         s.text.substr(0, static_cast<size_t>(start)) + s.text.substr(static_cast<size_t>(end));
     auto fits = [&](const std::string& piece) {
       std::string candidate = rest;
       candidate.insert(static_cast<size_t>(start), piece);
       if ((StyleOf(window) & ES_PASSWORD) != 0) candidate.assign(candidate.size(), s.passwordChar);
-      return TextWidth(e.dc, candidate) <= Room(window);
+      return TextWidth(dc.Get(), candidate) <= Room(window);
     };
     while (!insert.empty() && !fits(insert)) {
       insert.pop_back();
@@ -259,7 +250,7 @@ void Char(HWND window, EditState& s, WPARAM ch) {
 
 void Paint(HWND window, HDC dc, const EditState& s) {
   const RECT client = ClientRectOf(window);
-  const HFONT old = SelectControlFont(dc, s.font);
+  const SelectedObject font(dc, ControlFont(s.font));
   const HBRUSH background = ControlColours(window, dc, CTLCOLOR_EDIT);
   FillRect(dc, &client, background);
   if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -268,7 +259,6 @@ void Paint(HWND window, HDC dc, const EditState& s) {
     RECT area{client.left + kMargin, client.top, client.right - kMargin, client.bottom};
     DrawText(dc, s.text.c_str(), static_cast<int>(s.text.size()), &area,
              DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    SelectObject(dc, old);
     return;
   }
   const std::string shown = Shown(window, s);
@@ -297,7 +287,6 @@ void Paint(HWND window, HDC dc, const EditState& s) {
     const int x = xOf(s.caret);
     Line(dc, x, y, x, y + h - 1, GetSysColor(COLOR_WINDOWTEXT));
   }
-  SelectObject(dc, old);
 }
 
 LRESULT GetText(const EditState& s, WPARAM size, LPARAM lParam) {
@@ -322,70 +311,44 @@ void SetSelection(HWND window, EditState& s, int start, int end) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
-}  // namespace
+void SetText(HWND window, EditState& s, LPARAM lParam) {
+  std::string text = lParam != 0 ? std::string(reinterpret_cast<const char*>(lParam)) : "";
+  Filter(text, StyleOf(window));
+  DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  s.text = std::move(text);
+  s.anchor = s.caret = 0;
+  s.firstVisible = 0;
+  s.modified = false;
+  Changed(window, s);
+}
 
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    EditState& s = States().Create(window);
-    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
-      s.text = create->lpszName;
-      if (!((create->style & ES_MULTILINE) != 0)) {
-        const size_t newline = s.text.find_first_of("\r\n");
-        if (newline != std::string::npos) s.text.resize(newline);
-      }
-      if ((create->style & ES_UPPERCASE) != 0)
-        AnsiUpper(s.text.data());
-      else if ((create->style & ES_LOWERCASE) != 0)
-        AnsiLower(s.text.data());
-    }
-  }
-  EditState* found = States().Find(window);
-  if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  EditState& s = *found;
+// A message of the window itself: its end, painting, text, font and size.
+std::optional<LRESULT> WindowMessage(HWND window, EditState& s, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
   switch (message) {
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-      States().Erase(window);
-      return result;
-    }
+    case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       if (MultiLine(window)) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      Paint(window, dc, s);
-      EndPaint(window, &ps);
-      return 0;
-    }
-    case WM_SETTEXT: {
-      std::string text = lParam != 0 ? std::string(reinterpret_cast<const char*>(lParam)) : "";
-      if (!MultiLine(window)) {
-        const size_t newline = text.find_first_of("\r\n");
-        if (newline != std::string::npos) text.resize(newline);
-      }
-      ApplyCase(window, text);
-      DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      s.text = std::move(text);
-      s.anchor = s.caret = 0;
-      s.firstVisible = 0;
-      s.modified = false;
-      Changed(window, s);
-      return TRUE;
-    }
+    case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, s); });
+    case WM_SETTEXT: SetText(window, s, lParam); return TRUE;
     case WM_GETTEXT: return GetText(s, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s.text.size());
-    case WM_SETFONT:
-      s.font = static_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: TakeControlFont(window, s.font, wParam, lParam); return 0;
     case WM_GETFONT: return static_cast<LRESULT>(s.font);
     case WM_SIZE: ScrollToCaret(window, s); return 0;
     case WM_ENABLE: InvalidateRect(window, nullptr, TRUE); return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The user's input: focus, mouse and keys.
+std::optional<LRESULT> InputMessage(HWND window, EditState& s, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  switch (message) {
     case WM_SETFOCUS:
       s.focused = true;
       InvalidateRect(window, nullptr, TRUE);
@@ -396,20 +359,15 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       InvalidateRect(window, nullptr, TRUE);
       NotifyParent(window, EN_KILLFOCUS);
       return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
       if (GetFocus() != window) SetFocus(window);
-      const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-      MoveCaret(window, s, CharAt(window, s, x), (wParam & MK_SHIFT) != 0);
+      MoveCaret(window, s, CharAt(window, s, MousePointOf(lParam).x), (wParam & MK_SHIFT) != 0);
       s.tracking = true;
       SetCapture(window);
       return 0;
-    }
     case WM_LBUTTONDBLCLK: SetSelection(window, s, 0, -1); return 0;
     case WM_MOUSEMOVE:
-      if (s.tracking) {
-        const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-        MoveCaret(window, s, CharAt(window, s, x), true);
-      }
+      if (s.tracking) MoveCaret(window, s, CharAt(window, s, MousePointOf(lParam).x), true);
       return 0;
     case WM_LBUTTONUP:
       if (s.tracking) {
@@ -419,6 +377,13 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_KEYDOWN: KeyDown(window, s, wParam); return 0;
     case WM_CHAR: Char(window, s, wParam); return 0;
+    default: return std::nullopt;
+  }
+}
+
+// Cut, copy, paste and clear, asked by the program.
+std::optional<LRESULT> ClipboardMessage(HWND window, EditState& s, UINT message, WPARAM, LPARAM) {
+  switch (message) {
     case WM_CUT:
       if ((StyleOf(window) & ES_READONLY) != 0) return 0;
       CopySelection(window, s);
@@ -427,6 +392,14 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COPY: CopySelection(window, s); return 0;
     case WM_PASTE: Paste(window, s); return 0;
     case WM_CLEAR: Clear(window, s); return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The program's EM_ calls: the selection, the limit, the modified flag.
+std::optional<LRESULT> EditMessage(HWND window, EditState& s, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  switch (message) {
     case EM_GETSEL:
       return static_cast<LRESULT>(
           MAKELONG(static_cast<WORD>(SelStart(s)), static_cast<WORD>(SelEnd(s))));
@@ -459,8 +432,28 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return TRUE;
     }
     case EM_GETFIRSTVISIBLELINE: return 0;
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    EditState& s = States().Create(window);
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
+      s.text = create->lpszName;
+      Filter(s.text, static_cast<DWORD>(create->style));
+    }
+  }
+  EditState* s = States().Find(window);
+  if (s == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  for (auto family : {WindowMessage, InputMessage, ClipboardMessage, EditMessage}) {
+    if (const std::optional<LRESULT> result = family(window, *s, message, wParam, lParam))
+      return *result;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace orvanta::detail

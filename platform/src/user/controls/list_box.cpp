@@ -1,6 +1,7 @@
 // "LISTBOX": a list of strings to pick one or several from.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
@@ -35,12 +36,7 @@ DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL
 bool IsMulti(HWND window) { return (StyleOf(window) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
 int ItemHeight(HWND window, const ListBoxState& state) {
-  const HDC dc = GetDC(window);
-  const HFONT old = SelectControlFont(dc, state.font);
-  const int h = FontHeight(dc);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return h;
+  return ControlFontHeight(window, state.font);
 }
 
 int VisibleCount(HWND window, const ListBoxState& state) {
@@ -136,7 +132,7 @@ void DrawItemText(HDC dc, const std::string& text, int x, int y, bool tabs,
 
 void Paint(HWND window, HDC dc, const ListBoxState& state) {
   const RECT client = ClientRectOf(window);
-  const HFONT old = SelectControlFont(dc, state.font);
+  const SelectedObject font(dc, ControlFont(state.font));
   const HBRUSH background = ControlColours(window, dc, CTLCOLOR_LISTBOX);
   FillRect(dc, &client, background);
   const COLORREF text = GetTextColor(dc);
@@ -158,7 +154,6 @@ void Paint(HWND window, HDC dc, const ListBoxState& state) {
     const int focusItem = multi ? state.caret : state.current;
     if (state.focused && i == focusItem) DrawFocusDots(dc, row);
   }
-  SelectObject(dc, old);
 }
 
 // Single selection: the one item (or none for -1).
@@ -224,7 +219,7 @@ void UserSelect(HWND window, ListBoxState& state, int index, bool shift, bool co
 }
 
 int ItemAt(HWND window, const ListBoxState& state, LPARAM lParam) {
-  const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+  const int y = MousePointOf(lParam).y;
   if (y < 0) return -1;
   const int index = state.top + y / std::max(1, ItemHeight(window, state));
   return state.items.Valid(index) ? index : -1;
@@ -271,37 +266,22 @@ LRESULT SetSel(HWND window, ListBoxState& state, bool select, int index) {
   return LB_OKAY;
 }
 
-}  // namespace
-
-LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    States().Create(window).hasScrollBar =
-        create != nullptr && (static_cast<DWORD>(create->style) & WS_VSCROLL) != 0;
-  }
-  ListBoxState* found = States().Find(window);
-  if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  ListBoxState& state = *found;
-  const bool sorted = (StyleOf(window) & LBS_SORT) != 0;
+// A message of the window itself: its making and end, painting, size and
+// font.
+std::optional<LRESULT> WindowMessage(HWND window, ListBoxState& state, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       if (state.hasScrollBar) UpdateScrollBar(window, state);
       return 0;
     case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-      States().Erase(window);
+      const LRESULT result = States().Destroy(window, wParam, lParam);
       ForgetScrollBars(window);
       return result;
     }
     case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      Paint(window, dc, state);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, state); });
     case WM_SIZE:
       if (state.rows.TakeSize(window) && !FitHeight(window, state)) return 0;
       if (state.hasScrollBar) UpdateScrollBar(window, state);
@@ -314,6 +294,31 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(state.font);
+    default: return std::nullopt;
+  }
+}
+
+void ScrollCommand(HWND window, ListBoxState& state, WPARAM code, LPARAM lParam) {
+  const int visible = VisibleCount(window, state);
+  switch (code) {
+    case SB_LINEUP: SetTop(window, state, state.top - 1); break;
+    case SB_LINEDOWN: SetTop(window, state, state.top + 1); break;
+    case SB_PAGEUP: SetTop(window, state, state.top - std::max(1, visible - 1)); break;
+    case SB_PAGEDOWN: SetTop(window, state, state.top + std::max(1, visible - 1)); break;
+    case SB_TOP: SetTop(window, state, 0); break;
+    case SB_BOTTOM: SetTop(window, state, state.items.Count()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      SetTop(window, state, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+      break;
+    default: break;
+  }
+}
+
+// The user's input: focus, mouse, keys and the scroll bar.
+std::optional<LRESULT> InputMessage(HWND window, ListBoxState& state, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  switch (message) {
     case WM_SETFOCUS:
       state.focused = true;
       InvalidateRect(window, nullptr, TRUE);
@@ -350,25 +355,17 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (index >= 0) UserSelect(window, state, index, false, false);
       return 0;
     }
-    case WM_VSCROLL: {
-      const int visible = VisibleCount(window, state);
-      switch (wParam) {
-        case SB_LINEUP: SetTop(window, state, state.top - 1); break;
-        case SB_LINEDOWN: SetTop(window, state, state.top + 1); break;
-        case SB_PAGEUP: SetTop(window, state, state.top - std::max(1, visible - 1)); break;
-        case SB_PAGEDOWN: SetTop(window, state, state.top + std::max(1, visible - 1)); break;
-        case SB_TOP: SetTop(window, state, 0); break;
-        case SB_BOTTOM: SetTop(window, state, state.items.Count()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          SetTop(window, state, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
-          break;
-        default: break;
-      }
-      return 0;
-    }
+    case WM_VSCROLL: ScrollCommand(window, state, wParam, lParam); return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The program's calls on the items: adding, removing, their text and data.
+std::optional<LRESULT> ItemMessage(HWND window, ListBoxState& state, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  switch (message) {
     case LB_ADDSTRING: {
-      const int index = state.items.Add(TextOf(lParam), sorted);
+      const int index = state.items.Add(TextOf(lParam), (StyleOf(window) & LBS_SORT) != 0);
       if (!IsMulti(window) && state.current >= index) ++state.current;
       Changed(window, state);
       return index;
@@ -401,6 +398,59 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case LB_GETCOUNT: return state.items.Count();
     case LB_GETTEXT: return CopyText(state, static_cast<int16_t>(wParam), lParam);
     case LB_GETTEXTLEN: return CopyText(state, static_cast<int16_t>(wParam), 0);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: {
+      const int index = state.items.Find(static_cast<int16_t>(wParam), TextOf(lParam),
+                                         message == LB_FINDSTRINGEXACT);
+      return index >= 0 ? index : LB_ERR;
+    }
+    case LB_GETITEMDATA: {
+      const int index = static_cast<int16_t>(wParam);
+      return state.items.Valid(index) ? static_cast<LRESULT>(state.items.At(index).data) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+      const int index = static_cast<int16_t>(wParam);
+      if (!state.items.Valid(index)) return LB_ERR;
+      state.items.At(index).data = static_cast<DWORD>(lParam);
+      return LB_OKAY;
+    }
+    case LB_SETTABSTOPS: {
+      const int count = static_cast<int16_t>(wParam);
+      const int* stops = reinterpret_cast<const int*>(lParam);
+      if (count < 0 || (count > 0 && stops == nullptr)) return FALSE;
+      state.tabStops.assign(stops, stops + count);
+      if (count == 0) state.tabStops.clear();
+      InvalidateRect(window, nullptr, TRUE);
+      return TRUE;
+    }
+    case LB_GETITEMHEIGHT: return ItemHeight(window, state);
+    default: return std::nullopt;
+  }
+}
+
+LRESULT SelectionCount(HWND window, const ListBoxState& state) {
+  if (!IsMulti(window)) return LB_ERR;
+  int count = 0;
+  for (int i = 0; i < state.items.Count(); ++i) count += state.items.At(i).selected ? 1 : 0;
+  return count;
+}
+
+LRESULT SelectedItems(HWND window, const ListBoxState& state, WPARAM room, LPARAM lParam) {
+  if (!IsMulti(window)) return LB_ERR;
+  int* out = reinterpret_cast<int*>(lParam);
+  int count = 0;
+  for (int i = 0; i < state.items.Count() && count < static_cast<int>(room); ++i) {
+    if (!state.items.At(i).selected) continue;
+    if (out != nullptr) out[count] = i;
+    ++count;
+  }
+  return count;
+}
+
+// The program's calls on the selection, the caret and the top item.
+std::optional<LRESULT> SelectionMessage(HWND window, ListBoxState& state, UINT message,
+                                        WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case LB_SETCURSEL: {
       if (IsMulti(window)) return LB_ERR;
       const int index = static_cast<int16_t>(wParam);
@@ -423,29 +473,8 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return IsMulti(window) ? (state.items.At(index).selected ? 1 : 0)
                              : (index == state.current ? 1 : 0);
     }
-    case LB_GETSELCOUNT: {
-      if (!IsMulti(window)) return LB_ERR;
-      int count = 0;
-      for (int i = 0; i < state.items.Count(); ++i) count += state.items.At(i).selected ? 1 : 0;
-      return count;
-    }
-    case LB_GETSELITEMS: {
-      if (!IsMulti(window)) return LB_ERR;
-      int* out = reinterpret_cast<int*>(lParam);
-      int count = 0;
-      for (int i = 0; i < state.items.Count() && count < static_cast<int>(wParam); ++i) {
-        if (!state.items.At(i).selected) continue;
-        if (out != nullptr) out[count] = i;
-        ++count;
-      }
-      return count;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-      const int index = state.items.Find(static_cast<int16_t>(wParam), TextOf(lParam),
-                                         message == LB_FINDSTRINGEXACT);
-      return index >= 0 ? index : LB_ERR;
-    }
+    case LB_GETSELCOUNT: return SelectionCount(window, state);
+    case LB_GETSELITEMS: return SelectedItems(window, state, wParam, lParam);
     case LB_SELECTSTRING: {
       const int index = state.items.Find(static_cast<int16_t>(wParam), TextOf(lParam), false);
       if (index < 0) return LB_ERR;
@@ -466,26 +495,6 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return LB_OKAY;
     }
     case LB_GETTOPINDEX: return state.top;
-    case LB_GETITEMDATA: {
-      const int index = static_cast<int16_t>(wParam);
-      return state.items.Valid(index) ? static_cast<LRESULT>(state.items.At(index).data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      const int index = static_cast<int16_t>(wParam);
-      if (!state.items.Valid(index)) return LB_ERR;
-      state.items.At(index).data = static_cast<DWORD>(lParam);
-      return LB_OKAY;
-    }
-    case LB_SETTABSTOPS: {
-      const int count = static_cast<int16_t>(wParam);
-      const int* stops = reinterpret_cast<const int*>(lParam);
-      if (count < 0 || (count > 0 && stops == nullptr)) return FALSE;
-      state.tabStops.assign(stops, stops + count);
-      if (count == 0) state.tabStops.clear();
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
-    }
-    case LB_GETITEMHEIGHT: return ItemHeight(window, state);
     case LB_GETCARETINDEX: return IsMulti(window) ? state.caret : state.current;
     case LB_SETCARETINDEX: {
       const int index = static_cast<int16_t>(wParam);
@@ -495,8 +504,25 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       InvalidateRect(window, nullptr, TRUE);
       return LB_OKAY;
     }
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    States().Create(window).hasScrollBar =
+        create != nullptr && (static_cast<DWORD>(create->style) & WS_VSCROLL) != 0;
+  }
+  ListBoxState* state = States().Find(window);
+  if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  for (auto family : {WindowMessage, InputMessage, ItemMessage, SelectionMessage}) {
+    if (const std::optional<LRESULT> result = family(window, *state, message, wParam, lParam))
+      return *result;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace orvanta::detail

@@ -27,18 +27,14 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return result;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      ControlColours(window, dc, CTLCOLOR_SCROLLBAR);
-      DrawScrollBar(dc, ClientRectOf(window), Vertical(window), ScrollBarOf(window, SB_CTL));
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(window, [&](HDC dc) {
+        ControlColours(window, dc, CTLCOLOR_SCROLLBAR);
+        DrawScrollBar(dc, ClientRectOf(window), Vertical(window), ScrollBarOf(window, SB_CTL));
+      });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-              static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+      POINT p = MousePointOf(lParam);
       ClientToScreen(window, &p);
       TrackScrollBar(window, SB_CTL, p);
       return 0;

@@ -18,7 +18,7 @@ ControlStates<StaticState>& States() {
 
 void PaintText(HWND window, HDC dc, DWORD style, const StaticState& state) {
   const RECT client = ClientRectOf(window);
-  const HFONT oldFont = SelectControlFont(dc, state.font);
+  const SelectedObject font(dc, ControlFont(state.font));
   const HBRUSH background = ControlColours(window, dc, CTLCOLOR_STATIC);
   FillRect(dc, &client, background);
   const DWORD type = style & 0x0F;
@@ -41,7 +41,6 @@ void PaintText(HWND window, HDC dc, DWORD style, const StaticState& state) {
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, text, -1, &area, format);
   }
-  SelectObject(dc, oldFont);
 }
 
 void PaintShape(HWND window, HDC dc, DWORD type) {
@@ -86,30 +85,17 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
-    case WM_NCDESTROY: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-      States().Erase(window);
-      return result;
-    }
+    case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
     case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_STATIC);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      const HDC dc = BeginPaint(window, &ps);
-      Paint(window, dc, *state);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, *state); });
     case WM_SETTEXT:
     case WM_ENABLE: {
       const LRESULT result = DefWindowProc(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, TRUE);
       return result;
     }
-    case WM_SETFONT:
-      state->font = static_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: TakeControlFont(window, state->font, wParam, lParam); return 0;
     case WM_GETFONT: return static_cast<LRESULT>(state->font);
     case STM_SETICON: {
       const HICON previous = state->icon;
