@@ -152,6 +152,9 @@ class WindowDc {
  public:
   explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
   static WindowDc Whole(HWND window) { return WindowDc(window, GetWindowDC(window)); }
+  // A DC of the window got another way that is also given back with
+  // ReleaseDC.
+  static WindowDc Adopt(HWND window, HDC dc) { return WindowDc(window, dc); }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
   WindowDc(WindowDc&& other) noexcept

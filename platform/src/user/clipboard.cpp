@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/presenter.h"
+#include "orvanta/scoped.h"
 #include "orvanta/testing.h"
 #include "user/send_message.h"
 #include "user/window_tree.h"
@@ -85,10 +86,9 @@ void ReplaceClipboardWithText(const std::string& text) {
   const HGLOBAL block =
       GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
   if (block == 0) return;
-  if (char* p = static_cast<char*>(GlobalLock(block))) {
-    std::copy(text.begin(), text.end(), p);
-    p[text.size()] = '\0';
-    GlobalUnlock(block);
+  if (const GlobalLockGuard<char> p(block); p) {
+    std::copy(text.begin(), text.end(), p.Get());
+    p.Get()[text.size()] = '\0';
   }
   if (state.owner != 0 && FindWindowObject(state.owner) != nullptr)
     SendToWindow(state.owner, WM_DESTROYCLIPBOARD, 0, 0);

@@ -7,6 +7,7 @@
 
 #include "handle_space.h"
 #include "kernel/modules.h"
+#include "orvanta/scoped.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -144,12 +145,10 @@ HICON StockIcon(WORD id) {
 // Blits one mask onto the device with black for 0 bits and white for 1.
 void BlitMask(HDC dc, HDC memory, int x, int y,
               const std::array<BYTE, kIconRowBytes * kIconSide>& bits, DWORD rop) {
-  const HBITMAP bitmap = CreateBitmap(kIconSide, kIconSide, 1, 1, bits.data());
-  if (bitmap == 0) return;
-  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const GdiObject<HBITMAP> bitmap(CreateBitmap(kIconSide, kIconSide, 1, 1, bits.data()));
+  if (!bitmap) return;
+  const SelectedObject selected(memory, bitmap.Get());
   BitBlt(dc, x, y, kIconSide, kIconSide, memory, 0, 0, rop);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
 }
 
 }  // namespace
@@ -180,14 +179,13 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const auto it = Icons().masks.find(icon);
   if (it == Icons().masks.end() || !Handles().Is(icon, HandleKind::Icon)) return FALSE;
-  const HDC memory = CreateCompatibleDC(dc);
-  if (memory == 0) return FALSE;
+  const orvanta::OwnedDc memory(CreateCompatibleDC(dc));
+  if (!memory) return FALSE;
   const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
   const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-  BlitMask(dc, memory, x, y, it->second.andMask, SRCAND);
-  BlitMask(dc, memory, x, y, it->second.xorMask, SRCINVERT);
+  BlitMask(dc, memory.Get(), x, y, it->second.andMask, SRCAND);
+  BlitMask(dc, memory.Get(), x, y, it->second.xorMask, SRCINVERT);
   SetTextColor(dc, text);
   SetBkColor(dc, back);
-  DeleteDC(memory);
   return TRUE;
 }

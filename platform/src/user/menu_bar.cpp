@@ -1,6 +1,7 @@
 // The menu bar: a row of the top items' texts below the caption.
 #include "user/menu_bar.h"
 
+#include "orvanta/scoped.h"
 #include "user/menus.h"
 #include "user/window_position.h"
 #include "user/window_tree.h"
@@ -39,16 +40,14 @@ std::vector<RECT> MenuBarItemRects(HWND handle) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr || bar.right <= bar.left) return cells;
   const Menu* menu = FindMenu(window->menu);
-  const HDC dc = GetDC(0);
-  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  const WindowDc screen(0);
+  const SelectedObject font(screen.Get(), GetStockObject(SYSTEM_FONT));
   int x = bar.left;
   for (const MenuItem& item : menu->items) {
-    const int width = TextWidth(dc, item.text) + 2 * kItemPadding;
+    const int width = TextWidth(screen.Get(), item.text) + 2 * kItemPadding;
     cells.push_back(RECT{x, bar.top, x + width, bar.bottom - 1});
     x += width;
   }
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
   return cells;
 }
 
@@ -76,7 +75,7 @@ void PaintMenuBar(HWND handle, HDC dc, int highlighted) {
   FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWFRAME));
   const std::vector<RECT> cells = MenuBarItemRects(handle);
   const Menu* menu = FindMenu(window->menu);
-  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
   SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < cells.size() && i < menu->items.size(); ++i) {
     const MenuItem& item = menu->items[i];
@@ -92,7 +91,6 @@ void PaintMenuBar(HWND handle, HDC dc, int highlighted) {
     DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &cell,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-  SelectObject(dc, old);
 }
 
 }  // namespace orvanta::detail

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/scoped.h"
 #include "user/menu_bar.h"
 #include "user/menus.h"
 #include "user/nonclient.h"
@@ -102,8 +103,9 @@ class MenuSession {
     rows_.clear();
     const Menu* menu = FindMenu(popup_);
     if (menu == nullptr) return;
-    const HDC dc = GetDC(0);
-    const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const WindowDc screen(0);
+    const HDC dc = screen.Get();
+    const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
     int textWidth = 0, acceleratorWidth = 0;
     for (const MenuItem& item : menu->items) {
       const size_t tab = item.text.find('\t');
@@ -111,8 +113,6 @@ class MenuSession {
       if (tab != std::string::npos)
         acceleratorWidth = std::max(acceleratorWidth, TextWidth(dc, item.text.substr(tab + 1)));
     }
-    SelectObject(dc, old);
-    ReleaseDC(0, dc);
     const RECT cell = BarCellOnScreen(selected_);
     const int width = kCheckColumn + textWidth + (acceleratorWidth > 0 ? kColumnGap : 0) +
                       acceleratorWidth + kRightMargin + 2;
@@ -181,20 +181,20 @@ class MenuSession {
 
   void DrawBar() {
     if (!IsWindow(window_)) return;
-    const HDC dc = NewNonClientDC(window_, true);
-    PaintMenuBar(window_, dc, selected_ >= 0 ? selected_ : -1);
-    ReleaseDC(window_, dc);
+    const WindowDc dc = WindowDc::Adopt(window_, NewNonClientDC(window_, true));
+    PaintMenuBar(window_, dc.Get(), selected_ >= 0 ? selected_ : -1);
   }
 
   void DrawPopup() {
     const Menu* menu = FindMenu(popup_);
     if (menu == nullptr) return;
-    const HDC dc = GetDC(0);
+    const WindowDc screen(0);
+    const HDC dc = screen.Get();
     FillRect(dc, &popupRect_, GetSysColorBrush(COLOR_WINDOWFRAME));
     const RECT inside{popupRect_.left + 1, popupRect_.top + 1, popupRect_.right - 1,
                       popupRect_.bottom - 1};
     FillRect(dc, &inside, GetSysColorBrush(COLOR_MENU));
-    const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < menu->items.size() && i < rows_.size(); ++i) {
       const MenuItem& item = menu->items[i];
@@ -214,16 +214,14 @@ class MenuSession {
       if ((item.flags & MF_CHECKED) != 0) {
         // A check mark: two strokes.
         const int x = row.left + 4, y = (row.top + row.bottom) / 2;
-        const HPEN pen =
-            CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-        const HGDIOBJ oldPen = SelectObject(dc, pen);
+        const GdiObject<HPEN> pen(
+            CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT)));
+        const SelectedObject stroke(dc, pen.Get());
         for (int d = 0; d < 2; ++d) {
           MoveTo(dc, x, y + d - 1);
           LineTo(dc, x + 3, y + d + 2);
           LineTo(dc, x + 9, y + d - 4);
         }
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
       }
       const size_t tab = item.text.find('\t');
       const std::string label = item.text.substr(0, tab);
@@ -236,8 +234,6 @@ class MenuSession {
                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }
     }
-    SelectObject(dc, old);
-    ReleaseDC(0, dc);
   }
 
   // Moves the popup's selection to the next item that is not a separator.

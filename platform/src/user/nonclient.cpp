@@ -2,6 +2,7 @@
 #include "user/nonclient.h"
 
 #include "gdi/dc.h"
+#include "orvanta/scoped.h"
 #include "user/menu_bar.h"
 #include "user/scroll_bars.h"
 #include "user/update_region.h"
@@ -96,12 +97,11 @@ void PaintCaption(HDC dc, const Window& window, const RECT& bar, bool active) {
   }
   Fill(dc, title.left, title.top, title.right, title.bottom,
        active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
   DrawText(dc, window.text.c_str(), static_cast<int>(window.text.size()), &title,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
 }
 
 }  // namespace
@@ -130,8 +130,9 @@ HDC NewNonClientDC(HWND handle, bool frameOnly) {
 void PaintNonClient(HWND handle, bool active) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr || !IsReallyVisible(*window)) return;
-  const HDC dc = NewNonClientDC(handle, true);
-  if (dc == 0) return;
+  const WindowDc frameDc = WindowDc::Adopt(handle, NewNonClientDC(handle, true));
+  if (!frameDc) return;
+  const HDC dc = frameDc.Get();
   const RECT outer{0, 0, window->windowRect.right - window->windowRect.left,
                    window->windowRect.bottom - window->windowRect.top};
   const DWORD style = window->style;
@@ -156,10 +157,7 @@ void PaintNonClient(HWND handle, bool active) {
                 COLOR_WINDOWFRAME);
     }
   }
-  if (window->minimized) {
-    ReleaseDC(handle, dc);
-    return;
-  }
+  if (window->minimized) return;
   int y = frame;
   if (HasCaption(style)) {
     const int height = GetSystemMetrics(SM_CYCAPTION);
@@ -168,7 +166,6 @@ void PaintNonClient(HWND handle, bool active) {
   }
   PaintMenuBar(handle, dc, -1);
   PaintWindowScrollBars(handle, dc);
-  ReleaseDC(handle, dc);
 }
 
 }  // namespace orvanta::detail

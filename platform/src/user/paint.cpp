@@ -2,6 +2,7 @@
 #include "user/paint.h"
 
 #include "gdi/dc.h"
+#include "orvanta/scoped.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_tree.h"
@@ -18,11 +19,9 @@ RECT ClientBounds(const Window& window) {
 // Sends WM_ERASEBKGND with a DC clipped to the update region; true when the
 // window erased.
 bool EraseBackground(HWND handle, const Region& region) {
-  const HDC dc = NewWindowDC(handle, &region);
-  if (dc == 0) return false;
-  const bool erased = SendToWindow(handle, WM_ERASEBKGND, dc, 0) != 0;
-  ReleaseDC(handle, dc);
-  return erased;
+  const WindowDc dc = WindowDc::Adopt(handle, NewWindowDC(handle, &region));
+  if (!dc) return false;
+  return SendToWindow(handle, WM_ERASEBKGND, dc.Get(), 0) != 0;
 }
 
 }  // namespace
@@ -167,22 +166,19 @@ void ScrollWindow(HWND handle, int dx, int dy, const RECT FAR* scroll, const REC
   moved = Region::Combine(moved, visible, RGN_AND);
 
   if (!moved.Empty()) {
-    const HDC dc = NewWindowDC(handle, &moved);
+    const auto windowDc = orvanta::WindowDc::Adopt(handle, NewWindowDC(handle, &moved));
+    const HDC dc = windowDc.Get();
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP copy = CreateCompatibleBitmap(dc, width, height);
-    if (memory != 0 && copy != 0) {
-      const HGDIOBJ old = SelectObject(memory, copy);
-      BitBlt(memory, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
-      BitBlt(dc, area.left + dx, area.top + dy, width, height, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
+    const orvanta::OwnedDc memory(CreateCompatibleDC(dc));
+    const orvanta::GdiObject<HBITMAP> copy(CreateCompatibleBitmap(dc, width, height));
+    if (memory && copy) {
+      const orvanta::SelectedObject selected(memory.Get(), copy.Get());
+      BitBlt(memory.Get(), 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+      BitBlt(dc, area.left + dx, area.top + dy, width, height, memory.Get(), 0, 0, SRCCOPY);
     } else {
       moved = Region();  // could not move: everything is repainted
     }
-    if (copy != 0) DeleteObject(copy);
-    if (memory != 0) DeleteDC(memory);
-    ReleaseDC(handle, dc);
   }
 
   // The update region moves with the pixels.

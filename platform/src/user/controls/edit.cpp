@@ -146,16 +146,12 @@ void CopySelection(HWND window, const EditState& s) {
   if (!OpenClipboard(window)) return;
   EmptyClipboard();
   const size_t n = static_cast<size_t>(end - start);
-  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(n + 1));
-  if (memory != 0) {
-    if (auto* p = static_cast<char*>(GlobalLock(memory))) {
-      std::memcpy(p, s.text.data() + start, n);
-      p[n] = '\0';
-      GlobalUnlock(memory);
-      SetClipboardData(CF_TEXT, memory);
-    } else {
-      GlobalFree(memory);
-    }
+  GlobalBlock memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(n + 1)));
+  if (GlobalLockGuard<char> p(memory.Get()); p) {
+    std::memcpy(p.Get(), s.text.data() + start, n);
+    p.Get()[n] = '\0';
+    p.Unlock();
+    SetClipboardData(CF_TEXT, memory.Release());
   }
   CloseClipboard();
 }
@@ -164,13 +160,8 @@ void Paste(HWND window, EditState& s) {
   if ((StyleOf(window) & ES_READONLY) != 0 || !OpenClipboard(window)) return;
   std::string text;
   const HANDLE memory = GetClipboardData(CF_TEXT);
-  if (memory != 0) {
-    if (const auto* p = static_cast<const char*>(GlobalLock(memory))) {
-      const size_t size = GlobalSize(memory);
-      text.assign(p, strnlen(p, size));
-      GlobalUnlock(memory);
-    }
-  }
+  if (const GlobalLockGuard<const char> p(memory); p)
+    text.assign(p.Get(), strnlen(p.Get(), GlobalSize(memory)));
   CloseClipboard();
   if (!text.empty()) ReplaceSelection(window, s, text);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "orvanta/scoped.h"
 #include "win16/gdi.h"
 
 namespace orvanta::detail {
@@ -32,14 +33,12 @@ void FontBaseUnits(HFONT font, int& baseX, int& baseY) {
   // The width is the mean advance of the letters, rounded: a font's average
   // width is only that of one letter.
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+  const WindowDc screen(0);
+  const SelectedObject selected(screen.Get(), font != 0 ? font : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
+  GetTextMetrics(screen.Get(), &metrics);
   SIZE letters{};
-  const bool measured = GetTextExtentPoint(dc, kLetters, 52, &letters) != FALSE;
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
+  const bool measured = GetTextExtentPoint(screen.Get(), kLetters, 52, &letters) != FALSE;
   baseX = measured && letters.cx > 0 ? (letters.cx / 26 + 1) / 2 : 0;
   if (baseX <= 0) baseX = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 8;
   baseY = metrics.tmHeight > 0 ? metrics.tmHeight : 16;

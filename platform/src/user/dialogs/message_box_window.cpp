@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/scoped.h"
 #include "user/message_box.h"
 #include "win16/win16.h"
 
@@ -69,36 +70,54 @@ void DrawBoxIcon(HDC dc, UINT icon, int x, int y) {
       break;
     default: break;
   }
-  HBRUSH brush = CreateSolidBrush(fill);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, x, y, x + kIconSize, y + kIconSize);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(brush);
+  {
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
+    const SelectedObject inside(dc, brush.Get());
+    const SelectedObject outline(dc, GetStockObject(BLACK_PEN));
+    Rectangle(dc, x, y, x + kIconSize, y + kIconSize);
+  }
   RECT area{x, y, x + kIconSize, y + kIconSize};
   SetTextColor(dc, ink);
   DrawText(dc, mark, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void Lay(HWND box, BoxLayout& layout) {
-  HDC dc = GetDC(box);
-  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+// What the box's text and buttons measure in the System font.
+struct BoxMeasures {
+  int baseX;
+  int lineHeight;
+  RECT text;
+  int buttonWidth;
+};
+
+BoxMeasures Measure(HWND box, const BoxLayout& layout) {
+  const WindowDc dc(box);
+  const SelectedObject font(dc.Get(), GetStockObject(SYSTEM_FONT));
   TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  const int baseX = std::max<int>(metrics.tmAveCharWidth, 1);
-  const int lineHeight = std::max<int>(metrics.tmHeight, 1);
-  RECT text{0, 0, static_cast<decltype(RECT{}.right)>(GetSystemMetrics(SM_CXSCREEN) * 5 / 8), 0};
-  DrawText(dc, layout.text, -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  int buttonWidth = baseX * 10;
+  GetTextMetrics(dc.Get(), &metrics);
+  BoxMeasures measures{};
+  measures.baseX = std::max<int>(metrics.tmAveCharWidth, 1);
+  measures.lineHeight = std::max<int>(metrics.tmHeight, 1);
+  measures.text =
+      RECT{0, 0, static_cast<decltype(RECT{}.right)>(GetSystemMetrics(SM_CXSCREEN) * 5 / 8), 0};
+  DrawText(dc.Get(), layout.text, -1, &measures.text,
+           DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  measures.buttonWidth = measures.baseX * 10;
   for (const BoxButton& button : layout.buttons) {
     SIZE extent{};
-    GetTextExtentPoint(dc, button.label, static_cast<int>(std::string(button.label).size()),
+    GetTextExtentPoint(dc.Get(), button.label, static_cast<int>(std::string(button.label).size()),
                        &extent);
-    buttonWidth = std::max(buttonWidth, static_cast<int>(extent.cx) + 2 * baseX);
+    measures.buttonWidth =
+        std::max(measures.buttonWidth, static_cast<int>(extent.cx) + 2 * measures.baseX);
   }
-  SelectObject(dc, oldFont);
-  ReleaseDC(box, dc);
+  return measures;
+}
+
+void Lay(HWND box, BoxLayout& layout) {
+  const BoxMeasures measures = Measure(box, layout);
+  const int baseX = measures.baseX;
+  const int lineHeight = measures.lineHeight;
+  const RECT text = measures.text;
+  const int buttonWidth = measures.buttonWidth;
 
   const int margin = baseX * 2;
   layout.iconOffset = margin;
@@ -159,17 +178,15 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
       Lay(box, *layout);
       return FALSE;
     case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(box, &paint);
+      const PaintDc paint(box);
+      const HDC dc = paint.Get();
       if (layout->hasIcon)
         DrawBoxIcon(dc, layout->style & MB_ICONMASK, layout->iconOffset, layout->iconOffset);
-      HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+      const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       RECT text = layout->textRect;
       DrawText(dc, layout->text, -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-      SelectObject(dc, oldFont);
-      EndPaint(box, &paint);
       return TRUE;
     }
     case WM_COMMAND: {
