@@ -7,6 +7,7 @@
 #include "guarded.h"
 #include "kernel/modules.h"
 #include "kernel/pixel_art.h"
+#include "orvanta/scoped.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -58,21 +59,16 @@ HBITMAP BitmapOfPackedDib(const BYTE* dib, DWORD size) {
   std::memcpy(info.data(), dib, bitsOffset);
   const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
   std::vector<BYTE> bits(dib + bitsOffset, dib + bitsOffset + bitsSize);
-  const HDC screen = GetDC(0);
-  HBITMAP bitmap = 0;
+  const WindowDc screen(0);
   if (layout->bitCount == 1) {
-    bitmap = CreateBitmap(layout->width, layout->height, 1, 1, nullptr);
-    if (bitmap != 0 && SetDIBits(screen, bitmap, 0, static_cast<UINT>(layout->height), bits.data(),
-                                 bitmapInfo, DIB_RGB_COLORS) == 0) {
-      DeleteObject(bitmap);
-      bitmap = 0;
-    }
-  } else {
-    bitmap = CreateDIBitmap(screen, &bitmapInfo->bmiHeader, CBM_INIT, bits.data(), bitmapInfo,
-                            DIB_RGB_COLORS);
+    GdiObject<HBITMAP> bitmap(CreateBitmap(layout->width, layout->height, 1, 1, nullptr));
+    if (bitmap && SetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(layout->height),
+                            bits.data(), bitmapInfo, DIB_RGB_COLORS) == 0)
+      return 0;
+    return bitmap.Release();
   }
-  ReleaseDC(0, screen);
-  return bitmap;
+  return CreateDIBitmap(screen.Get(), &bitmapInfo->bmiHeader, CBM_INIT, bits.data(), bitmapInfo,
+                        DIB_RGB_COLORS);
 }
 
 }  // namespace
