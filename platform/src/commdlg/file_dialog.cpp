@@ -11,6 +11,7 @@
 #include "guarded.h"
 #include "kernel/paths.h"
 #include "kernel/session.h"
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail::commdlg {
@@ -98,12 +99,10 @@ void FocusNameField(HWND dialog, FileDialogState& s) {
 std::string DriveName(int drive) { return std::string(1, static_cast<char>('a' + drive)); }
 
 int TextWidth(HWND control, const std::string& text) {
-  const HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0)));
+  const WindowDc dc(control);
+  const SelectedObject font(dc.Get(), static_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0)));
   SIZE size{};
-  GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  GetTextExtentPoint(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 

@@ -11,6 +11,7 @@
 
 #include "display/host_tools.h"
 #include "orvanta/display.h"
+#include "orvanta/scoped.h"
 #include "orvanta/snapshot.h"
 #include "user/clipboard.h"
 #include "win16/kernel.h"
@@ -25,10 +26,9 @@ std::string TextOf(HANDLE block) {
   std::string text;
   if (block == 0) return text;
   const DWORD size = GlobalSize(block);
-  const char* p = static_cast<const char*>(GlobalLock(block));
-  if (p == nullptr) return text;
-  text.assign(p, strnlen(p, size));
-  GlobalUnlock(block);
+  const GlobalLockGuard<const char> p(block);
+  if (!p) return text;
+  text.assign(p.Get(), strnlen(p.Get(), size));
   return text;
 }
 
