@@ -34,6 +34,146 @@ std::shared_ptr<FT_LibraryRec_> Library() {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// What a face is sized by, in font units: Windows sizes a face by its win
+// ascent and descent.
+struct FaceTables {
+  double units;
+  double winAscent;
+  double winDescent;
+  double averageUnits;  // the average character width
+  const TT_OS2* os2;
+  const TT_HoriHeader* hhea;
+  const TT_Postscript* post;
+};
+
+std::optional<FaceTables> TablesOf(FT_Face face) {
+  FaceTables t{};
+  t.units = face->units_per_EM;
+  t.os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  t.hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  t.post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+  if (t.units <= 0) return std::nullopt;
+  t.winAscent = t.os2 != nullptr ? t.os2->usWinAscent : face->ascender;
+  t.winDescent = t.os2 != nullptr ? t.os2->usWinDescent : -face->descender;
+  t.averageUnits =
+      t.os2 != nullptr && t.os2->xAvgCharWidth > 0 ? t.os2->xAvgCharWidth : t.units / 2;
+  if (t.winAscent + t.winDescent <= 0) return std::nullopt;
+  return t;
+}
+
+// The em the face is set to, in pixels across and down, and the ascent
+// and descent of the cell it makes.
+struct EmSize {
+  double x;
+  double y;
+  int ascent;
+  int descent;
+};
+
+// A raster size keeps its own metrics; the stand-in is scaled to its
+// character height (or less, so that a cell without internal leading holds
+// the face) and narrowed or widened so that its "x" has the size's average
+// width. Each size comes in one width: lfWidth is not used.
+EmSize RasterEm(FT_Face face, const FaceTables& t, const RasterSize& raster) {
+  EmSize em{};
+  em.ascent = raster.ascent;
+  em.descent = raster.cellHeight - raster.ascent;
+  em.y = std::min<double>(raster.cellHeight - raster.internalLeading,
+                          raster.cellHeight * t.units / (t.winAscent + t.winDescent));
+  FT_Fixed xAdvance = 0;
+  const FT_UInt x = FT_Get_Char_Index(face, 'x');
+  if (x != 0 && FT_Get_Advance(face, x, FT_LOAD_NO_SCALE, &xAdvance) == 0 && xAdvance > 0)
+    em.x = raster.averageWidth * t.units / static_cast<double>(xAdvance);
+  else
+    em.x = raster.averageWidth * t.units / t.averageUnits;
+  return em;
+}
+
+// A scaled face: lfHeight gives the cell height (positive) or the
+// character height (negative), lfWidth the average width or 0.
+EmSize OutlineEm(const FaceTables& t, const LOGFONT& font) {
+  const int requested = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+  const int magnitude = std::min(std::abs(requested), kMaxPixelSize);
+  EmSize em{};
+  if (requested > 0) {  // cell height
+    em.y = magnitude * t.units / (t.winAscent + t.winDescent);
+    em.ascent = std::min(magnitude, Round(t.winAscent * em.y / t.units));
+    em.descent = magnitude - em.ascent;
+  } else {  // character height
+    em.y = magnitude;
+    em.ascent = Round(t.winAscent * em.y / t.units);
+    em.descent = Round(t.winDescent * em.y / t.units);
+  }
+  const int width = std::min(std::abs(static_cast<int>(font.lfWidth)), kMaxPixelSize);
+  em.x = width == 0 ? em.y : width * t.units / t.averageUnits;
+  return em;
+}
+
+// The advance of every code at the size set; the widest of the printable
+// ones. Glyphs are drawn hinted, so a proportional face advances by the
+// hinted widths that fit them; a fixed-pitch face keeps one width for all.
+int MeasureAdvances(FT_Face face, bool fixedPitch, const std::optional<RasterSize>& raster,
+                    std::array<int, 256>& advances) {
+  int maxWidth = 0;
+  for (int code = 0; code < 256; ++code) {
+    const FT_UInt index = FT_Get_Char_Index(face, CodePage1252ToUnicode(static_cast<BYTE>(code)));
+    int advance = 0;
+    if (fixedPitch && raster) {
+      advance = raster->averageWidth;
+    } else if (fixedPitch) {
+      FT_Fixed linear = 0;
+      if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &linear) == 0)
+        advance = static_cast<int>((linear + 0x8000) >> 16);
+    } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
+      advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+    advances[static_cast<size_t>(code)] = advance;
+    if (code >= 0x20) maxWidth = std::max(maxWidth, advance);
+  }
+  return maxWidth;
+}
+
+TEXTMETRIC MetricsOf(const FontFamily& family, const LOGFONT& font, const FaceTables& t,
+                     const std::optional<RasterSize>& raster, const EmSize& em, int maxWidth) {
+  const double scaleX = em.x / t.units;
+  const double scaleY = em.y / t.units;
+  int externalLeading = 0;
+  if (raster) {
+    externalLeading = raster->externalLeading;
+  } else if (t.hhea != nullptr) {
+    const double hheaHeight = t.hhea->Ascender - t.hhea->Descender;
+    externalLeading =
+        std::max(0, Round((t.hhea->Line_Gap - (t.winAscent + t.winDescent - hheaHeight)) * scaleY));
+  }
+  TEXTMETRIC metrics{};
+  metrics.tmHeight = static_cast<int16_t>(em.ascent + em.descent);
+  metrics.tmAscent = static_cast<int16_t>(em.ascent);
+  metrics.tmDescent = static_cast<int16_t>(em.descent);
+  metrics.tmInternalLeading = static_cast<int16_t>(
+      raster ? raster->internalLeading : std::max(0, em.ascent + em.descent - Round(em.y)));
+  metrics.tmExternalLeading = static_cast<int16_t>(externalLeading);
+  metrics.tmAveCharWidth = static_cast<int16_t>(
+      raster ? raster->averageWidth : std::max(1, Round(t.averageUnits * scaleX)));
+  metrics.tmMaxCharWidth = static_cast<int16_t>(maxWidth);
+  metrics.tmWeight = static_cast<int16_t>(font.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL);
+  metrics.tmItalic = font.lfItalic != 0 ? 1 : 0;
+  metrics.tmUnderlined = font.lfUnderline != 0 ? 1 : 0;
+  metrics.tmStruckOut = font.lfStrikeOut != 0 ? 1 : 0;
+  metrics.tmFirstChar = 0x20;
+  metrics.tmLastChar = 0xFF;
+  metrics.tmDefaultChar = 0x1F;
+  metrics.tmBreakChar = 0x20;
+  const bool fixed = (family.pitchAndFamily & 0x03) == FIXED_PITCH;
+  metrics.tmPitchAndFamily =
+      static_cast<BYTE>((family.pitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) |
+                        (family.trueType ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
+  metrics.tmCharSet = ANSI_CHARSET;
+  metrics.tmOverhang = 0;
+  metrics.tmDigitizedAspectX = 96;
+  metrics.tmDigitizedAspectY = 96;
+  return metrics;
+}
+
 }  // namespace
 
 uint32_t CodePage1252ToUnicode(BYTE code) {
@@ -75,18 +215,8 @@ std::unique_ptr<FontFace> FontFace::Realize(const LOGFONT& font) {
 
 bool FontFace::Scale(const LOGFONT& font) {
   FT_Face face = face_->face;
-  const double units = face->units_per_EM;
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-  const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-  if (units <= 0) return false;
-  // Windows sizes a face by its win ascent and descent.
-  const double winAscent = os2 != nullptr ? os2->usWinAscent : face->ascender;
-  const double winDescent = os2 != nullptr ? os2->usWinDescent : -face->descender;
-  const double averageUnits =
-      os2 != nullptr && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
-  if (winAscent + winDescent <= 0) return false;
-
+  const std::optional<FaceTables> tables = TablesOf(face);
+  if (!tables) return false;
   std::optional<RasterSize> raster = ChooseRasterSize(family_, font.lfHeight);
   // Bold strokes need room: a proportional raster size comes wider in bold,
   // by about what the stand-in's bold "x" is wider than its regular one.
@@ -94,105 +224,21 @@ bool FontFace::Scale(const LOGFONT& font) {
   if (raster && font.lfWeight >= FW_SEMIBOLD && (family_.pitchAndFamily & 0x03) != FIXED_PITCH &&
       std::string_view(family_.name) != "System")
     raster->averageWidth = Round(raster->averageWidth * 1.11);
-  const int requested = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
-  const int magnitude = std::min(std::abs(requested), kMaxPixelSize);
-  double emY = 0;
-  double emX = 0;
-  int ascent = 0;
-  int descent = 0;
-  if (raster) {
-    // A raster size keeps its own metrics; the stand-in is scaled to its
-    // character height (or less, so that a cell without internal leading
-    // holds the face) and narrowed or widened so that its "x" has the
-    // size's average width. Each size comes in one width: lfWidth is not
-    // used.
-    ascent = raster->ascent;
-    descent = raster->cellHeight - raster->ascent;
-    emY = std::min<double>(raster->cellHeight - raster->internalLeading,
-                           raster->cellHeight * units / (winAscent + winDescent));
-    FT_Fixed xAdvance = 0;
-    const FT_UInt x = FT_Get_Char_Index(face, 'x');
-    if (x != 0 && FT_Get_Advance(face, x, FT_LOAD_NO_SCALE, &xAdvance) == 0 && xAdvance > 0)
-      emX = raster->averageWidth * units / static_cast<double>(xAdvance);
-    else
-      emX = raster->averageWidth * units / averageUnits;
-  } else if (requested > 0) {  // cell height
-    emY = magnitude * units / (winAscent + winDescent);
-    ascent = std::min(magnitude, Round(winAscent * emY / units));
-    descent = magnitude - ascent;
-  } else {  // character height
-    emY = magnitude;
-    ascent = Round(winAscent * emY / units);
-    descent = Round(winDescent * emY / units);
-  }
-  if (!raster) {
-    const int width = std::min(std::abs(static_cast<int>(font.lfWidth)), kMaxPixelSize);
-    emX = width == 0 ? emY : width * units / averageUnits;
-  }
-  if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(64, std::lround(emX * 64)),
-                       std::max<FT_F26Dot6>(64, std::lround(emY * 64)), 72, 72) != 0)
+  const EmSize em = raster ? RasterEm(face, *tables, *raster) : OutlineEm(*tables, font);
+  if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(64, std::lround(em.x * 64)),
+                       std::max<FT_F26Dot6>(64, std::lround(em.y * 64)), 72, 72) != 0)
     return false;
-  const double scaleX = emX / units;
-  const double scaleY = emY / units;
+  const int maxWidth =
+      MeasureAdvances(face, (family_.pitchAndFamily & 0x03) == FIXED_PITCH, raster, advances_);
+  metrics_ = MetricsOf(family_, font, *tables, raster, em, maxWidth);
 
-  // Glyphs are drawn hinted, so a proportional face advances by the hinted
-  // widths that fit them; a fixed-pitch face keeps one width for all.
-  const bool fixedPitch = (family_.pitchAndFamily & 0x03) == FIXED_PITCH;
-  int maxWidth = 0;
-  for (int code = 0; code < 256; ++code) {
-    const FT_UInt index = FT_Get_Char_Index(face, CodePage1252ToUnicode(static_cast<BYTE>(code)));
-    int advance = 0;
-    if (fixedPitch && raster) {
-      advance = raster->averageWidth;
-    } else if (fixedPitch) {
-      FT_Fixed linear = 0;
-      if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &linear) == 0)
-        advance = static_cast<int>((linear + 0x8000) >> 16);
-    } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
-      advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    }
-    advances_[static_cast<size_t>(code)] = advance;
-    if (code >= 0x20) maxWidth = std::max(maxWidth, advance);
-  }
-
-  int externalLeading = 0;
-  if (raster) {
-    externalLeading = raster->externalLeading;
-  } else if (hhea != nullptr) {
-    const double hheaHeight = hhea->Ascender - hhea->Descender;
-    externalLeading =
-        std::max(0, Round((hhea->Line_Gap - (winAscent + winDescent - hheaHeight)) * scaleY));
-  }
-  metrics_.tmHeight = static_cast<int16_t>(ascent + descent);
-  metrics_.tmAscent = static_cast<int16_t>(ascent);
-  metrics_.tmDescent = static_cast<int16_t>(descent);
-  metrics_.tmInternalLeading = static_cast<int16_t>(
-      raster ? raster->internalLeading : std::max(0, ascent + descent - Round(emY)));
-  metrics_.tmExternalLeading = static_cast<int16_t>(externalLeading);
-  metrics_.tmAveCharWidth = static_cast<int16_t>(
-      raster ? raster->averageWidth : std::max(1, Round(averageUnits * scaleX)));
-  metrics_.tmMaxCharWidth = static_cast<int16_t>(maxWidth);
-  metrics_.tmWeight = static_cast<int16_t>(font.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL);
-  metrics_.tmItalic = font.lfItalic != 0 ? 1 : 0;
-  metrics_.tmUnderlined = font.lfUnderline != 0 ? 1 : 0;
-  metrics_.tmStruckOut = font.lfStrikeOut != 0 ? 1 : 0;
-  metrics_.tmFirstChar = 0x20;
-  metrics_.tmLastChar = 0xFF;
-  metrics_.tmDefaultChar = 0x1F;
-  metrics_.tmBreakChar = 0x20;
-  const bool fixed = (family_.pitchAndFamily & 0x03) == FIXED_PITCH;
-  metrics_.tmPitchAndFamily =
-      static_cast<BYTE>((family_.pitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) |
-                        (family_.trueType ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
-  metrics_.tmCharSet = ANSI_CHARSET;
-  metrics_.tmOverhang = 0;
-  metrics_.tmDigitizedAspectX = 96;
-  metrics_.tmDigitizedAspectY = 96;
-
+  const double scaleY = em.y / tables->units;
+  const TT_Postscript* post = tables->post;
   lineThickness_ = std::max(1, post != nullptr ? Round(post->underlineThickness * scaleY) : 1);
   underlineOffset_ = post != nullptr ? std::max(1, Round(-post->underlinePosition * scaleY)) : 1;
-  underlineOffset_ = std::min(underlineOffset_, std::max(0, descent - lineThickness_));
-  strikeOutOffset_ = -(os2 != nullptr ? Round(os2->yStrikeoutPosition * scaleY) : ascent / 3);
+  underlineOffset_ = std::min(underlineOffset_, std::max(0, em.descent - lineThickness_));
+  strikeOutOffset_ =
+      -(tables->os2 != nullptr ? Round(tables->os2->yStrikeoutPosition * scaleY) : em.ascent / 3);
   return true;
 }
 
