@@ -125,17 +125,23 @@ std::string FittedPath(HWND control, const DosPath& folder) {
   return text;
 }
 
+// A list box's items, replaced while it is not redrawn.
+void Refill(HWND list, const std::vector<std::string>& items) {
+  SendMessage(list, WM_SETREDRAW, FALSE, 0);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items)
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessage(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
 void FillFiles(HWND dialog, const FileDialogState& s, const std::optional<FolderListing>& listing) {
-  const HWND files = GetDlgItem(dialog, lst1);
-  SendMessage(files, WM_SETREDRAW, FALSE, 0);
-  SendMessage(files, LB_RESETCONTENT, 0, 0);
+  std::vector<std::string> shown;
   if (listing) {
     for (const std::string& name : listing->files)
-      if (MatchesAny(name, s.patterns))
-        SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      if (MatchesAny(name, s.patterns)) shown.push_back(name);
   }
-  SendMessage(files, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(files, nullptr, TRUE);
+  Refill(GetDlgItem(dialog, lst1), shown);
 }
 
 void SelectDrive(HWND dialog, int drive) {
@@ -150,19 +156,12 @@ void SelectDrive(HWND dialog, int drive) {
 void ShowFolder(HWND dialog, FileDialogState& s) {
   const std::optional<FolderListing> listing = ListFolder(s.folder);
   SetDlgItemText(dialog, stc1, FittedPath(GetDlgItem(dialog, stc1), s.folder).c_str());
-  const HWND folders = GetDlgItem(dialog, lst2);
-  SendMessage(folders, WM_SETREDRAW, FALSE, 0);
-  SendMessage(folders, LB_RESETCONTENT, 0, 0);
-  if (!s.folder.names.empty())
-    SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentFolder));
+  std::vector<std::string> folders;
+  if (!s.folder.names.empty()) folders.push_back(kParentFolder);
   if (listing) {
-    for (const std::string& name : listing->folders) {
-      const std::string item = "[" + name + "]";
-      SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    }
+    for (const std::string& name : listing->folders) folders.push_back("[" + name + "]");
   }
-  SendMessage(folders, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(folders, nullptr, TRUE);
+  Refill(GetDlgItem(dialog, lst2), folders);
   FillFiles(dialog, s, listing);
   SelectDrive(dialog, s.folder.drive);
   s.inDirectories = false;
@@ -234,6 +233,86 @@ void ChangeDrive(HWND dialog, FileDialogState& s) {
   ShowFolder(dialog, s);
 }
 
+// A name the dialog will not take: the user is told why and types again.
+void Refuse(HWND dialog, FileDialogState& s, const char* format, const std::string& path) {
+  Ask(dialog, s, format, path, MB_OK | MB_ICONEXCLAMATION);
+  FocusNameField(dialog, s);
+}
+
+// Shows `folder` with the patterns the name field holds.
+void Enter(HWND dialog, FileDialogState& s, const DosPath& folder) {
+  s.folder = folder;
+  ShowFolder(dialog, s);
+  SetNameField(dialog, s, s.patternText);
+  FocusNameField(dialog, s);
+}
+
+// A pattern, maybe behind a folder: list what matches it there.
+void TakePattern(HWND dialog, FileDialogState& s, const DosPath& path) {
+  DosPath folder = path;
+  const std::string pattern = folder.names.back();
+  folder.names.pop_back();
+  bool wildFolder = false;
+  for (const std::string& name : folder.names) wildFolder = wildFolder || HasWildcard(name);
+  if (wildFolder || !IsExistingFolder(folder)) {
+    Refuse(dialog, s, kPathNotFound, UpperDos(folder.Text()));
+    return;
+  }
+  s.patternText = LowerDos(pattern);
+  s.patterns = SplitPatterns(s.patternText);
+  Enter(dialog, s, folder);
+}
+
+// A name without an extension takes the program's default one.
+void AddDefaultExtension(const FileDialogState& s, std::string& name) {
+  const char* defaultExtension = s.ofn->lpstrDefExt;
+  if (defaultExtension != nullptr && *defaultExtension != '\0' &&
+      name.find('.') == std::string::npos) {
+    name.push_back('.');
+    name.append(defaultExtension, strnlen(defaultExtension, kMaxDefaultExtension));
+  }
+}
+
+// Whether the file may be taken: a valid name, and what the program's
+// flags ask of it (its folder or itself there, or the user's yes).
+bool MayTake(HWND dialog, FileDialogState& s, const DosPath& path, const std::string& fullPath) {
+  if (!IsValidFileName(path.names.back())) {
+    Refuse(dialog, s, kInvalidName, fullPath);
+    return false;
+  }
+  DosPath parent = path;
+  parent.names.pop_back();
+  const DWORD flags = s.ofn->Flags;
+  if ((flags & OFN_PATHMUSTEXIST) != 0 && !IsExistingFolder(parent)) {
+    Refuse(dialog, s, kPathNotFound, UpperDos(parent.Text()));
+    return false;
+  }
+  const std::optional<ResolvedPath> resolved = ResolvePath(path);
+  const bool exists = resolved && resolved->exists;
+  if (!exists && (flags & OFN_FILEMUSTEXIST) != 0) {
+    Refuse(dialog, s, kFileNotFound, fullPath);
+    return false;
+  }
+  const bool declined =
+      (!exists && (flags & OFN_CREATEPROMPT) != 0 &&
+       Ask(dialog, s, kCreate, fullPath, MB_YESNO | MB_ICONQUESTION) != IDYES) ||
+      (exists && s.kind == FileDialogKind::Save && (flags & OFN_OVERWRITEPROMPT) != 0 &&
+       Ask(dialog, s, kReplace, fullPath, MB_YESNO | MB_ICONEXCLAMATION) != IDYES);
+  if (declined) FocusNameField(dialog, s);
+  return !declined;
+}
+
+void Choose(HWND dialog, FileDialogState& s, const std::string& fullPath) {
+  s.outcome.chosen = true;
+  // Shown in lower case, handed back as DOS writes full path names; a new
+  // file is then made under that name.
+  s.outcome.path = fullPath;
+  s.outcome.readOnly = IsDlgButtonChecked(dialog, chx1) == BST_CHECKED;
+  const LRESULT type = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);
+  s.outcome.filterIndex = type >= 0 ? static_cast<DWORD>(type) + 1 : s.ofn->nFilterIndex;
+  EndDialog(dialog, IDOK);
+}
+
 // OK, Enter, or a double click on a file: take what the name field says.
 void Accept(HWND dialog, FileDialogState& s) {
   if (s.inDirectories && SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0) >= 0) {
@@ -247,92 +326,21 @@ void Accept(HWND dialog, FileDialogState& s) {
   }
   std::optional<DosPath> typed = ParseTyped(text, s.folder);
   if (!typed) {
-    Ask(dialog, s, kInvalidName, text, MB_OK | MB_ICONEXCLAMATION);
-    FocusNameField(dialog, s);
+    Refuse(dialog, s, kInvalidName, text);
     return;
   }
-  DosPath path = *typed;
-
-  // A pattern, maybe behind a folder: list what matches it there.
+  DosPath& path = *typed;
   if (!path.names.empty() && HasWildcard(path.names.back())) {
-    DosPath folder = path;
-    const std::string pattern = folder.names.back();
-    folder.names.pop_back();
-    bool wildFolder = false;
-    for (const std::string& name : folder.names) wildFolder = wildFolder || HasWildcard(name);
-    if (wildFolder || !IsExistingFolder(folder)) {
-      Ask(dialog, s, kPathNotFound, UpperDos(folder.Text()), MB_OK | MB_ICONEXCLAMATION);
-      FocusNameField(dialog, s);
-      return;
-    }
-    s.folder = folder;
-    s.patternText = LowerDos(pattern);
-    s.patterns = SplitPatterns(s.patternText);
-    ShowFolder(dialog, s);
-    SetNameField(dialog, s, s.patternText);
-    FocusNameField(dialog, s);
-    return;
+    TakePattern(dialog, s, path);
+  } else if (IsExistingFolder(path)) {
+    Enter(dialog, s, path);  // a folder: go into it
+  } else if (path.names.empty()) {
+    Refuse(dialog, s, kPathNotFound, UpperDos(path.Text()));
+  } else {
+    AddDefaultExtension(s, path.names.back());
+    const std::string fullPath = UpperDos(path.Text());
+    if (MayTake(dialog, s, path, fullPath)) Choose(dialog, s, fullPath);
   }
-
-  // A folder: go into it.
-  if (IsExistingFolder(path)) {
-    s.folder = path;
-    ShowFolder(dialog, s);
-    SetNameField(dialog, s, s.patternText);
-    FocusNameField(dialog, s);
-    return;
-  }
-
-  if (path.names.empty()) {
-    Ask(dialog, s, kPathNotFound, UpperDos(path.Text()), MB_OK | MB_ICONEXCLAMATION);
-    FocusNameField(dialog, s);
-    return;
-  }
-  std::string& name = path.names.back();
-  const char* defaultExtension = s.ofn->lpstrDefExt;
-  if (defaultExtension != nullptr && *defaultExtension != '\0' &&
-      name.find('.') == std::string::npos) {
-    name.push_back('.');
-    name.append(defaultExtension, strnlen(defaultExtension, kMaxDefaultExtension));
-  }
-  const std::string fullPath = UpperDos(path.Text());
-  if (!IsValidFileName(name)) {
-    Ask(dialog, s, kInvalidName, fullPath, MB_OK | MB_ICONEXCLAMATION);
-    FocusNameField(dialog, s);
-    return;
-  }
-  DosPath parent = path;
-  parent.names.pop_back();
-  if ((s.ofn->Flags & OFN_PATHMUSTEXIST) != 0 && !IsExistingFolder(parent)) {
-    Ask(dialog, s, kPathNotFound, UpperDos(parent.Text()), MB_OK | MB_ICONEXCLAMATION);
-    FocusNameField(dialog, s);
-    return;
-  }
-  const std::optional<ResolvedPath> resolved = ResolvePath(path);
-  const bool exists = resolved && resolved->exists;
-  if (!exists && (s.ofn->Flags & OFN_FILEMUSTEXIST) != 0) {
-    Ask(dialog, s, kFileNotFound, fullPath, MB_OK | MB_ICONEXCLAMATION);
-    FocusNameField(dialog, s);
-    return;
-  }
-  if (!exists && (s.ofn->Flags & OFN_CREATEPROMPT) != 0 &&
-      Ask(dialog, s, kCreate, fullPath, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    FocusNameField(dialog, s);
-    return;
-  }
-  if (exists && s.kind == FileDialogKind::Save && (s.ofn->Flags & OFN_OVERWRITEPROMPT) != 0 &&
-      Ask(dialog, s, kReplace, fullPath, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-    FocusNameField(dialog, s);
-    return;
-  }
-  s.outcome.chosen = true;
-  // Shown in lower case, handed back as DOS writes full path names; a new
-  // file is then made under that name.
-  s.outcome.path = fullPath;
-  s.outcome.readOnly = IsDlgButtonChecked(dialog, chx1) == BST_CHECKED;
-  const LRESULT type = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);
-  s.outcome.filterIndex = type >= 0 ? static_cast<DWORD>(type) + 1 : s.ofn->nFilterIndex;
-  EndDialog(dialog, IDOK);
 }
 
 // The starting folder and name from the program's record.
