@@ -1,6 +1,8 @@
 // Placing, showing and hiding windows, and the coordinates of windows.
 #include "user/window_position.h"
 
+#include <optional>
+
 #include "user/def_window_proc.h"
 #include "user/focus.h"
 #include "user/send_message.h"
@@ -50,6 +52,46 @@ HWND DeepestWindowAt(HWND parentHandle, POINT screen) {
     return DeepestWindowAt(handle, screen);
   }
   return parentHandle;
+}
+
+// Where ShowWindow puts the window when the command changes its state
+// (minimised, maximised, normal), the state changed with it; nothing when
+// it stays where it is.
+std::optional<RECT> Placement(Window& window, int command) {
+  switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      if (window.minimized) return std::nullopt;
+      if (!window.maximized) window.normalRect = window.windowRect;
+      window.restoreToMaximized = window.maximized;
+      window.maximized = false;
+      window.minimized = true;
+      return MinimizedRect();
+    case SW_SHOWMAXIMIZED:
+      if (window.maximized) return std::nullopt;
+      if (!window.minimized) window.normalRect = window.windowRect;
+      window.maximized = true;
+      window.minimized = false;
+      return MaximizedRect(window);
+    case SW_RESTORE:
+      // A window minimised from maximised is restored to maximised.
+      if (window.minimized && window.restoreToMaximized) {
+        window.minimized = false;
+        window.maximized = true;
+        window.restoreToMaximized = false;
+        return MaximizedRect(window);
+      }
+      [[fallthrough]];
+    case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
+      if (!window.minimized && !window.maximized) return std::nullopt;
+      window.restoreToMaximized = false;
+      window.minimized = false;
+      window.maximized = false;
+      return window.normalRect;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -178,53 +220,9 @@ BOOL ShowWindow(HWND handle, int command) {
     return TRUE;
   }
 
-  RECT rect = window->windowRect;
-  bool placed = false;
-  switch (command) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-      if (!window->minimized) {
-        if (!window->maximized) window->normalRect = window->windowRect;
-        window->restoreToMaximized = window->maximized;
-        window->maximized = false;
-        window->minimized = true;
-        rect = MinimizedRect();
-        placed = true;
-      }
-      break;
-    case SW_SHOWMAXIMIZED:
-      if (!window->maximized) {
-        if (!window->minimized) window->normalRect = window->windowRect;
-        window->maximized = true;
-        window->minimized = false;
-        rect = MaximizedRect(*window);
-        placed = true;
-      }
-      break;
-    case SW_RESTORE:
-      // A window minimised from maximised is restored to maximised.
-      if (window->minimized && window->restoreToMaximized) {
-        window->minimized = false;
-        window->maximized = true;
-        window->restoreToMaximized = false;
-        rect = MaximizedRect(*window);
-        placed = true;
-        break;
-      }
-      [[fallthrough]];
-    case SW_SHOWNORMAL:
-    case SW_SHOWNOACTIVATE:
-      if (window->minimized || window->maximized) {
-        window->restoreToMaximized = false;
-        window->minimized = false;
-        window->maximized = false;
-        rect = window->normalRect;
-        placed = true;
-      }
-      break;
-    default: break;
-  }
+  const std::optional<RECT> placement = Placement(*window, command);
+  const RECT rect = placement.value_or(window->windowRect);
+  const bool placed = placement.has_value();
   if (!wasVisible) {
     SendToWindow(handle, WM_SHOWWINDOW, TRUE, 0);
     if ((window = FindWindowObject(handle)) == nullptr) return FALSE;
