@@ -1,5 +1,6 @@
 #include "gdi/device_caps.h"
 
+#include "debug_trace.h"
 #include "gdi/font_catalog.h"
 #include "win16/gdi.h"
 
@@ -69,7 +70,7 @@ int DeviceCapability(const DeviceContext& dc, int index) {
     case SIZEPALETTE: return planes * bits == 8 ? 256 : 0;
     case NUMRESERVED: return planes * bits == 8 ? 20 : 0;
     case COLORRES: return planes * bits == 8 ? 18 : (planes * bits >= 24 ? 24 : 0);
-    default: return 0;
+    default: TraceUnhandled(Component::Gdi, "GetDeviceCaps index", index); return 0;
   }
 }
 

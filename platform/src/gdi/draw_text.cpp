@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "debug_trace.h"
 #include "gdi/dc.h"
 #include "gdi/font_object.h"
 #include "gdi/mapping.h"
@@ -142,6 +143,9 @@ int DrawFormattedText(HDC dcHandle, LPCSTR text, int count, LPRECT rect, UINT fo
   FontFace* face = SelectedFace(*dc);
   if (face == nullptr) return 0;
   const TEXTMETRIC& metrics = face->Metrics();
+  // Measuring in the System font is not done.
+  if ((format & DT_TABSTOP) == 0 && (format & DT_INTERNAL) != 0)
+    TraceUnhandled(Component::Gdi, "DrawText format", DT_INTERNAL);
   int tabColumns = kTabColumns;
   if ((format & DT_TABSTOP) != 0) {
     // The high byte is the tab stop's width in characters, not flags.

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "debug_trace.h"
 #include "gdi/drawing_tools.h"
 #include "gdi/font_object.h"
 #include "win16/gdi.h"
@@ -45,7 +46,7 @@ HGDIOBJ Make(int index) {
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT: return MakeStockFont(index);
-    default: return 0;
+    default: TraceUnhandled(Component::Gdi, "GetStockObject index", index); return 0;
   }
 }
 
