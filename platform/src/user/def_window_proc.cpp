@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "debug_trace.h"
 #include "guarded.h"
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
@@ -111,7 +112,11 @@ LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
     case SC_SIZE: {
       // From the mouse the low bits name the part pressed, lParam where.
       const int part = static_cast<int>(command & 0x000F);
-      if (part == 0) break;
+      if (part == 0) {
+        // Moving and sizing from the keyboard is not done.
+        TraceUnhandled(Component::User, "WM_SYSCOMMAND command", command & 0xFFF0);
+        break;
+      }
       TrackMoveSize(handle, (command & 0xFFF0) == SC_MOVE ? HTCAPTION : HTLEFT + part - 1,
                     PointOf(lParam));
       break;
@@ -120,9 +125,24 @@ LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
-    default: break;
+    default: TraceUnhandled(Component::User, "WM_SYSCOMMAND command", command & 0xFFF0); break;
   }
   return 0;
+}
+
+// Messages the default handling of Windows acts on and this one passes
+// over: redraw switched off, modes cancelled, the drag icon, the list box
+// key hooks, an icon's painting.
+bool WindowsActsOn(UINT message) {
+  switch (message) {
+    case WM_SETREDRAW:
+    case WM_CANCELMODE:
+    case WM_QUERYDRAGICON:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_PAINTICON: return true;
+    default: return false;
+  }
 }
 
 // The caption's buttons and the system menu box, as clicks on them.
@@ -310,8 +330,10 @@ LRESULT DefaultProcessing(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
-    case WM_GETMINMAXINFO:
-    default: return 0;
+    case WM_GETMINMAXINFO: return 0;
+    default:
+      if (WindowsActsOn(message)) TraceUnhandled(Component::User, "DefWindowProc message", message);
+      return 0;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "debug_trace.h"
 #include "user/controls/control_classes.h"
 #include "user/window.h"
 #include "user/window_tree.h"
@@ -149,6 +151,24 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS FAR* wndClass) 
   return TRUE;
 }
 
+namespace {
+
+// The words a class keeps at negative indexes; nothing at another index.
+std::optional<WORD> NamedClassWordOf(const WindowClass& c, int index) {
+  switch (index) {
+    case GCW_HBRBACKGROUND: return c.background;
+    case GCW_HCURSOR: return c.cursor;
+    case GCW_HICON: return c.icon;
+    case GCW_HMODULE: return c.instance;
+    case GCW_CBWNDEXTRA: return static_cast<WORD>(c.windowExtraBytes);
+    case GCW_CBCLSEXTRA: return static_cast<WORD>(c.classExtraBytes);
+    case GCW_STYLE: return static_cast<WORD>(c.style);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 WORD GetClassWord(HWND window, int index) {
   const WindowClass* c = ClassOfWindow(window);
   if (c == nullptr) return 0;
@@ -158,21 +178,19 @@ WORD GetClassWord(HWND window, int index) {
     std::memcpy(&value, c->extra.data() + index, 2);
     return value;
   }
-  switch (index) {
-    case GCW_HBRBACKGROUND: return c->background;
-    case GCW_HCURSOR: return c->cursor;
-    case GCW_HICON: return c->icon;
-    case GCW_HMODULE: return c->instance;
-    case GCW_CBWNDEXTRA: return static_cast<WORD>(c->windowExtraBytes);
-    case GCW_CBCLSEXTRA: return static_cast<WORD>(c->classExtraBytes);
-    case GCW_STYLE: return static_cast<WORD>(c->style);
-    default: return 0;
-  }
+  if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
+  TraceUnhandled(Component::User, "GetClassWord index", index);
+  return 0;
 }
 
 WORD SetClassWord(HWND window, int index, WORD value) {
   WindowClass* c = ClassOfWindow(window);
   if (c == nullptr) return 0;
+  if (index < 0 && index != GCW_HBRBACKGROUND && index != GCW_HCURSOR && index != GCW_HICON &&
+      index != GCW_STYLE) {
+    TraceUnhandled(Component::User, "SetClassWord index", index);
+    return 0;
+  }
   const WORD previous = GetClassWord(window, index);
   if (index >= 0) {
     if (index + 2 > c->classExtraBytes) return 0;
@@ -198,11 +216,14 @@ LONG GetClassLong(HWND window, int index) {
     std::memcpy(&value, c->extra.data() + index, 4);
     return value;
   }
-  return GetClassWord(window, index);
+  if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
+  TraceUnhandled(Component::User, "GetClassLong index", index);
+  return 0;
 }
 
 LONG SetClassLong(HWND window, int index, LONG value) {
   WindowClass* c = ClassOfWindow(window);
+  if (c != nullptr && index < 0) TraceUnhandled(Component::User, "SetClassLong index", index);
   if (c == nullptr || index < 0 || index + 4 > c->classExtraBytes) return 0;
   LONG previous;
   std::memcpy(&previous, c->extra.data() + index, 4);

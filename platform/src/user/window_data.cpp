@@ -2,8 +2,10 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "debug_trace.h"
 #include "guarded.h"
 #include "user/focus.h"
 #include "user/send_message.h"
@@ -63,6 +65,26 @@ int GetWindowTextLength(HWND window) {
   return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
+namespace {
+
+// The words a window keeps at negative indexes; nothing at another index.
+std::optional<WORD> NamedWordOf(const Window& window, int index) {
+  switch (index) {
+    case GWW_HINSTANCE: return window.instance;
+    case GWW_HWNDPARENT: return IsTopLevel(window) ? window.owner : window.parent;
+    case GWW_ID: return window.id;
+    default: return std::nullopt;
+  }
+}
+
+// The program's enumeration procedure; one that throws ends the enumeration.
+bool Offer(WNDENUMPROC proc, HWND window, LPARAM param) {
+  return Guarded(Component::User, "window enumeration procedure", 0, BOOL{FALSE},
+                 [&] { return proc(window, param); }) != FALSE;
+}
+
+}  // namespace
+
 WORD GetWindowWord(HWND handle, int index) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
@@ -72,17 +94,18 @@ WORD GetWindowWord(HWND handle, int index) {
     std::memcpy(&value, window->extra.data() + index, 2);
     return value;
   }
-  switch (index) {
-    case GWW_HINSTANCE: return window->instance;
-    case GWW_HWNDPARENT: return IsTopLevel(*window) ? window->owner : window->parent;
-    case GWW_ID: return window->id;
-    default: return 0;
-  }
+  if (const std::optional<WORD> word = NamedWordOf(*window, index)) return *word;
+  TraceUnhandled(Component::User, "GetWindowWord index", index);
+  return 0;
 }
 
 WORD SetWindowWord(HWND handle, int index, WORD value) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
+  if (index < 0 && index != GWW_HINSTANCE && index != GWW_ID) {
+    TraceUnhandled(Component::User, "SetWindowWord index", index);
+    return 0;
+  }
   const WORD previous = GetWindowWord(handle, index);
   if (index >= 0) {
     if (!ExtraFits(*window, index, 2)) return 0;
@@ -110,13 +133,20 @@ LONG GetWindowLong(HWND handle, int index) {
     case GWL_WNDPROC: return TokenOfProc(window->proc);
     case GWL_STYLE: return static_cast<LONG>(window->style);
     case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
-    default: return static_cast<LONG>(GetWindowWord(handle, index));
+    default:
+      if (const std::optional<WORD> word = NamedWordOf(*window, index)) return *word;
+      TraceUnhandled(Component::User, "GetWindowLong index", index);
+      return 0;
   }
 }
 
 LONG SetWindowLong(HWND handle, int index, LONG value) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
+  if (index < 0 && index != GWL_WNDPROC && index != GWL_STYLE && index != GWL_EXSTYLE) {
+    TraceUnhandled(Component::User, "SetWindowLong index", index);
+    return 0;
+  }
   const LONG previous = GetWindowLong(handle, index);
   if (index >= 0) {
     if (!ExtraFits(*window, index, 4)) return 0;
@@ -223,16 +253,6 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   }
   return 0;
 }
-
-namespace {
-
-// The program's enumeration procedure; one that throws ends the enumeration.
-bool Offer(WNDENUMPROC proc, HWND window, LPARAM param) {
-  return Guarded(Component::User, "window enumeration procedure", 0, BOOL{FALSE},
-                 [&] { return proc(window, param); }) != FALSE;
-}
-
-}  // namespace
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
   if (proc == nullptr) return FALSE;

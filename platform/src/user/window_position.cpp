@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "debug_trace.h"
 #include "user/def_window_proc.h"
 #include "user/focus.h"
 #include "user/send_message.h"
@@ -90,7 +91,9 @@ std::optional<RECT> Placement(Window& window, int command) {
       window.minimized = false;
       window.maximized = false;
       return window.normalRect;
-    default: return std::nullopt;
+    case SW_SHOW:
+    case SW_SHOWNA: return std::nullopt;
+    default: TraceUnhandled(Component::User, "ShowWindow command", command); return std::nullopt;
   }
 }
 
@@ -137,6 +140,8 @@ using namespace orvanta::detail;
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr || IsDesktop(handle)) return FALSE;
+  // The flags from 0x100 on (no copied bits, no owner order) are not acted on.
+  if ((flags & ~0xFFu) != 0) TraceUnhandled(Component::User, "SetWindowPos flags", flags & ~0xFFu);
   WINDOWPOS pos{handle, insertAfter, x, y, width, height, flags};
   SendToWindow(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   if ((window = FindWindowObject(handle)) == nullptr) return FALSE;

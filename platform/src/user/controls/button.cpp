@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "debug_trace.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_state.h"
@@ -200,6 +201,17 @@ bool InsideClient(HWND window, LPARAM lParam) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// A button type the control does not draw as its own (BS_USERBUTTON and
+// the unnamed ones).
+void TraceType(LPARAM createStruct) {
+  const auto* create = reinterpret_cast<const CREATESTRUCT*>(createStruct);
+  if (create == nullptr) return;
+  const DWORD type = static_cast<DWORD>(create->style) & 0x0F;
+  if (!IsPushType(type) && !IsCheckType(type) && !IsRadioType(type) && type != BS_GROUPBOX &&
+      type != BS_OWNERDRAW)
+    TraceUnhandled(Component::User, "BUTTON type", type);
+}
+
 LRESULT DialogCode(HWND window) {
   const DWORD type = TypeOf(window);
   if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -336,13 +348,17 @@ std::optional<LRESULT> InputMessage(HWND window, ButtonState& state, UINT messag
 }  // namespace
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) States().Create(window);
+  if (message == WM_NCCREATE) {
+    States().Create(window);
+    TraceType(lParam);
+  }
   ButtonState* state = States().Find(window);
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   for (auto family : {WindowMessage, ButtonMessage, InputMessage}) {
     if (const std::optional<LRESULT> result = family(window, *state, message, wParam, lParam))
       return *result;
   }
+  TraceClassMessage("BUTTON message", message);
   return DefWindowProc(window, message, wParam, lParam);
 }
 

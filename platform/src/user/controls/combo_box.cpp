@@ -428,6 +428,8 @@ std::optional<LRESULT> SelectionMessage(HWND window, ComboState& s, UINT message
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     States().Create(window);
+    TraceStyle("COMBOBOX style", lParam,
+               CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_OEMCONVERT | CBS_DISABLENOSCROLL);
     // A combo box's scroll bar styles are its drop-down list's, not its own.
     SetWindowLong(window, GWL_STYLE,
                   GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
@@ -438,6 +440,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (const std::optional<LRESULT> result = family(window, *s, message, wParam, lParam))
       return *result;
   }
+  TraceClassMessage("COMBOBOX message", message);
   return DefWindowProc(window, message, wParam, lParam);
 }
 

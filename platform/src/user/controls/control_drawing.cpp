@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "debug_trace.h"
+
 namespace orvanta::detail {
 
 void NotifyParent(HWND control, UINT code) {
@@ -10,6 +12,19 @@ void NotifyParent(HWND control, UINT code) {
   if (parent == 0) return;
   SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
               static_cast<LPARAM>(MAKELONG(control, static_cast<WORD>(code))));
+}
+
+void TraceStyle(const char* what, LPARAM createStruct, DWORD unhandled) {
+  const auto* create = reinterpret_cast<const CREATESTRUCT*>(createStruct);
+  if (create == nullptr) return;
+  const DWORD bits = static_cast<DWORD>(create->style) & unhandled;
+  if (bits != 0) TraceUnhandled(Component::User, what, bits);
+}
+
+void TraceClassMessage(const char* what, UINT message) {
+  // A class's own messages are the first ones from WM_USER on.
+  if (message >= WM_USER && message < WM_USER + 0x40)
+    TraceUnhandled(Component::User, what, message);
 }
 
 HBRUSH ControlColours(HWND control, HDC dc, UINT type) {

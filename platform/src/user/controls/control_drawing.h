@@ -14,6 +14,12 @@ namespace orvanta::detail {
 // WM_COMMAND to the parent: wParam = id, lParam = MAKELONG(control, code).
 void NotifyParent(HWND control, UINT code);
 
+// For the debug trace: at WM_NCCREATE, the style bits among `unhandled` a
+// control is made with; after its own handling, a message of its class's
+// range (from WM_USER) it passed to DefWindowProc.
+void TraceStyle(const char* what, LPARAM createStruct, DWORD unhandled);
+void TraceClassMessage(const char* what, UINT message);
+
 // Sets the default colours for `type` on the DC, then lets the parent
 // change them with WM_CTLCOLOR; the brush to paint the background with.
 HBRUSH ControlColours(HWND control, HDC dc, UINT type);

@@ -432,6 +432,7 @@ std::optional<LRESULT> EditMessage(HWND window, EditState& s, UINT message, WPAR
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     EditState& s = States().Create(window);
+    TraceStyle("EDIT style", lParam, ES_CENTER | ES_RIGHT | ES_AUTOVSCROLL | ES_OEMCONVERT);
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
       s.text = create->lpszName;
@@ -444,6 +445,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (const std::optional<LRESULT> result = family(window, *s, message, wParam, lParam))
       return *result;
   }
+  TraceClassMessage("EDIT message", message);
   return DefWindowProc(window, message, wParam, lParam);
 }
 

@@ -515,6 +515,9 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
     States().Create(window).hasScrollBar =
         create != nullptr && (static_cast<DWORD>(create->style) & WS_VSCROLL) != 0;
+    TraceStyle("LISTBOX style", lParam,
+               LBS_NOREDRAW | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTICOLUMN |
+                   LBS_WANTKEYBOARDINPUT | LBS_DISABLENOSCROLL);
   }
   ListBoxState* state = States().Find(window);
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
@@ -522,6 +525,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (const std::optional<LRESULT> result = family(window, *state, message, wParam, lParam))
       return *result;
   }
+  TraceClassMessage("LISTBOX message", message);
   return DefWindowProc(window, message, wParam, lParam);
 }
 

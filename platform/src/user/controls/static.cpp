@@ -1,4 +1,5 @@
 // "STATIC": text, rectangles, frames and icons that take no input.
+#include "debug_trace.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_state.h"
@@ -73,7 +74,14 @@ void Paint(HWND window, HDC dc, const StaticState& state) {
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) States().Create(window);
+  if (message == WM_NCCREATE) {
+    States().Create(window);
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    const DWORD type = create != nullptr ? static_cast<DWORD>(create->style) & 0x0F : SS_LEFT;
+    // Types beyond the named ones are drawn as text.
+    if (type == 0x0A || type > SS_LEFTNOWORDWRAP)
+      TraceUnhandled(Component::User, "STATIC type", type);
+  }
   StaticState* state = States().Find(window);
   if (message == WM_CREATE && state != nullptr &&
       (static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F) == SS_ICON) {
@@ -104,7 +112,9 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return static_cast<LRESULT>(previous);
     }
     case STM_GETICON: return static_cast<LRESULT>(state->icon);
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default:
+      TraceClassMessage("STATIC message", message);
+      return DefWindowProc(window, message, wParam, lParam);
   }
 }
 
