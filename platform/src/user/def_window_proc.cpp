@@ -97,11 +97,11 @@ LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
       const char key = static_cast<char>(lParam & 0xFF);
       if (key == 0) {
         const bool bar = GetMenuItemCount(GetMenu(handle)) > 0;
-        TrackWindowMenu(handle, MenuStart{bar ? 0 : -1, false, false});
+        TrackWindowMenu(handle, MenuStart{bar ? 0 : kSystemMenuItem, false, false});
         break;
       }
       const int item = BarItemForKey(handle, key);
-      if (item == -2) {
+      if (item == kNoBarItem) {
         MessageBeep(0);
         break;
       }
@@ -150,8 +150,8 @@ LRESULT NonClientClick(HWND handle, const Window& window, UINT message, WPARAM h
   const WPARAM restoreOrMaximize = window.maximized || window.minimized ? SC_RESTORE : SC_MAXIMIZE;
   if (message == WM_NCLBUTTONDOWN) {
     if (hit == HTMENU || hit == HTSYSMENU) {
-      const int item = hit == HTSYSMENU ? -1 : MenuBarItemAt(handle, point);
-      if (item != -2 && (item >= 0 || hit == HTSYSMENU))
+      const int item = hit == HTSYSMENU ? kSystemMenuItem : MenuBarItemAt(handle, point);
+      if (item != kNoBarItem && (item >= 0 || hit == HTSYSMENU))
         TrackWindowMenu(handle, MenuStart{item, true, true});
       return 0;
     }

@@ -43,14 +43,15 @@ class MenuSession {
     hasSystem_ = (GetWindowLong(window, GWL_STYLE) & WS_SYSMENU) != 0;
     bar_ = GetMenu(window);
     selected_ = start.item;
-    if (selected_ == -1 && !hasSystem_) selected_ = 0;
+    if (selected_ == kSystemMenuItem && !hasSystem_) selected_ = 0;
     if (selected_ >= BarCount()) selected_ = BarCount() - 1;
     open_ = start.open;
   }
 
   void Run() {
     if (BarCount() == 0 && !hasSystem_) return;
-    SendMessage(window_, WM_INITMENU, selected_ == -1 ? GetSystemMenu(window_, FALSE) : bar_, 0);
+    SendMessage(window_, WM_INITMENU,
+                selected_ == kSystemMenuItem ? GetSystemMenu(window_, FALSE) : bar_, 0);
     SetCapture(window_);
     if (open_) OpenPopup(false);
     DrawBar();
@@ -72,10 +73,10 @@ class MenuSession {
     const Menu* menu = FindMenu(bar_);
     return menu != nullptr ? static_cast<int>(menu->items.size()) : 0;
   }
-  int First() const { return hasSystem_ ? -1 : 0; }
+  int First() const { return hasSystem_ ? kSystemMenuItem : 0; }
 
   HMENU PopupOf(int item) {
-    if (item == -1) return GetSystemMenu(window_, FALSE);
+    if (item == kSystemMenuItem) return GetSystemMenu(window_, FALSE);
     const Menu* menu = FindMenu(bar_);
     if (menu == nullptr || item < 0 || item >= BarCount()) return 0;
     return menu->items[static_cast<size_t>(item)].popup;
@@ -84,7 +85,7 @@ class MenuSession {
   RECT BarCellOnScreen(int item) {
     RECT outer;
     GetWindowRect(window_, &outer);
-    if (item == -1) {
+    if (item == kSystemMenuItem) {
       const int frame = (GetWindowLong(window_, GWL_STYLE) & WS_THICKFRAME) != 0
                             ? GetSystemMetrics(SM_CXFRAME)
                             : 1;
@@ -145,9 +146,9 @@ class MenuSession {
       open_ = false;
       return;
     }
-    SendMessage(
-        window_, WM_INITMENUPOPUP, popup_,
-        MAKELONG(static_cast<WORD>(selected_ < 0 ? 0 : selected_), selected_ == -1 ? 1 : 0));
+    SendMessage(window_, WM_INITMENUPOPUP, popup_,
+                MAKELONG(static_cast<WORD>(selected_ < 0 ? 0 : selected_),
+                         selected_ == kSystemMenuItem ? 1 : 0));
     if (!IsWindow(window_) || FindMenu(popup_) == nullptr) {
       popup_ = 0;
       open_ = false;
@@ -268,7 +269,7 @@ class MenuSession {
     const MenuItem& item = menu->items[static_cast<size_t>(index)];
     if (Choosable(item)) {
       chosen_ = item.id;
-      chosenSystem_ = selected_ == -1;
+      chosenSystem_ = selected_ == kSystemMenuItem;
     }
     running_ = false;
   }
@@ -322,7 +323,7 @@ class MenuSession {
       return;
     }
     const int item = BarItemForKey(window_, key);
-    if (item == -2) {
+    if (item == kNoBarItem) {
       MessageBeep(0);
       return;
     }
@@ -332,9 +333,9 @@ class MenuSession {
   }
 
   int BarItemAt(POINT screen) {
-    if (hasSystem_ && Inside(BarCellOnScreen(-1), screen)) return -1;
+    if (hasSystem_ && Inside(BarCellOnScreen(kSystemMenuItem), screen)) return kSystemMenuItem;
     const int i = MenuBarItemAt(window_, screen);
-    return i >= 0 ? i : -2;
+    return i >= 0 ? i : kNoBarItem;
   }
 
   int PopupItemAt(POINT screen) const {
@@ -349,7 +350,7 @@ class MenuSession {
     const int item = PopupItemAt(screen);
     if (message == WM_LBUTTONDOWN) {
       mouse_ = true;
-      if (bar != -2) {
+      if (bar != kNoBarItem) {
         if (bar == selected_ && open_) return;
         selected_ = bar;
         OpenPopup(false);
@@ -368,7 +369,7 @@ class MenuSession {
       return;
     }
     // Moving: over the bar another popup opens; over the popup an item lights.
-    if (bar != -2 && bar != selected_ && (open_ || mouse_)) {
+    if (bar != kNoBarItem && bar != selected_ && (open_ || mouse_)) {
       selected_ = bar;
       OpenPopup(false);
       DrawBar();
@@ -415,7 +416,7 @@ class MenuSession {
   HWND window_;
   HMENU bar_ = 0;
   bool hasSystem_ = false;
-  int selected_ = 0;  // the bar item; -1 the system menu
+  int selected_ = 0;  // the bar item, or kSystemMenuItem
   bool open_ = false;
   bool mouse_ = false;
   HMENU popup_ = 0;
@@ -448,12 +449,12 @@ void TrackWindowMenu(HWND window, MenuStart start) {
 }
 
 int BarItemForKey(HWND window, char key) {
-  if (key == ' ' && (GetWindowLong(window, GWL_STYLE) & WS_SYSMENU) != 0) return -1;
+  if (key == ' ' && (GetWindowLong(window, GWL_STYLE) & WS_SYSMENU) != 0) return kSystemMenuItem;
   const Menu* menu = FindMenu(GetMenu(window));
   const char upper = key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
   for (size_t i = 0; menu != nullptr && i < menu->items.size(); ++i)
     if (AccessKeyOf(menu->items[i].text) == upper) return static_cast<int>(i);
-  return -2;
+  return kNoBarItem;
 }
 
 void NoteSystemKey(HWND window, UINT message, WPARAM key) {

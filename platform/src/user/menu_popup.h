@@ -7,7 +7,12 @@
 
 namespace orvanta::detail {
 
-// Where the session starts: a bar item (-1 the system menu), whether its
+// Places on the menu bar besides its items (0, 1, ...): the system menu
+// box, and none.
+constexpr int kSystemMenuItem = -1;
+constexpr int kNoBarItem = -2;
+
+// Where the session starts: a bar item (or the system menu), whether its
 // popup opens at once, and whether the mouse button is down.
 struct MenuStart {
   int item = 0;
@@ -19,8 +24,8 @@ struct MenuStart {
 // (WM_COMMAND, or WM_SYSCOMMAND for the system menu).
 void TrackWindowMenu(HWND window, MenuStart start);
 
-// The bar item whose access key is `key` (-1 for the system menu on a
-// space), or -2 when none.
+// The bar item whose access key is `key` (the system menu on a space), or
+// kNoBarItem.
 int BarItemForKey(HWND window, char key);
 
 // For the Alt key alone: a press, any other key, a release.
