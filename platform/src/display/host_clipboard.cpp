@@ -95,7 +95,7 @@ bool HostClipboard::OfferBitmap() {
     const std::vector<std::string> arguments =
         wayland_ ? std::vector<std::string>{"--type", "image/png"}
                  : std::vector<std::string>{"-selection", "clipboard", "-t", "image/png", "-i"};
-    ok = RunWithInput(tool_, arguments, fd, kToolTimeoutMs);
+    ok = RunWithInput(tool_, arguments, fd, kToolTimeoutMs) == ToolRun::Succeeded;
   }
   close(fd);
   if (ok) lastHostText_.clear();
@@ -114,7 +114,7 @@ bool HostClipboard::OfferText(const std::string& utf8) {
       const std::vector<std::string> arguments =
           wayland_ ? std::vector<std::string>{"--type", "text/plain;charset=utf-8"}
                    : std::vector<std::string>{"-selection", "clipboard", "-i"};
-      ok = written && RunWithInput(tool_, arguments, fd, kToolTimeoutMs);
+      ok = written && RunWithInput(tool_, arguments, fd, kToolTimeoutMs) == ToolRun::Succeeded;
       close(fd);
     }
   }

@@ -27,15 +27,15 @@ std::string FindOnPath(const std::string& name) {
   return std::string();
 }
 
-bool RunWithInput(const std::string& path, const std::vector<std::string>& arguments, int inputFd,
-                  int timeoutMilliseconds) {
+ToolRun RunWithInput(const std::string& path, const std::vector<std::string>& arguments,
+                     int inputFd, int timeoutMilliseconds) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  if (posix_spawn_file_actions_init(&actions) != 0) return ToolRun::NotStarted;
   // The tool lives on in the background; it must not hold our output open.
   posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -45,19 +45,20 @@ bool RunWithInput(const std::string& path, const std::vector<std::string>& argum
   pid_t child = 0;
   const int started = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return false;
+  if (started != 0) return ToolRun::NotStarted;
 
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   int status = 0;
   for (;;) {
     const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (ended < 0) return false;
+    if (ended == child)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ToolRun::Succeeded : ToolRun::Failed;
+    if (ended < 0) return ToolRun::Failed;
     if (std::chrono::steady_clock::now() >= deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      return false;
+      return ToolRun::TimedOut;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
