@@ -7,16 +7,10 @@
 namespace orvanta::detail {
 namespace {
 
-constexpr UINT kEmSetSel = WM_USER + 1;
-constexpr UINT kBmSetStyle = WM_USER + 4;
-constexpr UINT kBsPushButton = 0;
-constexpr UINT kBsDefPushButton = 1;
-
 // Messages whose answer is the procedure's own return value, not DWL_MSGRESULT.
 bool AnswersDirectly(UINT message) {
-  return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0039 /*COMPAREITEM*/ ||
-         message == 0x002E /*VKEYTOITEM*/ || message == 0x002F /*CHARTOITEM*/ ||
-         message == 0x0037 /*QUERYDRAGICON*/;
+  return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == WM_COMPAREITEM ||
+         message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
 }
 
 // The program's dialog procedure; one that throws has not handled the
@@ -38,10 +32,10 @@ void SetDefaultButton(HWND dialog, DialogState& state, int id) {
   HWND old = state.shownDefault != 0 ? state.shownDefault
              : state.defaultId != 0  ? GetDlgItem(dialog, state.defaultId)
                                      : 0;
-  if (old != 0 && IsPushButton(old)) SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
+  if (old != 0 && IsPushButton(old)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   state.defaultId = id;
   HWND fresh = id != 0 ? GetDlgItem(dialog, id) : 0;
-  if (fresh != 0 && IsPushButton(fresh)) SendMessage(fresh, kBmSetStyle, kBsDefPushButton, TRUE);
+  if (fresh != 0 && IsPushButton(fresh)) SendMessage(fresh, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   state.shownDefault = fresh;
 }
 
@@ -54,8 +48,8 @@ void ShowDefaultFor(HWND dialog, DialogState& state, HWND focus) {
   if (wanted == state.shownDefault) return;
   if (state.shownDefault != 0 && IsChild(dialog, state.shownDefault) &&
       IsPushButton(state.shownDefault))
-    SendMessage(state.shownDefault, kBmSetStyle, kBsPushButton, TRUE);
-  if (wanted != 0 && IsPushButton(wanted)) SendMessage(wanted, kBmSetStyle, kBsDefPushButton, TRUE);
+    SendMessage(state.shownDefault, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (wanted != 0 && IsPushButton(wanted)) SendMessage(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   state.shownDefault = wanted;
 }
 
@@ -64,7 +58,7 @@ void FocusControl(HWND dialog, HWND control) {
   if (DialogState* state = FindDialogState(dialog)) ShowDefaultFor(dialog, *state, control);
   SetFocus(control);
   if (GetFocus() == control && (DialogCode(control) & DLGC_HASSETSEL) != 0)
-    SendMessage(control, kEmSetSel, 0, static_cast<LPARAM>(MAKELONG(0, 0xFFFF)));
+    SendMessage(control, EM_SETSEL, 0, static_cast<LPARAM>(MAKELONG(0, 0xFFFF)));
 }
 
 // The control that gets the focus when the dialog does.

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr UINT kBmGetCheck = WM_USER + 0;
-constexpr UINT kBmSetCheck = WM_USER + 1;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A decimal number as the field gives it: blanks around it, a '-' only
@@ -73,18 +70,18 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL FAR* translated, BOOL isSigned) {
 }
 
 void CheckDlgButton(HWND dialog, int id, UINT check) {
-  if (HWND control = GetDlgItem(dialog, id)) SendMessage(control, kBmSetCheck, check, 0);
+  if (HWND control = GetDlgItem(dialog, id)) SendMessage(control, BM_SETCHECK, check, 0);
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
-  return control != 0 ? static_cast<UINT>(SendMessage(control, kBmGetCheck, 0, 0)) : 0;
+  return control != 0 ? static_cast<UINT>(SendMessage(control, BM_GETCHECK, 0, 0)) : 0;
 }
 
 void CheckRadioButton(HWND dialog, int first, int last, int check) {
   for (int id = first; id <= last; ++id)
     if (HWND control = GetDlgItem(dialog, id))
-      SendMessage(control, kBmSetCheck, id == check ? 1 : 0, 0);
+      SendMessage(control, BM_SETCHECK, id == check ? 1 : 0, 0);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

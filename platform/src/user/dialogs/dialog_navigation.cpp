@@ -10,11 +10,7 @@
 namespace orvanta::detail {
 namespace {
 
-constexpr UINT kBmGetCheck = WM_USER + 0;
-constexpr UINT kBmSetCheck = WM_USER + 1;
-constexpr WORD kBnClicked = 0;
 constexpr DWORD kButtonTypeMask = 0x0F;
-constexpr DWORD kBsAutoRadioButton = 0x09;
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 
@@ -45,7 +41,7 @@ UINT DialogCode(HWND control, const MSG* msg) {
 
 void Command(HWND dialog, int id, HWND control) {
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
-              static_cast<LPARAM>(MAKELONG(control, kBnClicked)));
+              static_cast<LPARAM>(MAKELONG(control, static_cast<WORD>(BN_CLICKED))));
 }
 
 // Enter: the focused push button, else the default id, else IDOK.
@@ -70,13 +66,13 @@ void PressDefault(HWND dialog) {
 // An auto radio button reached by an arrow is checked, and the others of
 // its group cleared, as a click would.
 void SelectRadio(HWND dialog, HWND control) {
-  if ((StyleOf(control) & kButtonTypeMask) != kBsAutoRadioButton) return;
-  if (SendMessage(control, kBmGetCheck, 0, 0) != 0) return;
+  if ((StyleOf(control) & kButtonTypeMask) != BS_AUTORADIOBUTTON) return;
+  if (SendMessage(control, BM_GETCHECK, 0, 0) != 0) return;
   HWND other = control;
   while ((other = GetNextDlgGroupItem(dialog, other, FALSE)) != 0 && other != control)
-    if ((StyleOf(other) & kButtonTypeMask) == kBsAutoRadioButton)
-      SendMessage(other, kBmSetCheck, 0, 0);
-  SendMessage(control, kBmSetCheck, 1, 0);
+    if ((StyleOf(other) & kButtonTypeMask) == BS_AUTORADIOBUTTON)
+      SendMessage(other, BM_SETCHECK, 0, 0);
+  SendMessage(control, BM_SETCHECK, 1, 0);
   Command(dialog, GetDlgCtrlID(control), control);
 }
 

@@ -11,8 +11,6 @@
 namespace orvanta::detail {
 namespace {
 
-constexpr UINT kBsPushButton = 0x00;
-constexpr UINT kBsDefPushButton = 0x01;
 constexpr int kIconSize = 32;
 
 struct BoxButton {
@@ -141,7 +139,7 @@ void Lay(HWND box, BoxLayout& layout) {
   for (int i = 0; i < count; ++i) {
     const BoxButton& button = layout.buttons[static_cast<size_t>(i)];
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                        (i == defaultIndex ? kBsDefPushButton : kBsPushButton);
+                        (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     HWND control = CreateWindow("BUTTON", button.label, style, x, buttonTop, buttonWidth,
                                 buttonHeight, box, static_cast<HMENU>(button.id), 0, nullptr);
     if (control == 0) {
