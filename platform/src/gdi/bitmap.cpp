@@ -4,6 +4,7 @@
 #include <new>
 
 #include "faults.h"
+#include "gdi/dib_format.h"
 #include "handle_space.h"
 
 namespace orvanta::detail {
@@ -13,17 +14,9 @@ constexpr int kMaxDimension = 32767;
 // More pixel storage than this is refused as absurd rather than attempted.
 constexpr int64_t kMaxStorageBytes = int64_t{256} << 20;
 
+// A bitmap keeps one plane of any depth a DIB can have.
 bool IsStorageFormat(int planes, int bitsPerPixel) {
-  if (planes != 1) return false;
-  switch (bitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32: return true;
-    default: return false;
-  }
+  return planes == 1 && IsDibBitCount(bitsPerPixel);
 }
 
 struct BitmapTable {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi/bitmap.h"
 #include "gdi/dib_format.h"
 #include "guarded.h"
 #include "kernel/modules.h"
@@ -14,13 +15,9 @@
 namespace orvanta::detail {
 namespace {
 
-size_t WordAlignedStride(int width, int bitsPerPixel) {
-  return (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 15) / 16 * 2;
-}
-
 HBITMAP BitmapOfPixelArt(const PixelArtImage& image) {
   const int bitsPerPixel = image.blackAndWhite ? 1 : 24;
-  const size_t stride = WordAlignedStride(image.width, bitsPerPixel);
+  const auto stride = static_cast<size_t>(Bitmap::StrideFor(image.width, 1, bitsPerPixel));
   std::vector<BYTE> bits(stride * static_cast<size_t>(image.height), 0);
   for (int y = 0; y < image.height; ++y) {
     BYTE* row = bits.data() + stride * static_cast<size_t>(y);
