@@ -1,9 +1,12 @@
 // Non-client painting: what DefWindowProc draws around the client area.
 #include "user/nonclient.h"
 
+#include <utility>
+
 #include "gdi/dc.h"
 #include "orvanta/scoped.h"
 #include "user/menu_bar.h"
+#include "user/paint.h"
 #include "user/scroll_bars.h"
 #include "user/update_region.h"
 #include "user/window_position.h"
@@ -109,13 +112,7 @@ void PaintCaption(HDC dc, const Window& window, const RECT& bar, bool active) {
 HDC NewNonClientDC(HWND handle, bool frameOnly) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
-  const HDC dcHandle = NewDC(DeviceKind::Display);
-  DeviceContext* dc = FindDC(dcHandle);
-  if (dc == nullptr) return 0;
-  dc->window = handle;
-  dc->fromGetDC = true;
   const RECT outer = WindowRectOnScreen(*window);
-  dc->surfaceOrigin = POINT{outer.left, outer.top};
   Region visible = VisibleWindowRegion(*window);
   if (frameOnly) {
     RECT client = ClientRectOnScreen(*window);
@@ -123,8 +120,7 @@ HDC NewNonClientDC(HWND handle, bool frameOnly) {
                   client.bottom - outer.top};
     visible = Region::Combine(visible, Region(client), RGN_DIFF);
   }
-  dc->systemClip = visible;
-  return dcHandle;
+  return NewDisplayDC(handle, POINT{outer.left, outer.top}, std::move(visible));
 }
 
 void PaintNonClient(HWND handle, bool active) {

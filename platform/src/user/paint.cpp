@@ -1,6 +1,8 @@
 // BeginPaint, EndPaint, InvalidateRect and the rest of painting's plumbing.
 #include "user/paint.h"
 
+#include <utility>
+
 #include "gdi/dc.h"
 #include "orvanta/scoped.h"
 #include "user/send_message.h"
@@ -26,19 +28,23 @@ bool EraseBackground(HWND handle, const Region& region) {
 
 }  // namespace
 
-HDC NewWindowDC(HWND handle, const Region* limit) {
-  const Window* window = FindWindowObject(handle);
-  if (window == nullptr) return 0;
+HDC NewDisplayDC(HWND handle, POINT origin, Region visible) {
   const HDC dcHandle = NewDC(DeviceKind::Display);
   DeviceContext* dc = FindDC(dcHandle);
   if (dc == nullptr) return 0;
   dc->window = handle;
   dc->fromGetDC = true;
-  dc->surfaceOrigin = ClientOriginOnScreen(*window);
+  dc->surfaceOrigin = origin;
+  dc->systemClip = std::move(visible);
+  return dcHandle;
+}
+
+HDC NewWindowDC(HWND handle, const Region* limit) {
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr) return 0;
   Region visible = VisibleClientRegion(*window);
   if (limit != nullptr) visible = Region::Combine(visible, *limit, RGN_AND);
-  dc->systemClip = visible;
-  return dcHandle;
+  return NewDisplayDC(handle, ClientOriginOnScreen(*window), std::move(visible));
 }
 
 }  // namespace orvanta::detail

@@ -11,4 +11,9 @@ namespace orvanta::detail {
 // given). 0 for an invalid window. Given back with ReleaseDC.
 HDC NewWindowDC(HWND window, const Region* limit);
 
+// A display DC of the window, as GetDC hands one out: its surface starts at
+// `origin` (screen coordinates) and drawing is kept to `visible`. 0 when no
+// DC can be had. Given back with ReleaseDC.
+HDC NewDisplayDC(HWND window, POINT origin, Region visible);
+
 }  // namespace orvanta::detail
