@@ -9,6 +9,7 @@
 
 #include "debug_trace.h"
 #include "user/controls/control_classes.h"
+#include "user/extra_bytes.h"
 #include "user/window.h"
 #include "user/window_tree.h"
 
@@ -172,12 +173,7 @@ std::optional<WORD> NamedClassWordOf(const WindowClass& c, int index) {
 WORD GetClassWord(HWND window, int index) {
   const WindowClass* c = ClassOfWindow(window);
   if (c == nullptr) return 0;
-  if (index >= 0) {
-    if (index + 2 > c->classExtraBytes) return 0;
-    WORD value;
-    std::memcpy(&value, c->extra.data() + index, 2);
-    return value;
-  }
+  if (index >= 0) return ReadExtra<WORD>(c->extra, index).value_or(0);
   if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
   TraceUnhandled(Component::User, "GetClassWord index", index);
   return 0;
@@ -192,11 +188,7 @@ WORD SetClassWord(HWND window, int index, WORD value) {
     return 0;
   }
   const WORD previous = GetClassWord(window, index);
-  if (index >= 0) {
-    if (index + 2 > c->classExtraBytes) return 0;
-    std::memcpy(c->extra.data() + index, &value, 2);
-    return previous;
-  }
+  if (index >= 0) return WriteExtra(c->extra, index, value) ? previous : 0;
   switch (index) {
     case GCW_HBRBACKGROUND: c->background = value; break;
     case GCW_HCURSOR: c->cursor = value; break;
@@ -210,12 +202,7 @@ WORD SetClassWord(HWND window, int index, WORD value) {
 LONG GetClassLong(HWND window, int index) {
   const WindowClass* c = ClassOfWindow(window);
   if (c == nullptr) return 0;
-  if (index >= 0) {
-    if (index + 4 > c->classExtraBytes) return 0;
-    LONG value;
-    std::memcpy(&value, c->extra.data() + index, 4);
-    return value;
-  }
+  if (index >= 0) return ReadExtra<LONG>(c->extra, index).value_or(0);
   if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
   TraceUnhandled(Component::User, "GetClassLong index", index);
   return 0;
@@ -224,11 +211,10 @@ LONG GetClassLong(HWND window, int index) {
 LONG SetClassLong(HWND window, int index, LONG value) {
   WindowClass* c = ClassOfWindow(window);
   if (c != nullptr && index < 0) TraceUnhandled(Component::User, "SetClassLong index", index);
-  if (c == nullptr || index < 0 || index + 4 > c->classExtraBytes) return 0;
-  LONG previous;
-  std::memcpy(&previous, c->extra.data() + index, 4);
-  std::memcpy(c->extra.data() + index, &value, 4);
-  return previous;
+  if (c == nullptr || index < 0) return 0;
+  const std::optional<LONG> previous = ReadExtra<LONG>(c->extra, index);
+  if (!previous || !WriteExtra(c->extra, index, value)) return 0;
+  return *previous;
 }
 
 int GetClassName(HWND window, LPSTR buffer, int size) {

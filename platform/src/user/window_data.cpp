@@ -7,6 +7,7 @@
 
 #include "debug_trace.h"
 #include "guarded.h"
+#include "user/extra_bytes.h"
 #include "user/focus.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
@@ -37,11 +38,6 @@ WNDPROC ProcOfToken(LONG token) {
   const LONG index = token - kProcTokenBase;
   if (index < 0 || index >= static_cast<LONG>(tokens.size())) return nullptr;
   return tokens[static_cast<size_t>(index)];
-}
-
-bool ExtraFits(const Window& window, int index, int bytes) {
-  return index >= 0 &&
-         static_cast<size_t>(index) + static_cast<size_t>(bytes) <= window.extra.size();
 }
 
 }  // namespace
@@ -88,12 +84,7 @@ bool Offer(WNDENUMPROC proc, HWND window, LPARAM param) {
 WORD GetWindowWord(HWND handle, int index) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
-  if (index >= 0) {
-    if (!ExtraFits(*window, index, 2)) return 0;
-    WORD value;
-    std::memcpy(&value, window->extra.data() + index, 2);
-    return value;
-  }
+  if (index >= 0) return ReadExtra<WORD>(window->extra, index).value_or(0);
   if (const std::optional<WORD> word = NamedWordOf(*window, index)) return *word;
   TraceUnhandled(Component::User, "GetWindowWord index", index);
   return 0;
@@ -107,11 +98,7 @@ WORD SetWindowWord(HWND handle, int index, WORD value) {
     return 0;
   }
   const WORD previous = GetWindowWord(handle, index);
-  if (index >= 0) {
-    if (!ExtraFits(*window, index, 2)) return 0;
-    std::memcpy(window->extra.data() + index, &value, 2);
-    return previous;
-  }
+  if (index >= 0) return WriteExtra(window->extra, index, value) ? previous : 0;
   switch (index) {
     case GWW_HINSTANCE: window->instance = value; break;
     case GWW_ID: window->id = value; break;
@@ -123,12 +110,7 @@ WORD SetWindowWord(HWND handle, int index, WORD value) {
 LONG GetWindowLong(HWND handle, int index) {
   const Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
-  if (index >= 0) {
-    if (!ExtraFits(*window, index, 4)) return 0;
-    LONG value;
-    std::memcpy(&value, window->extra.data() + index, 4);
-    return value;
-  }
+  if (index >= 0) return ReadExtra<LONG>(window->extra, index).value_or(0);
   switch (index) {
     case GWL_WNDPROC: return TokenOfProc(window->proc);
     case GWL_STYLE: return static_cast<LONG>(window->style);
@@ -148,11 +130,7 @@ LONG SetWindowLong(HWND handle, int index, LONG value) {
     return 0;
   }
   const LONG previous = GetWindowLong(handle, index);
-  if (index >= 0) {
-    if (!ExtraFits(*window, index, 4)) return 0;
-    std::memcpy(window->extra.data() + index, &value, 4);
-    return previous;
-  }
+  if (index >= 0) return WriteExtra(window->extra, index, value) ? previous : 0;
   switch (index) {
     case GWL_WNDPROC: {
       const WNDPROC proc = ProcOfToken(value);
