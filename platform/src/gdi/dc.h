@@ -84,6 +84,13 @@ struct DeviceContext {
 // The DC of a handle, nullptr for anything else.
 DeviceContext* FindDC(HDC handle);
 
+// `use(dc)` on the DC of a handle; `failure` for anything else.
+template <class T, class Use>
+T WithDC(HDC handle, T failure, Use&& use) {
+  DeviceContext* dc = FindDC(handle);
+  return dc == nullptr ? failure : use(*dc);
+}
+
 // A new DC of the kind with the stock objects a DC starts with selected
 // (a memory DC: the 1x1 monochrome bitmap), registered; 0 when that fails.
 HDC NewDC(DeviceKind kind);

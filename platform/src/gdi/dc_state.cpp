@@ -9,51 +9,35 @@
 
 using namespace orvanta::detail;
 
-namespace {
-
-template <class T, class Set>
-T Exchange(HDC handle, T failure, Set&& set) {
-  DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? failure : set(*dc);
-}
-
-template <class T, class Get>
-T Read(HDC handle, T failure, Get&& get) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? failure : get(*dc);
-}
-
-}  // namespace
-
 COLORREF SetBkColor(HDC h, COLORREF colour) {
-  return Exchange(h, CLR_INVALID,
-                  [&](DeviceContext& dc) { return std::exchange(dc.backgroundColor, colour); });
+  return WithDC(h, CLR_INVALID,
+                [&](DeviceContext& dc) { return std::exchange(dc.backgroundColor, colour); });
 }
 COLORREF GetBkColor(HDC h) {
-  return Read(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.backgroundColor; });
+  return WithDC(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.backgroundColor; });
 }
 COLORREF SetTextColor(HDC h, COLORREF colour) {
-  return Exchange(h, CLR_INVALID,
-                  [&](DeviceContext& dc) { return std::exchange(dc.textColor, colour); });
+  return WithDC(h, CLR_INVALID,
+                [&](DeviceContext& dc) { return std::exchange(dc.textColor, colour); });
 }
 COLORREF GetTextColor(HDC h) {
-  return Read(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.textColor; });
+  return WithDC(h, CLR_INVALID, [](const DeviceContext& dc) { return dc.textColor; });
 }
 
 int SetBkMode(HDC h, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-  return Exchange(h, 0, [&](DeviceContext& dc) { return std::exchange(dc.backgroundMode, mode); });
+  return WithDC(h, 0, [&](DeviceContext& dc) { return std::exchange(dc.backgroundMode, mode); });
 }
 int GetBkMode(HDC h) {
-  return Read(h, 0, [](const DeviceContext& dc) { return dc.backgroundMode; });
+  return WithDC(h, 0, [](const DeviceContext& dc) { return dc.backgroundMode; });
 }
 
 int SetROP2(HDC h, int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-  return Exchange(h, 0, [&](DeviceContext& dc) { return std::exchange(dc.rop2, mode); });
+  return WithDC(h, 0, [&](DeviceContext& dc) { return std::exchange(dc.rop2, mode); });
 }
 int GetROP2(HDC h) {
-  return Read(h, 0, [](const DeviceContext& dc) { return dc.rop2; });
+  return WithDC(h, 0, [](const DeviceContext& dc) { return dc.rop2; });
 }
 
 int SaveDC(HDC handle) {

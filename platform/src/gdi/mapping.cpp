@@ -136,12 +136,6 @@ bool FixedScale(int mode, SIZE& window, SIZE& viewport) {
   return true;
 }
 
-template <class F>
-DWORD WithDC(HDC handle, F&& f) {
-  DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? 0 : f(*dc);
-}
-
 bool SetExtent(DeviceContext& dc, SIZE& extent, int x, int y, SIZE* previous) {
   if (previous != nullptr) *previous = extent;
   if (dc.mapMode != MM_ISOTROPIC && dc.mapMode != MM_ANISOTROPIC) return true;  // fixed
@@ -169,8 +163,7 @@ int SetMapMode(HDC handle, int mode) {
 }
 
 int GetMapMode(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? 0 : dc->mapMode;
+  return WithDC(handle, 0, [](const DeviceContext& dc) { return dc.mapMode; });
 }
 
 BOOL SetWindowOrgEx(HDC handle, int x, int y, POINT FAR* previous) {
@@ -217,43 +210,47 @@ DWORD SetViewportExt(HDC dc, int x, int y) {
 }
 
 DWORD GetWindowOrg(HDC h) {
-  return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowOrigin.x, dc.windowOrigin.y); });
+  return WithDC(h, DWORD{0},
+                [](DeviceContext& dc) { return Pack(dc.windowOrigin.x, dc.windowOrigin.y); });
 }
 DWORD GetWindowExt(HDC h) {
-  return WithDC(h, [](DeviceContext& dc) { return Pack(dc.windowExtent.cx, dc.windowExtent.cy); });
+  return WithDC(h, DWORD{0},
+                [](DeviceContext& dc) { return Pack(dc.windowExtent.cx, dc.windowExtent.cy); });
 }
 DWORD GetViewportOrg(HDC h) {
-  return WithDC(h,
+  return WithDC(h, DWORD{0},
                 [](DeviceContext& dc) { return Pack(dc.viewportOrigin.x, dc.viewportOrigin.y); });
 }
 DWORD GetViewportExt(HDC h) {
-  return WithDC(h,
+  return WithDC(h, DWORD{0},
                 [](DeviceContext& dc) { return Pack(dc.viewportExtent.cx, dc.viewportExtent.cy); });
 }
 
+namespace {
+
+// A DC's origin or extent copied out.
+template <class T>
+BOOL CopyOut(HDC handle, T FAR* out, T DeviceContext::*field) {
+  if (out == nullptr) return FALSE;
+  return WithDC(handle, BOOL{FALSE}, [&](const DeviceContext& dc) {
+    *out = dc.*field;
+    return TRUE;
+  });
+}
+
+}  // namespace
+
 BOOL GetWindowOrgEx(HDC handle, POINT FAR* out) {
-  const DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || out == nullptr) return FALSE;
-  *out = dc->windowOrigin;
-  return TRUE;
+  return CopyOut(handle, out, &DeviceContext::windowOrigin);
 }
 BOOL GetWindowExtEx(HDC handle, SIZE FAR* out) {
-  const DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || out == nullptr) return FALSE;
-  *out = dc->windowExtent;
-  return TRUE;
+  return CopyOut(handle, out, &DeviceContext::windowExtent);
 }
 BOOL GetViewportOrgEx(HDC handle, POINT FAR* out) {
-  const DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || out == nullptr) return FALSE;
-  *out = dc->viewportOrigin;
-  return TRUE;
+  return CopyOut(handle, out, &DeviceContext::viewportOrigin);
 }
 BOOL GetViewportExtEx(HDC handle, SIZE FAR* out) {
-  const DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || out == nullptr) return FALSE;
-  *out = dc->viewportExtent;
-  return TRUE;
+  return CopyOut(handle, out, &DeviceContext::viewportExtent);
 }
 
 BOOL LPtoDP(HDC handle, POINT FAR* points, int count) {

@@ -153,23 +153,41 @@ void Combine(uint8_t* destination, size_t destinationBytes, int64_t firstBit, in
     CombineWord(destination, destinationBytes, w, firstBit, endBit, source, pattern, op);
 }
 
+// Destination bytes [from, to): none when to <= from.
+struct WholeBytes {
+  int64_t from;
+  int64_t to;
+};
+
+// Bits [firstBit, endBit) that do not fill whole bytes, at both ends (or
+// all of them when no byte is whole), through the word loop with `op`; the
+// whole bytes between them, inside the row, are left to the caller.
+template <class Op>
+WholeBytes CombineEnds(uint8_t* destination, size_t destinationBytes, int64_t firstBit,
+                       int64_t endBit, const SourceRow& source, const PatternRow& pattern, Op op) {
+  const int64_t firstByte = (firstBit + 7) >> 3;
+  const int64_t endByte = endBit >> 3;
+  if (endByte <= firstByte) {
+    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, op);
+    return WholeBytes{0, 0};
+  }
+  if (firstBit < firstByte * 8)
+    Combine(destination, destinationBytes, firstBit, firstByte * 8, source, pattern, op);
+  if (endBit > endByte * 8)
+    Combine(destination, destinationBytes, endByte * 8, endBit, source, pattern, op);
+  return WholeBytes{std::max<int64_t>(firstByte, 0),
+                    std::min<int64_t>(endByte, static_cast<int64_t>(destinationBytes))};
+}
+
 // A copy from a byte-aligned source: the whole bytes in the middle are the
 // source's bytes (0 where the source row has none), copied at once; only
 // the partial bytes at both ends go through the word loop.
 void CopyAligned(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
                  const SourceRow& source, const PatternRow& pattern) {
-  const int64_t firstByte = (firstBit + 7) >> 3;
-  const int64_t endByte = endBit >> 3;
-  if (endByte <= firstByte) {
-    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, Copy{});
-    return;
-  }
-  if (firstBit < firstByte * 8)
-    Combine(destination, destinationBytes, firstBit, firstByte * 8, source, pattern, Copy{});
-  if (endBit > endByte * 8)
-    Combine(destination, destinationBytes, endByte * 8, endBit, source, pattern, Copy{});
-  const int64_t from = std::max<int64_t>(firstByte, 0);
-  const int64_t to = std::min<int64_t>(endByte, static_cast<int64_t>(destinationBytes));
+  const WholeBytes whole =
+      CombineEnds(destination, destinationBytes, firstBit, endBit, source, pattern, Copy{});
+  const int64_t from = whole.from;
+  const int64_t to = whole.to;
   if (to <= from) return;
   const int64_t offset = source.shift >> 3;
   const auto sourceBytes = static_cast<int64_t>(source.rowBytes);
@@ -192,19 +210,10 @@ void CopyAligned(uint8_t* destination, size_t destinationBytes, int64_t firstBit
 // partial bytes at both ends through the word loop.
 void InvertInPlace(uint8_t* destination, size_t destinationBytes, int64_t firstBit, int64_t endBit,
                    const SourceRow& source, const PatternRow& pattern) {
-  const int64_t firstByte = (firstBit + 7) >> 3;
-  const int64_t endByte = endBit >> 3;
-  if (endByte <= firstByte) {
-    Combine(destination, destinationBytes, firstBit, endBit, source, pattern, DstInvert{});
-    return;
-  }
-  if (firstBit < firstByte * 8)
-    Combine(destination, destinationBytes, firstBit, firstByte * 8, source, pattern, DstInvert{});
-  if (endBit > endByte * 8)
-    Combine(destination, destinationBytes, endByte * 8, endBit, source, pattern, DstInvert{});
-  const int64_t from = std::max<int64_t>(firstByte, 0);
-  const int64_t to = std::min<int64_t>(endByte, static_cast<int64_t>(destinationBytes));
-  for (int64_t i = from; i < to; ++i) destination[i] = static_cast<uint8_t>(~destination[i]);
+  const WholeBytes whole =
+      CombineEnds(destination, destinationBytes, firstBit, endBit, source, pattern, DstInvert{});
+  for (int64_t i = whole.from; i < whole.to; ++i)
+    destination[i] = static_cast<uint8_t>(~destination[i]);
 }
 
 }  // namespace

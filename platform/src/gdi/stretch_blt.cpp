@@ -1,4 +1,6 @@
 // StretchBlt and the stretch mode that says how it merges what it drops.
+#include <utility>
+
 #include "gdi/bit_blt.h"
 #include "gdi/raster_ops.h"
 #include "win16/gdi.h"
@@ -22,14 +24,10 @@ BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC 
 }
 
 int SetStretchBltMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  const int previous = dc->stretchMode;
-  dc->stretchMode = mode;
-  return previous;
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return WithDC(handle, 0, [&](DeviceContext& dc) { return std::exchange(dc.stretchMode, mode); });
 }
 
 int GetStretchBltMode(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? 0 : dc->stretchMode;
+  return WithDC(handle, 0, [](const DeviceContext& dc) { return dc.stretchMode; });
 }

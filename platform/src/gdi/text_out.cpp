@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "gdi/font_object.h"
 #include "gdi/mapping.h"
@@ -132,14 +133,10 @@ BOOL TextOut(HDC dcHandle, int x, int y, LPCSTR text, int count) {
 }
 
 UINT SetTextAlign(HDC dcHandle, UINT flags) {
-  DeviceContext* dc = FindDC(dcHandle);
-  if (dc == nullptr) return 0;
-  const UINT previous = dc->textAlign;
-  dc->textAlign = flags;
-  return previous;
+  return WithDC(dcHandle, 0u,
+                [&](DeviceContext& dc) { return std::exchange(dc.textAlign, flags); });
 }
 
 UINT GetTextAlign(HDC dcHandle) {
-  const DeviceContext* dc = FindDC(dcHandle);
-  return dc == nullptr ? 0 : dc->textAlign;
+  return WithDC(dcHandle, 0u, [](const DeviceContext& dc) { return dc.textAlign; });
 }
