@@ -166,20 +166,24 @@ int GetMapMode(HDC handle) {
   return WithDC(handle, 0, [](const DeviceContext& dc) { return dc.mapMode; });
 }
 
+namespace {
+
+BOOL SetOrigin(HDC handle, POINT DeviceContext::*origin, int x, int y, POINT FAR* previous) {
+  return WithDC(handle, BOOL{FALSE}, [&](DeviceContext& dc) {
+    if (previous != nullptr) *previous = dc.*origin;
+    dc.*origin = POINT{x, y};
+    return TRUE;
+  });
+}
+
+}  // namespace
+
 BOOL SetWindowOrgEx(HDC handle, int x, int y, POINT FAR* previous) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr) return FALSE;
-  if (previous != nullptr) *previous = dc->windowOrigin;
-  dc->windowOrigin = POINT{x, y};
-  return TRUE;
+  return SetOrigin(handle, &DeviceContext::windowOrigin, x, y, previous);
 }
 
 BOOL SetViewportOrgEx(HDC handle, int x, int y, POINT FAR* previous) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr) return FALSE;
-  if (previous != nullptr) *previous = dc->viewportOrigin;
-  dc->viewportOrigin = POINT{x, y};
-  return TRUE;
+  return SetOrigin(handle, &DeviceContext::viewportOrigin, x, y, previous);
 }
 
 BOOL SetWindowExtEx(HDC handle, int x, int y, SIZE FAR* previous) {
