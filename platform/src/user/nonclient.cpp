@@ -61,6 +61,17 @@ void Arrow(HDC dc, const RECT& r, bool up) {
   }
 }
 
+// A caption button at the right end of `title`, its frame line and raised
+// face drawn; the title ends before it. The face, for its arrows.
+RECT RightButton(HDC dc, RECT& title, int button) {
+  const RECT box{title.right - button, title.top, title.right, title.bottom};
+  Fill(dc, box.left, box.top, box.left + 1, box.bottom, COLOR_WINDOWFRAME);
+  const RECT face{box.left + 1, box.top, box.right, box.bottom};
+  RaisedBox(dc, face);
+  title.right = box.left;
+  return face;
+}
+
 void PaintCaption(HDC dc, const Window& window, const RECT& bar, bool active) {
   const int button = GetSystemMetrics(SM_CXSIZE);
   // The caption's bottom edge is a frame line.
@@ -78,26 +89,15 @@ void PaintCaption(HDC dc, const Window& window, const RECT& bar, bool active) {
     title.left = box.right;
   }
   if ((window.style & WS_MAXIMIZEBOX) != 0) {
-    const RECT box{title.right - button, title.top, title.right, title.bottom};
-    Fill(dc, box.left, box.top, box.left + 1, box.bottom, COLOR_WINDOWFRAME);
-    const RECT face{box.left + 1, box.top, box.right, box.bottom};
-    RaisedBox(dc, face);
+    const RECT face = RightButton(dc, title, button);
     if (window.maximized) {
       Arrow(dc, RECT{face.left, face.top - 3, face.right, face.bottom - 3}, true);
       Arrow(dc, RECT{face.left, face.top + 4, face.right, face.bottom + 4}, false);
     } else {
       Arrow(dc, face, true);
     }
-    title.right = box.left;
   }
-  if ((window.style & WS_MINIMIZEBOX) != 0) {
-    const RECT box{title.right - button, title.top, title.right, title.bottom};
-    Fill(dc, box.left, box.top, box.left + 1, box.bottom, COLOR_WINDOWFRAME);
-    const RECT face{box.left + 1, box.top, box.right, box.bottom};
-    RaisedBox(dc, face);
-    Arrow(dc, face, false);
-    title.right = box.left;
-  }
+  if ((window.style & WS_MINIMIZEBOX) != 0) Arrow(dc, RightButton(dc, title, button), false);
   Fill(dc, title.left, title.top, title.right, title.bottom,
        active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));

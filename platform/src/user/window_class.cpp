@@ -168,15 +168,21 @@ std::optional<WORD> NamedClassWordOf(const WindowClass& c, int index) {
   }
 }
 
+// A word or long of a class: its extra bytes from 0, its named words below.
+template <typename T>
+T ClassValue(HWND window, int index, const char* call) {
+  const WindowClass* c = ClassOfWindow(window);
+  if (c == nullptr) return 0;
+  if (index >= 0) return ReadExtra<T>(c->extra, index).value_or(0);
+  if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
+  TraceUnhandled(Component::User, call, index);
+  return 0;
+}
+
 }  // namespace
 
 WORD GetClassWord(HWND window, int index) {
-  const WindowClass* c = ClassOfWindow(window);
-  if (c == nullptr) return 0;
-  if (index >= 0) return ReadExtra<WORD>(c->extra, index).value_or(0);
-  if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
-  TraceUnhandled(Component::User, "GetClassWord index", index);
-  return 0;
+  return ClassValue<WORD>(window, index, "GetClassWord index");
 }
 
 WORD SetClassWord(HWND window, int index, WORD value) {
@@ -200,12 +206,7 @@ WORD SetClassWord(HWND window, int index, WORD value) {
 }
 
 LONG GetClassLong(HWND window, int index) {
-  const WindowClass* c = ClassOfWindow(window);
-  if (c == nullptr) return 0;
-  if (index >= 0) return ReadExtra<LONG>(c->extra, index).value_or(0);
-  if (const std::optional<WORD> word = NamedClassWordOf(*c, index)) return *word;
-  TraceUnhandled(Component::User, "GetClassLong index", index);
-  return 0;
+  return ClassValue<LONG>(window, index, "GetClassLong index");
 }
 
 LONG SetClassLong(HWND window, int index, LONG value) {
