@@ -28,10 +28,10 @@ std::string Draw(int w, int h, const std::function<void(HDC)>& draw) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) white.SetBit(x, y, true);
   Canvas canvas(white);
-  draw(canvas.dc());
+  draw(canvas.Dc());
   const std::string text = canvas.Get().Text();
-  SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
-  SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(canvas.Dc(), GetStockObject(BLACK_PEN));
+  SelectObject(canvas.Dc(), GetStockObject(WHITE_BRUSH));
   return text;
 }
 
@@ -91,17 +91,17 @@ TEST_F(GdiDrawing, DottedGapsTakeTheBackgroundWhenOpaque) {
   for (const int mode : {OPAQUE, TRANSPARENT}) {
     Canvas canvas(black);
     const HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-    const HGDIOBJ old = SelectObject(canvas.dc(), pen);
-    SetBkMode(canvas.dc(), mode);
-    SetBkColor(canvas.dc(), RGB(0, 0, 0));
-    MoveTo(canvas.dc(), 0, 0);
-    LineTo(canvas.dc(), 8, 0);
+    const HGDIOBJ old = SelectObject(canvas.Dc(), pen);
+    SetBkMode(canvas.Dc(), mode);
+    SetBkColor(canvas.Dc(), RGB(0, 0, 0));
+    MoveTo(canvas.Dc(), 0, 0);
+    LineTo(canvas.Dc(), 8, 0);
     EXPECT_EQ(canvas.Get().Text(), ".#.#.#.#\n");
-    SetBkColor(canvas.dc(), RGB(255, 255, 255));
-    MoveTo(canvas.dc(), 0, 0);
-    LineTo(canvas.dc(), 8, 0);
+    SetBkColor(canvas.Dc(), RGB(255, 255, 255));
+    MoveTo(canvas.Dc(), 0, 0);
+    LineTo(canvas.Dc(), 8, 0);
     EXPECT_EQ(canvas.Get().Text(), mode == OPAQUE ? "........\n" : ".#.#.#.#\n");
-    SelectObject(canvas.dc(), old);
+    SelectObject(canvas.Dc(), old);
     DeleteObject(pen);
   }
 }
@@ -129,21 +129,21 @@ TEST_F(GdiDrawing, EveryBinaryRasterOperation) {
   for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
     for (const bool pen : {false, true}) {
       Canvas canvas(FromText({"#.", ".."}));
-      EXPECT_EQ(SetROP2(canvas.dc(), mode), R2_COPYPEN);
-      EXPECT_EQ(GetROP2(canvas.dc()), mode);
-      SelectObject(canvas.dc(), GetStockObject(pen ? WHITE_PEN : BLACK_PEN));
-      MoveTo(canvas.dc(), 0, 0);
-      LineTo(canvas.dc(), 2, 0);
+      EXPECT_EQ(SetROP2(canvas.Dc(), mode), R2_COPYPEN);
+      EXPECT_EQ(GetROP2(canvas.Dc()), mode);
+      SelectObject(canvas.Dc(), GetStockObject(pen ? WHITE_PEN : BLACK_PEN));
+      MoveTo(canvas.Dc(), 0, 0);
+      LineTo(canvas.Dc(), 2, 0);
       const Pixels out = canvas.Get();
       EXPECT_EQ(out.Bit(0, 0), ops[mode - 1](pen, false)) << mode << " pen " << pen;
       EXPECT_EQ(out.Bit(1, 0), ops[mode - 1](pen, true)) << mode << " pen " << pen;
       EXPECT_TRUE(out.Bit(0, 1));
-      SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+      SelectObject(canvas.Dc(), GetStockObject(BLACK_PEN));
     }
   }
   Canvas canvas(2, 2, 1);
-  EXPECT_EQ(SetROP2(canvas.dc(), 0), 0);
-  EXPECT_EQ(SetROP2(canvas.dc(), 17), 0);
+  EXPECT_EQ(SetROP2(canvas.Dc(), 0), 0);
+  EXPECT_EQ(SetROP2(canvas.Dc(), 17), 0);
 }
 
 TEST_F(GdiDrawing, RectanglesFramesAndFills) {
@@ -199,17 +199,17 @@ TEST_F(GdiDrawing, NotXorOutlineDrawnTwiceRestores) {
   const Pixels start = gdi_test::RandomPixels(40, 30, 1, 21);
   Canvas canvas(start);
   const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-  const HGDIOBJ old = SelectObject(canvas.dc(), dotted);
-  SetROP2(canvas.dc(), R2_NOTXORPEN);
-  Rectangle(canvas.dc(), 3, 4, 30, 25);
+  const HGDIOBJ old = SelectObject(canvas.Dc(), dotted);
+  SetROP2(canvas.Dc(), R2_NOTXORPEN);
+  Rectangle(canvas.Dc(), 3, 4, 30, 25);
   const Pixels once = canvas.Get();
   EXPECT_NE(once.bytes, start.bytes);
   EXPECT_EQ(once.Bit(3, 4), !start.Bit(3, 4));     // a dot: inverted
   EXPECT_EQ(once.Bit(4, 4), start.Bit(4, 4));      // a gap in white: kept
   EXPECT_EQ(once.Bit(10, 10), start.Bit(10, 10));  // the white brush keeps the inside
-  Rectangle(canvas.dc(), 3, 4, 30, 25);
+  Rectangle(canvas.Dc(), 3, 4, 30, 25);
   EXPECT_EQ(canvas.Get().bytes, start.bytes);
-  SelectObject(canvas.dc(), old);
+  SelectObject(canvas.Dc(), old);
   DeleteObject(dotted);
 }
 
@@ -218,12 +218,12 @@ TEST_F(GdiDrawing, ClippedDottedOutlineKeepsItsDots) {
   Canvas whole(start), clipped(start);
   const HPEN dotted = CreatePen(PS_DASHDOT, 1, RGB(0, 0, 0));
   for (Canvas* c : {&whole, &clipped}) {
-    SelectObject(c->dc(), dotted);
-    SelectObject(c->dc(), GetStockObject(NULL_BRUSH));
+    SelectObject(c->Dc(), dotted);
+    SelectObject(c->Dc(), GetStockObject(NULL_BRUSH));
   }
-  IntersectClipRect(clipped.dc(), 7, 2, 33, 20);
-  Rectangle(whole.dc(), 3, 4, 37, 27);
-  Rectangle(clipped.dc(), 3, 4, 37, 27);
+  IntersectClipRect(clipped.Dc(), 7, 2, 33, 20);
+  Rectangle(whole.Dc(), 3, 4, 37, 27);
+  Rectangle(clipped.Dc(), 3, 4, 37, 27);
   const Pixels a = whole.Get(), b = clipped.Get();
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {
@@ -231,8 +231,8 @@ TEST_F(GdiDrawing, ClippedDottedOutlineKeepsItsDots) {
       ASSERT_EQ(b.Bit(x, y), inside ? a.Bit(x, y) : start.Bit(x, y)) << x << "," << y;
     }
   for (Canvas* c : {&whole, &clipped}) {
-    SelectObject(c->dc(), GetStockObject(BLACK_PEN));
-    SelectObject(c->dc(), GetStockObject(WHITE_BRUSH));
+    SelectObject(c->Dc(), GetStockObject(BLACK_PEN));
+    SelectObject(c->Dc(), GetStockObject(WHITE_BRUSH));
   }
   DeleteObject(dotted);
 }
@@ -333,26 +333,26 @@ TEST_F(GdiDrawing, LinesUseTheMappingAndTheClip) {
 
 TEST_F(GdiDrawing, CurrentPositionAndColours) {
   Canvas canvas(2, 2, 1);
-  EXPECT_EQ(MoveTo(canvas.dc(), -3, 4), MAKELONG(0, 0));
+  EXPECT_EQ(MoveTo(canvas.Dc(), -3, 4), MAKELONG(0, 0));
   POINT old{};
-  EXPECT_TRUE(MoveToEx(canvas.dc(), 1, 1, &old));
+  EXPECT_TRUE(MoveToEx(canvas.Dc(), 1, 1, &old));
   EXPECT_EQ(old.x, -3);
-  LineTo(canvas.dc(), 7, 9);
-  EXPECT_EQ(GetCurrentPosition(canvas.dc()), MAKELONG(7, 9));
-  EXPECT_EQ(SetTextColor(canvas.dc(), RGB(1, 2, 3)), RGB(0, 0, 0));
-  EXPECT_EQ(GetTextColor(canvas.dc()), RGB(1, 2, 3));
-  EXPECT_EQ(SetBkColor(canvas.dc(), RGB(4, 5, 6)), RGB(255, 255, 255));
-  EXPECT_EQ(GetBkColor(canvas.dc()), RGB(4, 5, 6));
-  EXPECT_EQ(SetBkMode(canvas.dc(), TRANSPARENT), OPAQUE);
-  EXPECT_EQ(SetBkMode(canvas.dc(), 7), 0);
-  EXPECT_EQ(GetBkMode(canvas.dc()), TRANSPARENT);
+  LineTo(canvas.Dc(), 7, 9);
+  EXPECT_EQ(GetCurrentPosition(canvas.Dc()), MAKELONG(7, 9));
+  EXPECT_EQ(SetTextColor(canvas.Dc(), RGB(1, 2, 3)), RGB(0, 0, 0));
+  EXPECT_EQ(GetTextColor(canvas.Dc()), RGB(1, 2, 3));
+  EXPECT_EQ(SetBkColor(canvas.Dc(), RGB(4, 5, 6)), RGB(255, 255, 255));
+  EXPECT_EQ(GetBkColor(canvas.Dc()), RGB(4, 5, 6));
+  EXPECT_EQ(SetBkMode(canvas.Dc(), TRANSPARENT), OPAQUE);
+  EXPECT_EQ(SetBkMode(canvas.Dc(), 7), 0);
+  EXPECT_EQ(GetBkMode(canvas.Dc()), TRANSPARENT);
   EXPECT_EQ(SetBkColor(0, 0), CLR_INVALID);
   EXPECT_FALSE(LineTo(0, 1, 1));
 }
 
 TEST_F(GdiDrawing, SaveAndRestoreStates) {
   Canvas canvas(4, 4, 1);
-  const HDC dc = canvas.dc();
+  const HDC dc = canvas.Dc();
   EXPECT_EQ(SaveDC(dc), 1);
   SetTextColor(dc, RGB(9, 9, 9));
   SetMapMode(dc, MM_ANISOTROPIC);

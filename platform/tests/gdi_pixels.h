@@ -83,8 +83,8 @@ class Canvas {
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  HDC Dc() const { return dc_; }
+  HBITMAP Bitmap() const { return bitmap_; }
   Pixels Get() const { return Read(bitmap_); }
   void Set(const Pixels& p) {
     SetBitmapBits(bitmap_, static_cast<DWORD>(p.bytes.size()), p.bytes.data());

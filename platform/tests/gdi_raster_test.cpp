@@ -38,10 +38,10 @@ TEST_F(GdiRaster, EveryRopOnMonochromeMatchesItsFormula) {
   Canvas src(source);
   Canvas dst(before);
   // The grey brush dithers on a monochrome bitmap; its pattern as drawn.
-  SelectObject(dst.dc(), GetStockObject(GRAY_BRUSH));
+  SelectObject(dst.Dc(), GetStockObject(GRAY_BRUSH));
   Canvas patternCanvas(w, h, 1);
-  SelectObject(patternCanvas.dc(), GetStockObject(GRAY_BRUSH));
-  ASSERT_TRUE(PatBlt(patternCanvas.dc(), 0, 0, w, h, PATCOPY));
+  SelectObject(patternCanvas.Dc(), GetStockObject(GRAY_BRUSH));
+  ASSERT_TRUE(PatBlt(patternCanvas.Dc(), 0, 0, w, h, PATCOPY));
   const Pixels pattern = patternCanvas.Get();
 
   struct Offsets {
@@ -51,7 +51,7 @@ TEST_F(GdiRaster, EveryRopOnMonochromeMatchesItsFormula) {
                           Offsets{64, 3, 129}, Offsets{7, 0, 1}}) {
     for (int index = 0; index < 256; ++index) {
       dst.Set(before);
-      ASSERT_TRUE(BitBlt(dst.dc(), o.dx, 1, o.width, 4, src.dc(), o.sx, 2, RopCode(index)));
+      ASSERT_TRUE(BitBlt(dst.Dc(), o.dx, 1, o.width, 4, src.Dc(), o.sx, 2, RopCode(index)));
       const Pixels after = dst.Get();
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -65,8 +65,8 @@ TEST_F(GdiRaster, EveryRopOnMonochromeMatchesItsFormula) {
         }
     }
   }
-  SelectObject(dst.dc(), GetStockObject(WHITE_BRUSH));
-  SelectObject(patternCanvas.dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(dst.Dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(patternCanvas.Dc(), GetStockObject(WHITE_BRUSH));
 }
 
 TEST_F(GdiRaster, EveryRopOnColourMatchesItsFormula) {
@@ -77,11 +77,11 @@ TEST_F(GdiRaster, EveryRopOnColourMatchesItsFormula) {
   Canvas dst(before);
   const COLORREF colour = RGB(0x12, 0xA5, 0xF0);
   const HBRUSH brush = CreateSolidBrush(colour);
-  const HGDIOBJ oldBrush = SelectObject(dst.dc(), brush);
+  const HGDIOBJ oldBrush = SelectObject(dst.Dc(), brush);
   const uint8_t brushBytes[3] = {0xF0, 0xA5, 0x12};  // blue, green, red
   for (int index = 0; index < 256; ++index) {
     dst.Set(before);
-    ASSERT_TRUE(BitBlt(dst.dc(), 1, 0, 7, 2, src.dc(), 2, 1, RopCode(index)));
+    ASSERT_TRUE(BitBlt(dst.Dc(), 1, 0, 7, 2, src.Dc(), 2, 1, RopCode(index)));
     const Pixels after = dst.Get();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -93,7 +93,7 @@ TEST_F(GdiRaster, EveryRopOnColourMatchesItsFormula) {
           ASSERT_EQ(after.Pixel(x, y)[c], expected) << "rop " << index << " at " << x << "," << y;
         }
   }
-  SelectObject(dst.dc(), oldBrush);
+  SelectObject(dst.Dc(), oldBrush);
   DeleteObject(brush);
 }
 
@@ -102,10 +102,10 @@ TEST_F(GdiRaster, MonochromeToColourUsesTheDestinationsTextAndBackground) {
   for (int x = 0; x < 10; ++x) mono.SetBit(x, 0, x % 3 == 0);
   Canvas src(mono);
   Canvas dst(10, 1, 24);
-  SetTextColor(dst.dc(), RGB(10, 20, 30));
-  SetBkColor(dst.dc(), RGB(200, 150, 100));
-  SetTextColor(src.dc(), RGB(1, 2, 3));  // the source's colours play no part
-  ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 10, 1, src.dc(), 0, 0, SRCCOPY));
+  SetTextColor(dst.Dc(), RGB(10, 20, 30));
+  SetBkColor(dst.Dc(), RGB(200, 150, 100));
+  SetTextColor(src.Dc(), RGB(1, 2, 3));  // the source's colours play no part
+  ASSERT_TRUE(BitBlt(dst.Dc(), 0, 0, 10, 1, src.Dc(), 0, 0, SRCCOPY));
   const Pixels out = dst.Get();
   for (int x = 0; x < 10; ++x) {
     const uint8_t* p = out.Pixel(x, 0);
@@ -123,8 +123,8 @@ TEST_F(GdiRaster, ColourToMonochromeSetsThePixelsOfTheSourceBackground) {
     for (int c = 0; c < 3; ++c) colour.Pixel(x, 0)[c] = values[x][c];
   Canvas src(colour);
   Canvas dst(5, 1, 1);
-  SetBkColor(src.dc(), RGB(3, 2, 1));  // blue 1, green 2, red 3
-  ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 5, 1, src.dc(), 0, 0, SRCCOPY));
+  SetBkColor(src.Dc(), RGB(3, 2, 1));  // blue 1, green 2, red 3
+  ASSERT_TRUE(BitBlt(dst.Dc(), 0, 0, 5, 1, src.Dc(), 0, 0, SRCCOPY));
   EXPECT_EQ(dst.Get().Text(), ".##.#\n");
 }
 
@@ -136,8 +136,8 @@ TEST_F(GdiRaster, SolidBrushesOnMonochromeAreNearestOrDithered) {
   for (const Case c : {Case{WHITE_BRUSH, 64}, Case{BLACK_BRUSH, 0}, Case{GRAY_BRUSH, 32},
                        Case{LTGRAY_BRUSH, 48}, Case{DKGRAY_BRUSH, 16}}) {
     Canvas canvas(16, 16, 1);
-    SelectObject(canvas.dc(), GetStockObject(c.stock));
-    ASSERT_TRUE(PatBlt(canvas.dc(), 0, 0, 16, 16, PATCOPY));
+    SelectObject(canvas.Dc(), GetStockObject(c.stock));
+    ASSERT_TRUE(PatBlt(canvas.Dc(), 0, 0, 16, 16, PATCOPY));
     const Pixels p = canvas.Get();
     int white = 0;
     for (int y = 0; y < 8; ++y)
@@ -147,36 +147,36 @@ TEST_F(GdiRaster, SolidBrushesOnMonochromeAreNearestOrDithered) {
         ASSERT_EQ(p.Bit(x, y), p.Bit(x + 8, y + 8));
       }
     EXPECT_EQ(white, c.whitePixelsOf64) << c.stock;
-    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+    SelectObject(canvas.Dc(), GetStockObject(WHITE_BRUSH));
   }
   // Grey alternates pixel by pixel.
   Canvas grey(4, 2, 1);
-  SelectObject(grey.dc(), GetStockObject(GRAY_BRUSH));
-  PatBlt(grey.dc(), 0, 0, 4, 2, PATCOPY);
+  SelectObject(grey.Dc(), GetStockObject(GRAY_BRUSH));
+  PatBlt(grey.Dc(), 0, 0, 4, 2, PATCOPY);
   EXPECT_EQ(grey.Get().Text(), ".#.#\n#.#.\n");
-  SelectObject(grey.dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(grey.Dc(), GetStockObject(WHITE_BRUSH));
 }
 
 TEST_F(GdiRaster, SolidBrushOnColourIsExact) {
   Canvas canvas(3, 1, 24);
-  SelectObject(canvas.dc(), GetStockObject(LTGRAY_BRUSH));
-  ASSERT_TRUE(PatBlt(canvas.dc(), 0, 0, 3, 1, PATCOPY));
+  SelectObject(canvas.Dc(), GetStockObject(LTGRAY_BRUSH));
+  ASSERT_TRUE(PatBlt(canvas.Dc(), 0, 0, 3, 1, PATCOPY));
   for (int x = 0; x < 3; ++x)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(canvas.Get().Pixel(x, 0)[c], 192);
-  SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(canvas.Dc(), GetStockObject(WHITE_BRUSH));
 }
 
 TEST_F(GdiRaster, TransfersStayInsideBothBitmaps) {
   const Pixels source = RandomPixels(8, 8, 1, 5);
   Canvas src(source);
   Canvas dst(8, 8, 1);
-  PatBlt(dst.dc(), 0, 0, 8, 8, BLACKNESS);
+  PatBlt(dst.Dc(), 0, 0, 8, 8, BLACKNESS);
   // Partly outside the destination and the source; negative and huge values.
-  EXPECT_TRUE(BitBlt(dst.dc(), -3, 5, 10, 10, src.dc(), 0, 0, SRCCOPY));
-  EXPECT_TRUE(BitBlt(dst.dc(), 6, 0, 100000, 30000, src.dc(), 5, 5, SRCCOPY));
-  EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, -5, 3, src.dc(), 0, 0, SRCCOPY));
-  EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 0, 3, src.dc(), 0, 0, SRCCOPY));
-  EXPECT_TRUE(PatBlt(dst.dc(), -100000, -100000, 200000, 2, DSTINVERT));
+  EXPECT_TRUE(BitBlt(dst.Dc(), -3, 5, 10, 10, src.Dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.Dc(), 6, 0, 100000, 30000, src.Dc(), 5, 5, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.Dc(), 0, 0, -5, 3, src.Dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.Dc(), 0, 0, 0, 3, src.Dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(PatBlt(dst.Dc(), -100000, -100000, 200000, 2, DSTINVERT));
   const Pixels out = dst.Get();
   for (int y = 5; y < 8; ++y)
     for (int x = 0; x < 7; ++x) EXPECT_EQ(out.Bit(x, y), source.Bit(x + 3, y - 5)) << x << "," << y;
@@ -187,7 +187,7 @@ TEST_F(GdiRaster, TransfersStayInsideBothBitmaps) {
 TEST_F(GdiRaster, OverlappingCopyWithinOneBitmap) {
   const Pixels start = RandomPixels(100, 20, 1, 6);
   Canvas canvas(start);
-  ASSERT_TRUE(BitBlt(canvas.dc(), 3, 2, 90, 15, canvas.dc(), 0, 0, SRCCOPY));
+  ASSERT_TRUE(BitBlt(canvas.Dc(), 3, 2, 90, 15, canvas.Dc(), 0, 0, SRCCOPY));
   const Pixels out = canvas.Get();
   for (int y = 2; y < 17; ++y)
     for (int x = 3; x < 93; ++x) ASSERT_EQ(out.Bit(x, y), start.Bit(x - 3, y - 2)) << x << "," << y;
@@ -195,14 +195,14 @@ TEST_F(GdiRaster, OverlappingCopyWithinOneBitmap) {
 
 TEST_F(GdiRaster, BadHandlesAndStaleBitmapsFail) {
   Canvas canvas(8, 8, 1);
-  EXPECT_FALSE(BitBlt(0, 0, 0, 8, 8, canvas.dc(), 0, 0, SRCCOPY));
-  EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 8, 8, 0, 0, 0, SRCCOPY));
-  EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 8, 8, 0, 0, 0, DSTINVERT));  // no source needed
-  EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 8, 8, SRCCOPY));
+  EXPECT_FALSE(BitBlt(0, 0, 0, 8, 8, canvas.Dc(), 0, 0, SRCCOPY));
+  EXPECT_FALSE(BitBlt(canvas.Dc(), 0, 0, 8, 8, 0, 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(canvas.Dc(), 0, 0, 8, 8, 0, 0, 0, DSTINVERT));  // no source needed
+  EXPECT_FALSE(PatBlt(canvas.Dc(), 0, 0, 8, 8, SRCCOPY));
   EXPECT_FALSE(PatBlt(0x7FFF, 0, 0, 8, 8, PATCOPY));
   // A bitmap selected in a DC cannot be deleted, so the DC keeps drawing.
-  EXPECT_FALSE(DeleteObject(canvas.bitmap()));
-  EXPECT_TRUE(PatBlt(canvas.dc(), 0, 0, 8, 8, WHITENESS));
+  EXPECT_FALSE(DeleteObject(canvas.Bitmap()));
+  EXPECT_TRUE(PatBlt(canvas.Dc(), 0, 0, 8, 8, WHITENESS));
   // Huge bitmaps are refused without being allocated.
   EXPECT_EQ(CreateBitmap(30000, 30000, 1, 24, nullptr), 0);
 }
@@ -213,8 +213,8 @@ TEST_F(GdiRaster, ScreenDCDrawsIntoTheDesktop) {
   SelectObject(screen, GetStockObject(BLACK_BRUSH));
   ASSERT_TRUE(PatBlt(screen, 10, 10, 4, 4, PATCOPY));
   Canvas copy(4, 4, 24);
-  PatBlt(copy.dc(), 0, 0, 4, 4, WHITENESS);
-  ASSERT_TRUE(BitBlt(copy.dc(), 0, 0, 4, 4, screen, 10, 10, SRCCOPY));
+  PatBlt(copy.Dc(), 0, 0, 4, 4, WHITENESS);
+  ASSERT_TRUE(BitBlt(copy.Dc(), 0, 0, 4, 4, screen, 10, 10, SRCCOPY));
   for (uint8_t b : copy.Get().bytes) EXPECT_EQ(b, 0);
   RECT box{};
   EXPECT_EQ(GetClipBox(screen, &box), SIMPLEREGION);

@@ -79,32 +79,32 @@ TEST_F(GdiRegions, QueriesAndEquality) {
 TEST_F(GdiRegions, DrawingKeepsInsideTheClip) {
   Canvas canvas(8, 6, 1);
   const HRGN region = CreateRectRgn(1, 1, 7, 5);
-  EXPECT_EQ(SelectClipRgn(canvas.dc(), region), SIMPLEREGION);
+  EXPECT_EQ(SelectClipRgn(canvas.Dc(), region), SIMPLEREGION);
   DeleteObject(region);  // the DC keeps its own copy
-  EXPECT_EQ(ExcludeClipRect(canvas.dc(), 3, 0, 5, 3), COMPLEXREGION);
+  EXPECT_EQ(ExcludeClipRect(canvas.Dc(), 3, 0, 5, 3), COMPLEXREGION);
   RECT box{};
-  EXPECT_EQ(GetClipBox(canvas.dc(), &box), COMPLEXREGION);
+  EXPECT_EQ(GetClipBox(canvas.Dc(), &box), COMPLEXREGION);
   EXPECT_EQ(box.left, 1);
   EXPECT_EQ(box.bottom, 5);
-  ASSERT_TRUE(PatBlt(canvas.dc(), 0, 0, 8, 6, WHITENESS));
+  ASSERT_TRUE(PatBlt(canvas.Dc(), 0, 0, 8, 6, WHITENESS));
   EXPECT_EQ(canvas.Get().Text(), gdi_test::Join({"########", "#..##..#", "#..##..#", "#......#",
                                                  "#......#", "########"}));
-  EXPECT_EQ(SelectClipRgn(canvas.dc(), 0), SIMPLEREGION);
-  EXPECT_EQ(IntersectClipRect(canvas.dc(), 6, 0, 100, 100), SIMPLEREGION);
-  ASSERT_TRUE(PatBlt(canvas.dc(), 0, 0, 8, 6, BLACKNESS));
+  EXPECT_EQ(SelectClipRgn(canvas.Dc(), 0), SIMPLEREGION);
+  EXPECT_EQ(IntersectClipRect(canvas.Dc(), 6, 0, 100, 100), SIMPLEREGION);
+  ASSERT_TRUE(PatBlt(canvas.Dc(), 0, 0, 8, 6, BLACKNESS));
   EXPECT_EQ(canvas.Get().Text().substr(9, 9), "#..##.##\n");
 }
 
 TEST_F(GdiRegions, ClipRectanglesFollowTheMapping) {
   Canvas canvas(8, 2, 1);
-  SetMapMode(canvas.dc(), MM_ANISOTROPIC);
-  SetWindowExt(canvas.dc(), 2, 1);
-  SetViewportExt(canvas.dc(), 1, 1);
-  IntersectClipRect(canvas.dc(), 4, 0, 12, 2);  // device 2 .. 6
-  PatBlt(canvas.dc(), 0, 0, 16, 2, WHITENESS);
+  SetMapMode(canvas.Dc(), MM_ANISOTROPIC);
+  SetWindowExt(canvas.Dc(), 2, 1);
+  SetViewportExt(canvas.Dc(), 1, 1);
+  IntersectClipRect(canvas.Dc(), 4, 0, 12, 2);  // device 2 .. 6
+  PatBlt(canvas.Dc(), 0, 0, 16, 2, WHITENESS);
   EXPECT_EQ(canvas.Get().Text(), "##....##\n##....##\n");
   RECT box{};
-  GetClipBox(canvas.dc(), &box);
+  GetClipBox(canvas.Dc(), &box);
   EXPECT_EQ(box.left, 4);
   EXPECT_EQ(box.right, 12);
 }
@@ -112,12 +112,12 @@ TEST_F(GdiRegions, ClipRectanglesFollowTheMapping) {
 TEST_F(GdiRegions, SystemClipLimitsEveryDrawing) {
   Canvas canvas(6, 1, 1);
   const std::vector<RECT> visible{{2, 0, 3, 1}, {3, 0, 4, 1}};
-  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.dc(), &visible));
-  SelectClipRgn(canvas.dc(), 0);  // the program's clip does not lift it
-  PatBlt(canvas.dc(), 0, 0, 6, 1, WHITENESS);
+  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.Dc(), &visible));
+  SelectClipRgn(canvas.Dc(), 0);  // the program's clip does not lift it
+  PatBlt(canvas.Dc(), 0, 0, 6, 1, WHITENESS);
   EXPECT_EQ(canvas.Get().Text(), "##..##\n");
-  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.dc(), nullptr));
-  PatBlt(canvas.dc(), 0, 0, 6, 1, WHITENESS);
+  ASSERT_TRUE(orvanta::testing::SetSystemClip(canvas.Dc(), nullptr));
+  PatBlt(canvas.Dc(), 0, 0, 6, 1, WHITENESS);
   EXPECT_EQ(canvas.Get().Text(), "......\n");
 }
 

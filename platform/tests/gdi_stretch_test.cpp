@@ -112,8 +112,8 @@ TEST_F(GdiStretch, ModesMatchTheReference) {
       for (const Case& c : cases) {
         const Pixels before = RandomPixels(97, 77, bpp, 12);
         Canvas dst(before);
-        SetStretchBltMode(dst.dc(), mode);
-        ASSERT_TRUE(StretchBlt(dst.dc(), c.to.x, c.to.y, c.to.w, c.to.h, src.dc(), c.from.x,
+        SetStretchBltMode(dst.Dc(), mode);
+        ASSERT_TRUE(StretchBlt(dst.Dc(), c.to.x, c.to.y, c.to.w, c.to.h, src.Dc(), c.from.x,
                                c.from.y, c.from.w, c.from.h, SRCCOPY));
         const Pixels expected = Reference(source, c.from, before, c.to, mode);
         EXPECT_EQ(dst.Get().bytes, expected.bytes) << c.name << " mode " << mode << " bpp " << bpp;
@@ -167,21 +167,21 @@ TEST_F(GdiStretch, RandomStretchesMatchTheReference) {
     Canvas src(source);
     const Pixels before = RandomPixels(dw, dh, bpp, static_cast<uint32_t>(round));
     Canvas dst(before);
-    SetStretchBltMode(dst.dc(), mode);
+    SetStretchBltMode(dst.Dc(), mode);
     // A clip rectangle, and maybe a hole in it that splits rows.
     const RECT clip{between(-2, dw / 2), between(-2, dh / 2), between(dw / 2, dw + 2),
                     between(dh / 2, dh + 2)};
     const bool clipped = between(0, 2) != 0, hole = between(0, 1) != 0;
     const int gx = between(0, dw), gy = between(0, dh);
     const RECT gap{gx, gy, between(gx, dw), between(gy, dh)};
-    if (clipped) IntersectClipRect(dst.dc(), clip.left, clip.top, clip.right, clip.bottom);
-    if (hole) ExcludeClipRect(dst.dc(), gap.left, gap.top, gap.right, gap.bottom);
+    if (clipped) IntersectClipRect(dst.Dc(), clip.left, clip.top, clip.right, clip.bottom);
+    if (hole) ExcludeClipRect(dst.Dc(), gap.left, gap.top, gap.right, gap.bottom);
     auto visible = [&](int x, int y) {
       if (clipped && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom))
         return false;
       return !(hole && x >= gap.left && x < gap.right && y >= gap.top && y < gap.bottom);
     };
-    ASSERT_TRUE(StretchBlt(dst.dc(), to.x, to.y, to.w, to.h, src.dc(), from.x, from.y, from.w,
+    ASSERT_TRUE(StretchBlt(dst.Dc(), to.x, to.y, to.w, to.h, src.Dc(), from.x, from.y, from.w,
                            from.h, SRCCOPY));
     const Pixels expected = Reference(source, from, before, to, mode, visible);
     ASSERT_EQ(dst.Get().bytes, expected.bytes)
@@ -193,13 +193,13 @@ TEST_F(GdiStretch, RandomStretchesMatchTheReference) {
 
 TEST_F(GdiStretch, HalftoneActsAsColorOnColorAndModesAreKept) {
   Canvas dst(2, 2, 1);
-  EXPECT_EQ(GetStretchBltMode(dst.dc()), BLACKONWHITE);
-  EXPECT_EQ(SetStretchBltMode(dst.dc(), HALFTONE), BLACKONWHITE);
-  EXPECT_EQ(SetStretchBltMode(dst.dc(), 9), 0);
-  EXPECT_EQ(GetStretchBltMode(dst.dc()), HALFTONE);
+  EXPECT_EQ(GetStretchBltMode(dst.Dc()), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(dst.Dc(), HALFTONE), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(dst.Dc(), 9), 0);
+  EXPECT_EQ(GetStretchBltMode(dst.Dc()), HALFTONE);
   // Only the first pixel of each 2x2 span counts.
   Canvas src(gdi_test::FromText({"....", ".#..", "..#.", "...."}));
-  ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, 2, 2, src.dc(), 0, 0, 4, 4, SRCCOPY));
+  ASSERT_TRUE(StretchBlt(dst.Dc(), 0, 0, 2, 2, src.Dc(), 0, 0, 4, 4, SRCCOPY));
   EXPECT_EQ(dst.Get().Text(), "..\n.#\n");
 }
 
@@ -215,8 +215,8 @@ TEST_F(GdiStretch, BlackOnWhiteKeepsThinBlackLinesWhiteOnBlackKeepsWhite) {
   for (const Case c : {Case{BLACKONWHITE, "#.\n#.\n"}, Case{WHITEONBLACK, "..\n..\n"},
                        Case{COLORONCOLOR, "..\n..\n"}}) {
     Canvas dst(2, 2, 1);
-    SetStretchBltMode(dst.dc(), c.mode);
-    ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, 2, 2, src.dc(), 0, 0, 8, 4, SRCCOPY));
+    SetStretchBltMode(dst.Dc(), c.mode);
+    ASSERT_TRUE(StretchBlt(dst.Dc(), 0, 0, 2, 2, src.Dc(), 0, 0, 8, 4, SRCCOPY));
     EXPECT_EQ(dst.Get().Text(), c.picture) << c.mode;
   }
 }
@@ -225,12 +225,12 @@ TEST_F(GdiStretch, BitBltStretchesThroughTheDestinationMapping) {
   const Pixels source = RandomPixels(40, 40, 1, 13);
   Canvas src(source);
   Canvas dst(30, 30, 1);
-  PatBlt(dst.dc(), 0, 0, 30, 30, WHITENESS);
-  SetMapMode(dst.dc(), MM_ISOTROPIC);
-  SetWindowExt(dst.dc(), 40, 40);
-  SetViewportExt(dst.dc(), 20, 20);
-  SetViewportOrg(dst.dc(), 5, 5);
-  ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 40, 40, src.dc(), 0, 0, SRCCOPY));
+  PatBlt(dst.Dc(), 0, 0, 30, 30, WHITENESS);
+  SetMapMode(dst.Dc(), MM_ISOTROPIC);
+  SetWindowExt(dst.Dc(), 40, 40);
+  SetViewportExt(dst.Dc(), 20, 20);
+  SetViewportOrg(dst.Dc(), 5, 5);
+  ASSERT_TRUE(BitBlt(dst.Dc(), 0, 0, 40, 40, src.Dc(), 0, 0, SRCCOPY));
   Pixels white(30, 30, 1);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 30; ++x) white.SetBit(x, y, true);
@@ -244,11 +244,11 @@ TEST_F(GdiStretch, ClippedStretchDrawsTheSamePixels) {
   const Pixels before = RandomPixels(50, 50, 1, 15);
   Canvas whole(before);
   Canvas clipped(before);
-  SetStretchBltMode(whole.dc(), WHITEONBLACK);
-  SetStretchBltMode(clipped.dc(), WHITEONBLACK);
-  ASSERT_TRUE(StretchBlt(whole.dc(), 2, 3, 41, 37, src.dc(), 0, 0, 64, 64, SRCCOPY));
-  IntersectClipRect(clipped.dc(), 10, 12, 30, 33);
-  ASSERT_TRUE(StretchBlt(clipped.dc(), 2, 3, 41, 37, src.dc(), 0, 0, 64, 64, SRCCOPY));
+  SetStretchBltMode(whole.Dc(), WHITEONBLACK);
+  SetStretchBltMode(clipped.Dc(), WHITEONBLACK);
+  ASSERT_TRUE(StretchBlt(whole.Dc(), 2, 3, 41, 37, src.Dc(), 0, 0, 64, 64, SRCCOPY));
+  IntersectClipRect(clipped.Dc(), 10, 12, 30, 33);
+  ASSERT_TRUE(StretchBlt(clipped.Dc(), 2, 3, 41, 37, src.Dc(), 0, 0, 64, 64, SRCCOPY));
   const Pixels a = whole.Get(), b = clipped.Get();
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 50; ++x) {
@@ -312,9 +312,9 @@ TEST_F(GdiStretch, EnlargingAndMirroringAgreeWithNetpbm) {
     ASSERT_EQ(expected.width, std::abs(c.width));
     for (const int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
       Canvas dst(expected.width, expected.height, 1);
-      SetStretchBltMode(dst.dc(), mode);
+      SetStretchBltMode(dst.Dc(), mode);
       const int x = c.width < 0 ? -c.width - 1 : 0, y = c.height < 0 ? -c.height - 1 : 0;
-      ASSERT_TRUE(StretchBlt(dst.dc(), x, y, c.width, c.height, src.dc(), 0, 0, 37, 23, SRCCOPY));
+      ASSERT_TRUE(StretchBlt(dst.Dc(), x, y, c.width, c.height, src.Dc(), 0, 0, 37, 23, SRCCOPY));
       EXPECT_EQ(dst.Get().bytes, expected.bytes) << c.tool << " mode " << mode;
     }
   }

@@ -33,8 +33,8 @@ class TextCanvas {
   TextCanvas(const TextCanvas&) = delete;
   TextCanvas& operator=(const TextCanvas&) = delete;
 
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  HDC Dc() const { return dc_; }
+  HBITMAP Bitmap() const { return bitmap_; }
   void Clear() { PatBlt(dc_, 0, 0, width_, height_, WHITENESS); }
 
   std::vector<uint8_t> Bits() const {
@@ -101,30 +101,30 @@ bool SameRect(const RECT& a, const RECT& b) {
 TEST_F(TextTest, ExtentIsTheSumOfTheCharacterWidths) {
   TextCanvas canvas(64, 32, arial_);
   int widths[256] = {};
-  ASSERT_TRUE(GetCharWidth(canvas.dc(), 0, 255, widths));
+  ASSERT_TRUE(GetCharWidth(canvas.Dc(), 0, 255, widths));
   const std::string text = "Fax \x80 W\xE9lt!";  // Windows-1252: euro sign, e acute
   int sum = 0;
   for (const char c : text) sum += widths[static_cast<BYTE>(c)];
-  const DWORD extent = GetTextExtent(canvas.dc(), text.c_str(), static_cast<int>(text.size()));
+  const DWORD extent = GetTextExtent(canvas.Dc(), text.c_str(), static_cast<int>(text.size()));
   EXPECT_EQ(LOWORD(extent), sum);
   EXPECT_EQ(HIWORD(extent), 16);
   EXPECT_GT(widths[0x80], 0);
   EXPECT_NE(widths['W'], widths['i']);  // proportional
 
   SIZE size{};
-  EXPECT_TRUE(GetTextExtentPoint(canvas.dc(), "ab", 2, &size));
+  EXPECT_TRUE(GetTextExtentPoint(canvas.Dc(), "ab", 2, &size));
   EXPECT_EQ(size.cx, widths['a'] + widths['b']);
   // A count beyond the text stops at its end; no text, no extent.
-  EXPECT_EQ(LOWORD(GetTextExtent(canvas.dc(), "ab", 1000)), size.cx);
-  EXPECT_EQ(GetTextExtent(canvas.dc(), nullptr, 3), 0u);
+  EXPECT_EQ(LOWORD(GetTextExtent(canvas.Dc(), "ab", 1000)), size.cx);
+  EXPECT_EQ(GetTextExtent(canvas.Dc(), nullptr, 3), 0u);
   EXPECT_EQ(GetTextExtent(0, "ab", 2), 0u);
-  EXPECT_FALSE(GetTextExtentPoint(canvas.dc(), "ab", 2, nullptr));
-  EXPECT_EQ(LOWORD(GetTextExtent(canvas.dc(), "ab", 0)), 0);
+  EXPECT_FALSE(GetTextExtentPoint(canvas.Dc(), "ab", 2, nullptr));
+  EXPECT_EQ(LOWORD(GetTextExtent(canvas.Dc(), "ab", 0)), 0);
 }
 
 TEST_F(TextTest, TextOutDrawsInsideItsCell) {
   TextCanvas canvas(200, 40, courier_);
-  ASSERT_TRUE(TextOut(canvas.dc(), 10, 5, "Hello, fax", 10));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 10, 5, "Hello, fax", 10));
   const RECT ink = canvas.InkBox();
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 10 + 10 * 12);
@@ -133,20 +133,20 @@ TEST_F(TextTest, TextOutDrawsInsideItsCell) {
   EXPECT_GT(ink.right - ink.left, 8 * 12);
 
   // Opaque background: the cell is painted in the background colour.
-  SetBkColor(canvas.dc(), RGB(0, 0, 0));
-  SetTextColor(canvas.dc(), RGB(255, 255, 255));
+  SetBkColor(canvas.Dc(), RGB(0, 0, 0));
+  SetTextColor(canvas.Dc(), RGB(255, 255, 255));
   canvas.Clear();
-  ASSERT_TRUE(TextOut(canvas.dc(), 10, 5, "ab", 2));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 10, 5, "ab", 2));
   EXPECT_TRUE(SameRect(canvas.InkBox(), RECT{10, 5, 34, 19}));
   // Transparent: only the glyphs.
-  SetBkMode(canvas.dc(), TRANSPARENT);
+  SetBkMode(canvas.Dc(), TRANSPARENT);
   canvas.Clear();
-  ASSERT_TRUE(TextOut(canvas.dc(), 10, 5, "ab", 2));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 10, 5, "ab", 2));
   EXPECT_TRUE(SameRect(canvas.InkBox(), RECT{0, 0, 0, 0}));  // white on white
 
-  EXPECT_FALSE(TextOut(canvas.dc(), 0, 0, nullptr, 2));
+  EXPECT_FALSE(TextOut(canvas.Dc(), 0, 0, nullptr, 2));
   EXPECT_FALSE(TextOut(0, 0, 0, "ab", 2));
-  EXPECT_TRUE(TextOut(canvas.dc(), -500, -500, "far away", 8));  // clipped, no harm
+  EXPECT_TRUE(TextOut(canvas.Dc(), -500, -500, "far away", 8));  // clipped, no harm
 
   // The screen takes text too.
   const HDC screen = GetDC(0);
@@ -157,9 +157,9 @@ TEST_F(TextTest, TextOutDrawsInsideItsCell) {
 TEST_F(TextTest, AlignmentMovesTheCellToTheReferencePoint) {
   TextCanvas canvas(160, 60, courier_);
   TEXTMETRIC metrics{};
-  GetTextMetrics(canvas.dc(), &metrics);
+  GetTextMetrics(canvas.Dc(), &metrics);
   const char* text = "Page 01";  // 7 * 12 = 84 pixels
-  ASSERT_TRUE(TextOut(canvas.dc(), 20, 10, text, 7));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 20, 10, text, 7));
   const auto expected = canvas.Bits();
   struct Case {
     UINT align;
@@ -176,34 +176,34 @@ TEST_F(TextTest, AlignmentMovesTheCellToTheReferencePoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.align);
     canvas.Clear();
-    EXPECT_EQ(SetTextAlign(canvas.dc(), c.align), GetTextAlign(canvas.dc()));
-    EXPECT_EQ(GetTextAlign(canvas.dc()), c.align);
-    ASSERT_TRUE(TextOut(canvas.dc(), c.x, c.y, text, 7));
+    EXPECT_EQ(SetTextAlign(canvas.Dc(), c.align), GetTextAlign(canvas.Dc()));
+    EXPECT_EQ(GetTextAlign(canvas.Dc()), c.align);
+    ASSERT_TRUE(TextOut(canvas.Dc(), c.x, c.y, text, 7));
     EXPECT_EQ(canvas.Bits(), expected);
   }
   // TA_UPDATECP: drawn at the current position, which moves past the text.
   canvas.Clear();
-  SetTextAlign(canvas.dc(), TA_UPDATECP);
-  MoveTo(canvas.dc(), 20, 10);
-  ASSERT_TRUE(TextOut(canvas.dc(), 0, 0, "Page", 4));
-  ASSERT_TRUE(TextOut(canvas.dc(), 0, 0, " 01", 3));
+  SetTextAlign(canvas.Dc(), TA_UPDATECP);
+  MoveTo(canvas.Dc(), 20, 10);
+  ASSERT_TRUE(TextOut(canvas.Dc(), 0, 0, "Page", 4));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 0, 0, " 01", 3));
   EXPECT_EQ(canvas.Bits(), expected);
-  EXPECT_EQ(GetCurrentPosition(canvas.dc()), MAKELONG(20 + 84, 10));
+  EXPECT_EQ(GetCurrentPosition(canvas.Dc()), MAKELONG(20 + 84, 10));
 }
 
 TEST_F(TextTest, TextFollowsTheMappingAndTheClipRegion) {
   TextCanvas canvas(160, 40, courier_);
-  ASSERT_TRUE(TextOut(canvas.dc(), 30, 12, "WWWW", 4));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 30, 12, "WWWW", 4));
   const auto direct = canvas.Bits();
   canvas.Clear();
-  SetViewportOrg(canvas.dc(), 10, 2);
-  ASSERT_TRUE(TextOut(canvas.dc(), 20, 10, "WWWW", 4));
+  SetViewportOrg(canvas.Dc(), 10, 2);
+  ASSERT_TRUE(TextOut(canvas.Dc(), 20, 10, "WWWW", 4));
   EXPECT_EQ(canvas.Bits(), direct);
 
-  SetViewportOrg(canvas.dc(), 0, 0);
+  SetViewportOrg(canvas.Dc(), 0, 0);
   canvas.Clear();
-  IntersectClipRect(canvas.dc(), 0, 0, 54, 40);  // two characters and a half
-  ASSERT_TRUE(TextOut(canvas.dc(), 30, 12, "WWWW", 4));
+  IntersectClipRect(canvas.Dc(), 0, 0, 54, 40);  // two characters and a half
+  ASSERT_TRUE(TextOut(canvas.Dc(), 30, 12, "WWWW", 4));
   const RECT ink = canvas.InkBox();
   EXPECT_LE(ink.right, 54);
   EXPECT_GE(ink.right, 50);
@@ -211,11 +211,11 @@ TEST_F(TextTest, TextFollowsTheMappingAndTheClipRegion) {
 
 TEST_F(TextTest, TextColoursOnAColourBitmap) {
   TextCanvas canvas(60, 20, courier_, 24);
-  SetTextColor(canvas.dc(), RGB(200, 0, 0));
-  SetBkColor(canvas.dc(), RGB(0, 0, 150));
-  ASSERT_TRUE(TextOut(canvas.dc(), 5, 3, "Ab", 2));
+  SetTextColor(canvas.Dc(), RGB(200, 0, 0));
+  SetBkColor(canvas.Dc(), RGB(0, 0, 150));
+  ASSERT_TRUE(TextOut(canvas.Dc(), 5, 3, "Ab", 2));
   std::vector<uint8_t> bits(static_cast<size_t>(60 * 3) * 20);
-  ASSERT_EQ(GetBitmapBits(canvas.bitmap(), static_cast<LONG>(bits.size()), bits.data()),
+  ASSERT_EQ(GetBitmapBits(canvas.Bitmap(), static_cast<LONG>(bits.size()), bits.data()),
             static_cast<LONG>(bits.size()));
   int red = 0;
   int blue = 0;
@@ -269,22 +269,22 @@ TEST_F(TextTest, DrawTextLaysOutLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     RECT rect{10, 20, 10 + c.width, 30};
-    const int height = DrawText(canvas.dc(), c.text, -1, &rect, c.format | DT_CALCRECT);
+    const int height = DrawText(canvas.Dc(), c.text, -1, &rect, c.format | DT_CALCRECT);
     EXPECT_EQ(height, 14 * c.lines);
     EXPECT_TRUE(SameRect(rect, RECT{10, 20, 10 + 12 * c.widest, 20 + 14 * c.lines}));
     // Drawing gives the same height and leaves the rectangle alone.
     RECT drawn{10, 20, 10 + c.width, 190};
-    EXPECT_EQ(DrawText(canvas.dc(), c.text, -1, &drawn, c.format | DT_NOCLIP), 14 * c.lines);
+    EXPECT_EQ(DrawText(canvas.Dc(), c.text, -1, &drawn, c.format | DT_NOCLIP), 14 * c.lines);
     EXPECT_EQ(drawn.bottom, 190);
   }
   RECT rect{0, 0, 100, 100};
-  EXPECT_EQ(DrawText(canvas.dc(), "abcdef", 3, &rect, DT_CALCRECT), 14);
+  EXPECT_EQ(DrawText(canvas.Dc(), "abcdef", 3, &rect, DT_CALCRECT), 14);
   EXPECT_EQ(rect.right, 36);
   rect = RECT{0, 0, 100, 100};
-  EXPECT_EQ(DrawText(canvas.dc(), "abc", 99, &rect, DT_CALCRECT), 14);  // stops at the end
+  EXPECT_EQ(DrawText(canvas.Dc(), "abc", 99, &rect, DT_CALCRECT), 14);  // stops at the end
   EXPECT_EQ(rect.right, 36);
-  EXPECT_EQ(DrawText(canvas.dc(), nullptr, -1, &rect, 0), 0);
-  EXPECT_EQ(DrawText(canvas.dc(), "abc", -1, nullptr, 0), 0);
+  EXPECT_EQ(DrawText(canvas.Dc(), nullptr, -1, &rect, 0), 0);
+  EXPECT_EQ(DrawText(canvas.Dc(), "abc", -1, nullptr, 0), 0);
   EXPECT_EQ(DrawText(0, "abc", -1, &rect, 0), 0);
 }
 
@@ -307,35 +307,35 @@ TEST_F(TextTest, DrawTextPlacesLinesInTheRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     canvas.Clear();
-    TextOut(canvas.dc(), c.x, c.y, "abcd", 4);
+    TextOut(canvas.Dc(), c.x, c.y, "abcd", 4);
     const auto expected = canvas.Bits();
     canvas.Clear();
     RECT rect{20, 10, 140, 70};
-    EXPECT_EQ(DrawText(canvas.dc(), "abcd", 4, &rect, c.format), c.result);
+    EXPECT_EQ(DrawText(canvas.Dc(), "abcd", 4, &rect, c.format), c.result);
     EXPECT_EQ(canvas.Bits(), expected);
   }
 }
 
 TEST_F(TextTest, TabStopsOfTheirOwnWidth) {
   TextCanvas canvas(200, 20, courier_);
-  TextOut(canvas.dc(), 0, 0, "a", 1);
-  TextOut(canvas.dc(), 36, 0, "b", 1);  // stops every 3 characters of 12 pixels
-  TextOut(canvas.dc(), 72, 0, "c", 1);
+  TextOut(canvas.Dc(), 0, 0, "a", 1);
+  TextOut(canvas.Dc(), 36, 0, "b", 1);  // stops every 3 characters of 12 pixels
+  TextOut(canvas.Dc(), 72, 0, "c", 1);
   const auto expected = canvas.Bits();
   canvas.Clear();
   RECT rect{0, 0, 200, 20};
   // The high byte is the stop's width, so 3 << 8 is not DT_NOCLIP | DT_EXTERNALLEADING.
-  EXPECT_EQ(DrawText(canvas.dc(), "a\tb\tc", -1, &rect, DT_EXPANDTABS | DT_TABSTOP | (3 << 8)), 14);
+  EXPECT_EQ(DrawText(canvas.Dc(), "a\tb\tc", -1, &rect, DT_EXPANDTABS | DT_TABSTOP | (3 << 8)), 14);
   EXPECT_EQ(canvas.Bits(), expected);
 }
 
 TEST_F(TextTest, PrefixUnderlinesTheMarkedCharacter) {
   TextCanvas canvas(100, 30, courier_);
   RECT rect{0, 0, 100, 30};
-  DrawText(canvas.dc(), "&File", -1, &rect, 0);
+  DrawText(canvas.Dc(), "&File", -1, &rect, 0);
   const auto marked = canvas.Bits();
   canvas.Clear();
-  DrawText(canvas.dc(), "File", -1, &rect, 0);
+  DrawText(canvas.Dc(), "File", -1, &rect, 0);
   const auto plain = canvas.Bits();
   // The two differ only in a line below the first character's cell.
   int extra = 0;
@@ -352,23 +352,23 @@ TEST_F(TextTest, PrefixUnderlinesTheMarkedCharacter) {
   EXPECT_GE(extra, 6);
   // "&&" shows one ampersand and underlines nothing.
   canvas.Clear();
-  DrawText(canvas.dc(), "A&&B", -1, &rect, 0);
+  DrawText(canvas.Dc(), "A&&B", -1, &rect, 0);
   const auto doubled = canvas.Bits();
   canvas.Clear();
-  DrawText(canvas.dc(), "A&B", -1, &rect, DT_NOPREFIX);
+  DrawText(canvas.Dc(), "A&B", -1, &rect, DT_NOPREFIX);
   EXPECT_EQ(doubled, canvas.Bits());
 }
 
 TEST_F(TextTest, DrawTextClipsToItsRectangleUnlessTold) {
   TextCanvas canvas(200, 40, courier_);
   RECT rect{10, 5, 40, 15};
-  DrawText(canvas.dc(), "WyWyWy", -1, &rect, DT_SINGLELINE);
+  DrawText(canvas.Dc(), "WyWyWy", -1, &rect, DT_SINGLELINE);
   RECT ink = canvas.InkBox();
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 40);
   EXPECT_LE(ink.bottom, 15);
   canvas.Clear();
-  DrawText(canvas.dc(), "WyWyWy", -1, &rect, DT_SINGLELINE | DT_NOCLIP);
+  DrawText(canvas.Dc(), "WyWyWy", -1, &rect, DT_SINGLELINE | DT_NOCLIP);
   ink = canvas.InkBox();
   EXPECT_GT(ink.right, 60);
   EXPECT_GT(ink.bottom, 15);
@@ -385,7 +385,7 @@ TEST_F(TextTest, HeaderLineFitsItsBitmap) {
                 "09:05", 1, 2);
   const int length = static_cast<int>(std::strlen(header));
   RECT rect{50, 0, 1728, 14};
-  EXPECT_EQ(DrawText(canvas.dc(), header, -1, &rect, DT_NOPREFIX | DT_WORDBREAK), 14);
+  EXPECT_EQ(DrawText(canvas.Dc(), header, -1, &rect, DT_NOPREFIX | DT_WORDBREAK), 14);
   const RECT ink = canvas.InkBox();
   EXPECT_GE(ink.left, 50 + 7 * 12);
   EXPECT_LE(ink.right, 1728);
@@ -396,29 +396,29 @@ TEST_F(TextTest, HeaderLineFitsItsBitmap) {
 TEST_F(TextTest, FontSizesAreLogicalUnderAScalingMapping) {
   const HFONT big = MakeFont(28, 24, "Courier New");  // the 14x12 font at twice the size
   TextCanvas direct(200, 80, big);
-  ASSERT_TRUE(TextOut(direct.dc(), 20, 10, "Fax 7", 5));
+  ASSERT_TRUE(TextOut(direct.Dc(), 20, 10, "Fax 7", 5));
   SIZE bigExtent{};
-  ASSERT_TRUE(GetTextExtentPoint(direct.dc(), "Fax 7", 5, &bigExtent));
+  ASSERT_TRUE(GetTextExtentPoint(direct.Dc(), "Fax 7", 5, &bigExtent));
 
   TextCanvas scaled(200, 80, courier_);
-  SetMapMode(scaled.dc(), MM_ANISOTROPIC);
-  SetWindowExt(scaled.dc(), 1, 1);
-  SetViewportExt(scaled.dc(), 2, 2);
-  ASSERT_TRUE(TextOut(scaled.dc(), 10, 5, "Fax 7", 5));
+  SetMapMode(scaled.Dc(), MM_ANISOTROPIC);
+  SetWindowExt(scaled.Dc(), 1, 1);
+  SetViewportExt(scaled.Dc(), 2, 2);
+  ASSERT_TRUE(TextOut(scaled.Dc(), 10, 5, "Fax 7", 5));
   EXPECT_EQ(scaled.Bits(), direct.Bits());
 
   // Measures come back in logical units: half the device pixels.
   SIZE extent{};
-  ASSERT_TRUE(GetTextExtentPoint(scaled.dc(), "Fax 7", 5, &extent));
+  ASSERT_TRUE(GetTextExtentPoint(scaled.Dc(), "Fax 7", 5, &extent));
   EXPECT_EQ(extent.cx, bigExtent.cx / 2);
   EXPECT_EQ(extent.cx, 5 * 12);
   EXPECT_EQ(extent.cy, bigExtent.cy / 2);
-  EXPECT_EQ(LOWORD(GetTextExtent(scaled.dc(), "Fax 7", 5)), extent.cx);
+  EXPECT_EQ(LOWORD(GetTextExtent(scaled.Dc(), "Fax 7", 5)), extent.cx);
   int width = 0;
-  ASSERT_TRUE(GetCharWidth(scaled.dc(), 'W', 'W', &width));
+  ASSERT_TRUE(GetCharWidth(scaled.Dc(), 'W', 'W', &width));
   EXPECT_EQ(width, 12);
   TEXTMETRIC metrics{};
-  ASSERT_TRUE(GetTextMetrics(scaled.dc(), &metrics));
+  ASSERT_TRUE(GetTextMetrics(scaled.Dc(), &metrics));
   EXPECT_EQ(metrics.tmAveCharWidth, 12);
   EXPECT_EQ(metrics.tmHeight, extent.cy);
 
@@ -426,17 +426,17 @@ TEST_F(TextTest, FontSizesAreLogicalUnderAScalingMapping) {
   // logical units too.
   scaled.Clear();
   RECT rect{10, 5, 90, 35};
-  EXPECT_EQ(DrawText(scaled.dc(), "Fax 7", -1, &rect, DT_LEFT), extent.cy);
+  EXPECT_EQ(DrawText(scaled.Dc(), "Fax 7", -1, &rect, DT_LEFT), extent.cy);
   EXPECT_EQ(scaled.Bits(), direct.Bits());
   RECT measured{0, 0, 1000, 0};
-  DrawText(scaled.dc(), "Fax 7", -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+  DrawText(scaled.Dc(), "Fax 7", -1, &measured, DT_CALCRECT | DT_SINGLELINE);
   EXPECT_EQ(measured.right, extent.cx);
   EXPECT_EQ(measured.bottom, extent.cy);
 
-  SetMapMode(scaled.dc(), MM_TEXT);
-  ASSERT_TRUE(GetTextExtentPoint(scaled.dc(), "Fax 7", 5, &extent));
+  SetMapMode(scaled.Dc(), MM_TEXT);
+  ASSERT_TRUE(GetTextExtentPoint(scaled.Dc(), "Fax 7", 5, &extent));
   EXPECT_EQ(extent.cx, 5 * 12);
-  SelectObject(direct.dc(), GetStockObject(SYSTEM_FONT));
+  SelectObject(direct.Dc(), GetStockObject(SYSTEM_FONT));
   DeleteObject(big);
 }
 
