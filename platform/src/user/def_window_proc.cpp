@@ -256,6 +256,35 @@ using namespace orvanta::detail;
 
 namespace {
 
+void SetText(HWND handle, Window& window, LPARAM lParam) {
+  window.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+  window.ncPaint = true;
+  // A caption shows the new text at once, as the frame is not otherwise
+  // redrawn until the client area next needs painting.
+  if ((window.style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(window)) {
+    window.ncPaint = false;
+    SendToWindow(handle, WM_NCPAINT, 1, 0);
+  }
+}
+
+// The keys the system acts on: Alt alone and with a letter, Alt+F4, F10.
+void SystemKey(HWND handle, UINT message, WPARAM key, LPARAM lParam) {
+  const HWND top = TopLevelOf(handle);
+  const bool alt = (lParam & (1L << 29)) != 0;
+  if (message == WM_SYSCHAR) {
+    // Alt with a letter opens the bar item it marks.
+    if (alt && key != 0) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(key));
+    return;
+  }
+  NoteSystemKey(top, message, key);
+  if (message != WM_SYSKEYDOWN) return;
+  if (key == VK_F4 && alt) {
+    if (CloseAllowed(top)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (key == VK_F10) {
+    SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+}
+
 LRESULT DefaultProcessing(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr) return 0;
@@ -272,36 +301,15 @@ LRESULT DefaultProcessing(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_NCHITTEST: return DefaultHitTest(*window, PointOf(lParam));
-    case WM_SETTEXT:
-      window->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      window->ncPaint = true;
-      // A caption shows the new text at once, as the frame is not otherwise
-      // redrawn until the client area next needs painting.
-      if ((window->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(*window)) {
-        window->ncPaint = false;
-        SendToWindow(handle, WM_NCPAINT, 1, 0);
-      }
-      return TRUE;
+    case WM_SETTEXT: SetText(handle, *window, lParam); return TRUE;
     case WM_GETTEXT: return GetText(*window, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_SYSCOMMAND: return SystemCommand(handle, wParam, lParam);
     case WM_SYSKEYDOWN:
-      NoteSystemKey(TopLevelOf(handle), message, wParam);
-      if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) {
-        if (CloseAllowed(TopLevelOf(handle)))
-          SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (wParam == VK_F10) {
-        SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYUP: NoteSystemKey(TopLevelOf(handle), message, wParam); return 0;
-    case WM_SYSCHAR:
-      // Alt with a letter opens the bar item it marks.
-      if ((lParam & (1L << 29)) != 0 && wParam != 0)
-        SendMessage(TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
-      return 0;
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: SystemKey(handle, message, wParam, lParam); return 0;
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND: return EraseBackground(*window, static_cast<HDC>(wParam));
     case WM_PAINT: {
