@@ -23,7 +23,13 @@ int LinesOf(const std::string& text) {
 void CALLBACK ThrowingTimer(HWND, UINT, UINT, DWORD) { throw std::runtime_error("timer"); }
 BOOL CALLBACK ThrowingEnumeration(HWND, LPARAM) { throw std::logic_error("enumeration"); }
 
-using ExceptionBoundaryTest = WindowTest;
+class ExceptionBoundaryTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    orvanta::testing::ReadDebugSetting();  // nothing reported yet
+  }
+};
 
 TEST_F(ExceptionBoundaryTest, AWindowProcedureThatThrowsAnswersZeroAndTheProgramGoesOn) {
   Answers() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
