@@ -16,6 +16,7 @@ using orvanta::testing::LiveGlobalBlocks;
 using orvanta::testing::OpenFileCount;
 
 TEST(ScopedGuards, FilesCloseOnceAtTheEndOfTheirScopeOrOfTheGuardTheyMovedTo) {
+  orvanta::SetSessionRoot("");  // the test's own, whatever an earlier test chose
   const std::string path = "C:\\SCOPED.TMP";
   const int open = OpenFileCount();
   {
