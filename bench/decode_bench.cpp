@@ -19,6 +19,7 @@
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_decoder.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void DecodeWithLibtiff(const std::string& path) {
 }
 
 void ReleaseLoadedPage() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.displayedBitmap != 0) DeleteObject(doc.displayedBitmap);
   doc.displayedBitmap = 0;
   if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
@@ -176,13 +177,13 @@ int main(int argc, char** argv) {
     const double decode = BestSeconds(options.repetitions, [&] {
       DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
     });
-    g_PrintingFlag = true;  // no run store: the bare decoding loop
+    g_ViewerState.printingFlag = true;  // no run store: the bare decoding loop
     const double bare = BestSeconds(options.repetitions, [&] {
       DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
     });
-    g_PrintingFlag = false;
+    g_ViewerState.printingFlag = false;
     const double load = BestSeconds(options.repetitions, [&] {
-      g_FaxDocument.fileKind = FILEKIND_TIFF;
+      g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
       if (LoadTiffPage(page.path.c_str(), 0, screen, 1) != 0) ReleaseLoadedPage();
     });
     std::printf("%-32s %9.1f %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", page.name.c_str(),

@@ -33,6 +33,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ double MedianMilliseconds(
 }
 
 void ReleaseLoadedPage() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.displayedBitmap != 0) DeleteObject(doc.displayedBitmap);
   doc.displayedBitmap = 0;
   if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
@@ -112,28 +113,28 @@ struct Figures {
 
 // Runs in the viewer's message loop once it waits for input.
 void Measure(const std::string& page, int repetitions, Figures& figures) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const HWND main = doc.mainWindow;
   const HWND image = doc.imageWindow;
   MoveWindow(main, 0, 0, 1024, 768, TRUE);
   UpdateWindow(main);
 
   figures.open = MedianMilliseconds(repetitions, [&] {
-    CommandLineRequest& request = g_CommandLineRequest;
+    CommandLineRequest& request = g_ViewerState.CommandLineRequest;
     request = CommandLineRequest{};
     request.hasFile = true;
     request.requestedKind = FILEKIND_TIFF;
     lstrcpyn(request.requestedFile, page.c_str(), sizeof request.requestedFile);
     SendMessage(main, WM_COMMAND, IDM_OPEN, 0);
   });
-  figures.painted =
-      doc.displayedBitmap != 0 && doc.viewMode == FitWidth && g_ImageWindow.snapshot != 0;
+  figures.painted = doc.displayedBitmap != 0 && doc.viewMode == FitWidth &&
+                    g_ViewerState.imageWindow.snapshot != 0;
   RECT client;
   GetClientRect(image, &client);
   figures.clientWidth = client.right;
   figures.clientHeight = client.bottom;
 
-  const auto invalidateAll = [&] { g_ImageWindow.snapshotUsable = false; };
+  const auto invalidateAll = [&] { g_ViewerState.imageWindow.snapshotUsable = false; };
   figures.paint = MedianMilliseconds(
       repetitions, [&] { PaintNow(image); }, invalidateAll);
   figures.invert =
@@ -144,8 +145,8 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
       repetitions, [&] { PaintNow(image); },
       [&] {
         doc.inverted = doc.inverted != 0 ? 0 : 1;
-        g_ImageWindow.invertPending = true;
-        g_ImageWindow.snapshotUsable = true;
+        g_ViewerState.imageWindow.invertPending = true;
+        g_ViewerState.imageWindow.snapshotUsable = true;
       });
   if (doc.inverted != 0) SendMessage(main, WM_COMMAND, IDM_INVERT, 0);
   figures.snapshot = MedianMilliseconds(repetitions, [&] { PaintNow(image); });
@@ -199,12 +200,12 @@ int main(int argc, char** argv) {
     if (measured) return false;
     measured = true;
     Measure(page, repetitions, figures);
-    PostMessage(g_FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
     return true;
   });
   orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
   char commandLine[] = "";
-  ViewerWinMain(g_hInstance, 0, commandLine, SW_SHOWNORMAL);
+  ViewerWinMain(g_ViewerState.instance, 0, commandLine, SW_SHOWNORMAL);
   orvanta::testing::SetIdleHook(nullptr);
   orvanta::testing::SetNoInputHandler(nullptr);
   fs::remove_all(dir);

@@ -29,6 +29,7 @@
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/imaging/rotation.h"
+#include "viewer/viewer_state.h"
 
 extern char** environ;
 
@@ -105,10 +106,10 @@ Picture DitheredPage() {
 // The picture of a bitmap described by the page's bitmap information with
 // the given size.
 Picture PictureOf(HBITMAP bitmap, int width, int height) {
-  auto* info = static_cast<BITMAPINFO*>(GlobalLock(g_FaxDocument.bitmapInfo));
+  auto* info = static_cast<BITMAPINFO*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
   BYTE copy[48];
   std::memcpy(copy, info, sizeof copy);
-  GlobalUnlock(g_FaxDocument.bitmapInfo);
+  GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo);
   auto* reading = reinterpret_cast<BITMAPINFO*>(copy);
   reading->bmiHeader.biWidth = width;
   reading->bmiHeader.biHeight = height;
@@ -164,7 +165,7 @@ bool Run(const std::string& command) {
 }
 
 void ReleasePage() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   for (HBITMAP& view : doc.rotatedViews) {
     if (view != 0) DeleteObject(view);
     view = 0;
@@ -216,20 +217,20 @@ int main(int argc, char** argv) {
       continue;
     }
     ReleasePage();
-    g_FaxDocument.fileKind = FILEKIND_TIFF;
-    g_FaxDocument.rotationState = ROTATION_NONE;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
     if (LoadTiffPage(tif.c_str(), 0, 0, 1) != 1) {
       std::fprintf(stderr, "rotation_bench: cannot load %s\n", tif.c_str());
       ok = false;
       continue;
     }
-    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+    g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
     // The page image as loaded (its last line blanked) is what pamflip turns.
     const std::string page = d + source.name + "-page.pbm";
-    WritePbm(page, PictureOf(g_FaxDocument.unrotatedBitmap, kWidth, kHeight));
+    WritePbm(page, PictureOf(g_ViewerState.FaxDocument.unrotatedBitmap, kWidth, kHeight));
 
     for (const Turn& turn : turns) {
-      HBITMAP& view = g_FaxDocument.rotatedViews[turn.index];
+      HBITMAP& view = g_ViewerState.FaxDocument.rotatedViews[turn.index];
       const std::string turned = d + source.name + turn.pamflip + ".pbm";
       // Taken in turns, so that both see the machine alike.
       std::vector<double> ourTimes;

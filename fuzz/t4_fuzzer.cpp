@@ -7,6 +7,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_decoder.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_nextLine = 0;
     DecodeT4Stream(path.c_str(), 0, run.lineCount, run.fillOrder, &CheckingSink);
   }
-  FreeRunStore(g_FaxDocument.runStore);
+  FreeRunStore(g_ViewerState.FaxDocument.runStore);
   orvanta::testing::ClearRecords();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/tiff_reader.h"
+#include "viewer/viewer_state.h"
 #include "win16/win16.h"
 
 namespace {
@@ -43,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ReleaseDocument(doc);
 
-  g_FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
   LoadTiffPage(path.c_str(), 0, 0, 1);
-  ReleaseDocument(g_FaxDocument);
+  ReleaseDocument(g_ViewerState.FaxDocument);
   orvanta::testing::ClearRecords();
   return 0;
 }

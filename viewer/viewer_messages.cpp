@@ -1,23 +1,27 @@
 #include "viewer/viewer_messages.h"
 
 #include "viewer/resources/string_table.h"
-
-HINSTANCE g_hInstance = 0;
-HWND g_hMainWnd = 0;
-char AppTitle[40] = "ZELTA View";
+#include "viewer/viewer_state.h"
 
 HINSTANCE RegisterViewerModule() {
-  if (g_hInstance == 0) {
-    g_hInstance = RegisterModule("ZELTA_VW", &kViewerResources);
-    if (LoadString(g_hInstance, IDS_APPTITLE, AppTitle, sizeof AppTitle) == 0)
-      lstrcpy(AppTitle, "ZELTA View");
+  ViewerState& state = g_ViewerState;
+  if (state.instance == 0) {
+    state.instance = RegisterModule("ZELTA_VW", &kViewerResources);
+    LoadAppTitle();
   }
-  return g_hInstance;
+  return state.instance;
+}
+
+void LoadAppTitle() {
+  ViewerState& state = g_ViewerState;
+  if (LoadString(state.instance, IDS_APPTITLE, state.AppTitle, sizeof state.AppTitle) == 0)
+    lstrcpy(state.AppTitle, "ZELTA View");
 }
 
 int ShowViewerMessage(int id, HWND owner) {
   char text[MESSAGE_BUFFER_SIZE];
+  const ViewerState& state = g_ViewerState;
   RegisterViewerModule();
-  if (LoadString(g_hInstance, static_cast<UINT>(id), text, sizeof text) == 0) text[0] = '\0';
-  return MessageBox(owner != 0 ? owner : g_hMainWnd, text, AppTitle, MB_OK);
+  if (LoadString(state.instance, static_cast<UINT>(id), text, sizeof text) == 0) text[0] = '\0';
+  return MessageBox(owner != 0 ? owner : state.mainWindow, text, state.AppTitle, MB_OK);
 }

@@ -6,12 +6,12 @@
 
 constexpr int MESSAGE_BUFFER_SIZE = 300;
 
-extern HINSTANCE g_hInstance;
-extern HWND g_hMainWnd;
-extern char AppTitle[];
-
-// Registers the viewer's resources once; the instance handle of the viewer.
+// Registers the viewer's resources once; the instance handle of the viewer,
+// remembered in the run's state (with AppTitle) when it has none yet.
 HINSTANCE RegisterViewerModule();
+
+// Reads AppTitle from the string table, or gives it its built-in text.
+void LoadAppTitle();
 
 // Shows string `id` in an OK message box owned by `owner` (0: the main
 // window). The box's result.

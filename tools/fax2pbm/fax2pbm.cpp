@@ -27,6 +27,7 @@
 #include "viewer/formats/raw_t4.h"
 #include "viewer/formats/tiff_reader.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 #include "win16/win16.h"
 
 namespace {
@@ -211,7 +212,7 @@ int RunInfo(const std::string& file) {
 }
 
 int RunPage(const Options& options) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.fileKind = FILEKIND_TIFF;
   const std::string& file = options.files[0];
   const int loaded = LoadTiffPage(file.c_str(), 0, 0, static_cast<int>(options.page));
@@ -221,7 +222,7 @@ int RunPage(const Options& options) {
 }
 
 int RunRaw(const Options& options) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.fileKind = FILEKIND_RAW_FIRST;
   RawT4Dimensions dimensions;
   dimensions.width = static_cast<WORD>(options.width);

@@ -77,6 +77,3 @@ struct FaxDocument {
 inline bool ShownInverted(const FaxDocument& document) {
   return (document.inverted != 0) != (document.photometric != 0);
 }
-
-// The one document of the viewer.
-extern FaxDocument g_FaxDocument;

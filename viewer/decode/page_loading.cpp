@@ -8,8 +8,7 @@
 #include "viewer/formats/tiff_reader.h"
 #include "viewer/resources/string_table.h"
 #include "viewer/viewer_messages.h"
-
-PageLoadContext g_PageLoadContext;
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ static_assert(BITBUF_BYTES == 512, "a blank row is as long as the longest line")
 // Writes one 1-bit line into a scan line (counted from the bottom) of the
 // bitmap being filled; scan lines outside it are skipped.
 void WriteScanLine(LONG scanLine, const BYTE* bits) {
-  const PageLoadContext& load = g_PageLoadContext;
+  const PageLoadContext& load = g_ViewerState.PageLoadContext;
   if (load.info == nullptr || scanLine < 0 || scanLine >= load.info->bmiHeader.biHeight) return;
   SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(scanLine), 1, bits, load.info,
             DIB_RGB_COLORS);
@@ -35,7 +34,7 @@ void WriteScanLine(LONG scanLine, const BYTE* bits) {
 // Writes one line into two scan lines, `first` and the one above it, with
 // one transfer where both lie in the bitmap.
 void WriteScanLineTwice(LONG first, const BYTE* bits) {
-  const PageLoadContext& load = g_PageLoadContext;
+  const PageLoadContext& load = g_ViewerState.PageLoadContext;
   if (load.info == nullptr) return;
   const BITMAPINFOHEADER& header = load.info->bmiHeader;
   const auto stride =
@@ -79,7 +78,7 @@ bool PageFitsLineBuffer(LONG width, LONG height) {
 }
 
 int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
-  const int16_t kind = g_FaxDocument.fileKind;
+  const int16_t kind = g_ViewerState.FaxDocument.fileKind;
   if (kind == FILEKIND_TIFF) return LoadTiffPage(path, owner, displayDC, 1);
   // A raw file's dimensions are asked for first.
   if (kind >= FILEKIND_RAW_FIRST && kind <= FILEKIND_RAW_LAST)
@@ -88,8 +87,8 @@ int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
 }
 
 int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
-  FaxDocument& doc = g_FaxDocument;
-  PageLoadContext& load = g_PageLoadContext;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  PageLoadContext& load = g_ViewerState.PageLoadContext;
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
   load = PageLoadContext{};
 
@@ -141,7 +140,8 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   load.memoryDC = memoryDC;
   load.bitmap = bitmap;
   load.info = info;
-  const FARPROC sink = MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_hInstance);
+  const FARPROC sink =
+      MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
   if (!DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink))) {
@@ -176,12 +176,12 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
 }
 
 int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
-  PageLoadContext& load = g_PageLoadContext;
+  PageLoadContext& load = g_ViewerState.PageLoadContext;
   load.lastLine = lineNumber;
   // Line 0 is the empty line before the page's first EOL.
   if (lineNumber == 0 || load.info == nullptr) return 0;
   const LONG height = load.info->bmiHeader.biHeight;
-  if (g_FaxDocument.highResolution != 0) {
+  if (g_ViewerState.FaxDocument.highResolution != 0) {
     WriteScanLine(height - lineNumber, bits);
   } else {
     WriteScanLineTwice(height - 2 * lineNumber, bits);
@@ -190,7 +190,7 @@ int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
 }
 
 int CALLBACK FLUSHCCITTLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
-  PageLoadContext& load = g_PageLoadContext;
+  PageLoadContext& load = g_ViewerState.PageLoadContext;
   load.lastLine = lineNumber;
   if (load.info == nullptr) return 0;
   WriteScanLine(load.info->bmiHeader.biHeight - lineNumber - 1, bits);
@@ -198,7 +198,7 @@ int CALLBACK FLUSHCCITTLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
 }
 
 void FreeRotatedViews() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   for (HBITMAP& view : doc.rotatedViews) {
     if (view != 0 && view != doc.displayedBitmap) {
       DeleteObject(view);

@@ -23,7 +23,6 @@ struct PageLoadContext {
   const BITMAPINFO* info = nullptr;  // describes it; locked during the load
   WORD lastLine = 0;                 // the number of the last line a sink received
 };
-extern PageLoadContext g_PageLoadContext;
 
 // Whether a page bitmap of this size can be filled from the decoder's
 // lines: 1 to 4096 pixels wide (a line is 512 bytes) and 1 to 32767 rows.

@@ -7,8 +7,7 @@
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_line_decoder.h"
 #include "viewer/viewer_messages.h"
-
-bool g_PrintingFlag = false;
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ class OpenedFile {
 };
 
 void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
-  MessageBox(g_hMainWnd, text, caption, MB_OK);
+  MessageBox(g_ViewerState.mainWindow, text, caption, MB_OK);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
 int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
                    WORD fillOrder, LINESINK sink) {
   // Without a store the page still decodes; only the turns lack their runs.
-  if (!g_PrintingFlag) ResetRunStore(g_FaxDocument.runStore);
+  if (!g_ViewerState.printingFlag) ResetRunStore(g_ViewerState.FaxDocument.runStore);
 
   if (path == nullptr || path[0] == '\0') {
     ShowDecoderMessage(
@@ -95,7 +94,7 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
   CodedDataReader reader(file.Handle(), ranges);
   const DecodeBuffers buffers{coded.As<BYTE>(), runs.As<int16_t>(), line.As<BYTE>()};
   const int result =
-      DecodeLines(reader, buffers, lineCount, fillOrder, sink, g_FaxDocument.runStore);
+      DecodeLines(reader, buffers, lineCount, fillOrder, sink, g_ViewerState.FaxDocument.runStore);
   if (result != 0) {
     char text[64];
     std::snprintf(text, sizeof text,

@@ -25,10 +25,6 @@ struct CodedRange {
   uint32_t length;
 };
 
-// Set while a print job decodes pages for the printer: the run store is
-// then neither reset nor appended to.
-extern bool g_PrintingFlag;
-
 extern const BYTE BitReverseTable[256];
 
 // Decodes lineCount lines (numbers 0 .. lineCount - 1) of the coded data at

@@ -6,6 +6,7 @@
 
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_window_tables.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ class LineInProgress {
       writer_.Finish();
       sink_(line_, number, 0, 0);
     }
-    if (!g_PrintingFlag) AppendRuns(store_, runs_, static_cast<uint32_t>(entry_));
+    if (!g_ViewerState.printingFlag) AppendRuns(store_, runs_, static_cast<uint32_t>(entry_));
     return result;
   }
 

@@ -7,14 +7,7 @@
 #include "viewer/formats/ask_dims_dialog.h"
 #include "viewer/resources/string_table.h"
 #include "viewer/viewer_messages.h"
-
-RawT4Parameters g_RawT4Parameters = {
-    {sizeof(BITMAPINFOHEADER), 0, 0, 1, 1, BI_RGB, 0, 0, 0, 2, 2},
-    {{0, 0, 0, 0}, {255, 255, 255, 0}},
-    0,
-    1,
-    {'I', 'I'},
-};
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -22,13 +15,13 @@ constexpr int IDS_RAW_LOAD_FAILED = 460;
 constexpr DWORD BITMAPINFO_BYTES = 48;
 
 const BITMAPINFO* RawBitmapInfo() {
-  return reinterpret_cast<const BITMAPINFO*>(&g_RawT4Parameters.header);
+  return reinterpret_cast<const BITMAPINFO*>(&g_ViewerState.RawT4Parameters.header);
 }
 
 }  // namespace
 
 void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
-  RawT4Parameters& raw = g_RawT4Parameters;
+  RawT4Parameters& raw = g_ViewerState.RawT4Parameters;
   raw.fillOrder = dimensions.fillOrder;
   raw.byteOrder[0] = raw.byteOrder[1] = dimensions.reverseByte ? 'M' : 'I';
   raw.offset = dimensions.offset;
@@ -38,9 +31,9 @@ void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
 
 HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
   if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
-  FaxDocument& doc = g_FaxDocument;
-  RawT4Parameters& raw = g_RawT4Parameters;
-  PageLoadContext& load = g_PageLoadContext;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  RawT4Parameters& raw = g_ViewerState.RawT4Parameters;
+  PageLoadContext& load = g_ViewerState.PageLoadContext;
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
 
   HBITMAP bitmap = 0;
@@ -58,7 +51,7 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
         SetDIBits(memoryDC, bitmap, static_cast<UINT>(row), 1, BlankRow00.data(), RawBitmapInfo(),
                   DIB_RGB_COLORS);
       const FARPROC sink =
-          MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_hInstance);
+          MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_ViewerState.instance);
       if (!DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
                           raw.fillOrder, reinterpret_cast<LINESINK>(sink))) {
         DeleteObject(bitmap);
@@ -108,9 +101,10 @@ HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensio
 HBITMAP LoadRawT4File(LPCSTR path, int16_t kind) {
   if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
   const HWND active = GetActiveWindow();
-  const FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&ASKDIMSDLG), g_hInstance);
+  const FARPROC procedure =
+      MakeProcInstance(reinterpret_cast<FARPROC>(&ASKDIMSDLG), g_ViewerState.instance);
   const int answer =
-      DialogBox(g_hInstance, "AskDimsDlg", active, reinterpret_cast<DLGPROC>(procedure));
+      DialogBox(g_ViewerState.instance, "AskDimsDlg", active, reinterpret_cast<DLGPROC>(procedure));
   FreeProcInstance(procedure);
   if (answer != 1) return 0;
   const HDC displayDC = GetDC(active);

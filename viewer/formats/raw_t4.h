@@ -10,15 +10,14 @@ constexpr WORD RAW_DEFAULT_HEIGHT = 1000;
 
 // The raw file parameters: one set for the program, kept between files.
 struct RawT4Parameters {
-  BITMAPINFOHEADER header;  // width and height as last stated
-  RGBQUAD colours[2];       // black, white
-  LONG offset;              // where decoding starts; 0 after every load attempt
-  WORD fillOrder;           // 1: most significant bit of each byte first; 2: reversed
-  char byteOrder[2];        // "II" or "MM"; recorded only
+  // Width and height as last stated.
+  BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), 0, 0, 1, 1, BI_RGB, 0, 0, 0, 2, 2};
+  RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};  // black, white
+  LONG offset = 0;                 // where decoding starts; 0 after every load attempt
+  WORD fillOrder = 1;              // 1: most significant bit of each byte first; 2: reversed
+  char byteOrder[2] = {'I', 'I'};  // "II" or "MM"; recorded only
 };
 static_assert(sizeof(RawT4Parameters::header) + sizeof(RawT4Parameters::colours) == 48);
-
-extern RawT4Parameters g_RawT4Parameters;
 
 // What the dimensions dialog states for the next raw file.
 struct RawT4Dimensions {

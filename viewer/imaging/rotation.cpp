@@ -14,6 +14,7 @@
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void DeleteView(HBITMAP& view) {
 
 // Deletes the first of the two views that exists and is not on display.
 void MakeRoomForView(int first, int second) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   for (const int index : {first, second}) {
     HBITMAP& view = doc.rotatedViews[index];
     if (view != 0 && view != doc.displayedBitmap) {
@@ -48,7 +49,7 @@ void MakeRoomForView(int first, int second) {
 
 // A quarter turn under the hourglass, then its view on display.
 int ShowQuarterTurn(HWND owner, int index, int (*build)(HWND)) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.rotatedViews[index] == 0) {
     MakeRoomForView(index == VIEW_QUARTER ? VIEW_THREE_QUARTER : VIEW_QUARTER, VIEW_HALF);
     const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -431,7 +432,7 @@ void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page
 
 // The quarter and three-quarter turns, built from the stored run lengths.
 int BuildTurn(HWND owner, bool quarter) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   HBITMAP& view = doc.rotatedViews[quarter ? VIEW_QUARTER : VIEW_THREE_QUARTER];
 
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
@@ -506,7 +507,7 @@ int BuildTurn(HWND owner, bool quarter) {
 }  // namespace
 
 int SelectRotatedView(HWND owner) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   switch (doc.rotationState) {
     case ROTATION_QUARTER: return ShowQuarterTurn(owner, VIEW_QUARTER, &BuildQuarterTurn);
     case ROTATION_HALF:
@@ -522,7 +523,7 @@ int SelectRotatedView(HWND owner) {
 }
 
 int BuildHalfTurn(HWND owner) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   HBITMAP& view = doc.rotatedViews[VIEW_HALF];
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   int result = 0;
@@ -552,7 +553,7 @@ int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP
   const LONG width = sourceInfo->bmiHeader.biWidth;
   const LONG height = sourceInfo->bmiHeader.biHeight;
   const DWORD rowBytes = ScanLineBytes(width);
-  const BYTE blank = g_FaxDocument.photometric != 0 ? 0xFF : 0x00;
+  const BYTE blank = g_ViewerState.FaxDocument.photometric != 0 ? 0xFF : 0x00;
 
   BYTE* row = nullptr;
   BYTE* mirrored = nullptr;

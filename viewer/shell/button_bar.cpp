@@ -4,8 +4,7 @@
 #include "viewer/resources/pictures.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/viewer_messages.h"
-
-ButtonBarState g_ButtonBar;
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -48,14 +47,11 @@ const BarButton* FindButton(int id) {
   return nullptr;
 }
 
-// The dialog procedure's instance, made when the bar is created.
-FARPROC g_barProcedure = nullptr;
-
 // Marks a button for drawing again; it is drawn with the latches as they
 // stand when its turn comes.
 void RepaintButton(int id) {
-  if (g_ButtonBar.dialog == 0) return;
-  const HWND button = GetDlgItem(g_ButtonBar.dialog, id);
+  if (g_ViewerState.buttonBar.dialog == 0) return;
+  const HWND button = GetDlgItem(g_ViewerState.buttonBar.dialog, id);
   if (button != 0) InvalidateRect(button, nullptr, FALSE);
 }
 
@@ -66,7 +62,7 @@ void Latch(int& latched, int id) {
 }
 
 WORD PictureFor(const BarButton& b, bool pressed) {
-  ButtonBarState& bar = g_ButtonBar;
+  ButtonBarState& bar = g_ViewerState.buttonBar;
   switch (b.group) {
     // The button being drawn is not marked for drawing again.
     case Group::View:
@@ -90,7 +86,7 @@ BOOL DrawButton(const DRAWITEMSTRUCT& item) {
   const BarButton* button = FindButton(static_cast<int>(item.CtlID));
   if (button == nullptr) return FALSE;
   const WORD picture = PictureFor(*button, (item.itemState & ODS_SELECTED) != 0);
-  const HBITMAP bitmap = LoadBitmap(g_hInstance, MAKEINTRESOURCE(picture));
+  const HBITMAP bitmap = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(picture));
   if (bitmap == 0) return TRUE;
   const HDC memoryDC = CreateCompatibleDC(item.hDC);
   if (memoryDC != 0) {
@@ -105,23 +101,23 @@ BOOL DrawButton(const DRAWITEMSTRUCT& item) {
 }
 
 void ViewModeNotice(int16_t mode) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.previousViewMode = doc.viewMode;
   doc.viewMode = mode;
   switch (mode) {
     case OneBitPerPixel:
-    case ZoomView: Latch(g_ButtonBar.latchedViewButton, IDB_BAR_ZOOM); break;
+    case ZoomView: Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_ZOOM); break;
     case WholePage:
-      Latch(g_ButtonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
+      Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
       CheckViewModeItem(IDM_WHOLE_PAGE);
       break;
     case FitWidth:
-      Latch(g_ButtonBar.latchedViewButton, IDB_BAR_FIT_WIDTH);
+      Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_FIT_WIDTH);
       CheckViewModeItem(IDM_FIT_WIDTH);
       break;
     default: return;
   }
-  RepaintButton(g_ButtonBar.latchedViewButton);
+  RepaintButton(g_ViewerState.buttonBar.latchedViewButton);
 }
 
 void RotationNotice(int16_t state) {
@@ -135,27 +131,27 @@ void RotationNotice(int16_t state) {
       {IDB_BAR_ROTATE_180, IDM_ROTATE_180},
       {IDB_BAR_ROTATE_270, IDM_ROTATE_270},
   };
-  g_FaxDocument.rotationState = state;
+  g_ViewerState.FaxDocument.rotationState = state;
   if (state < 0 || state > 3) return;
   const Choice& choice = kChoices[state];
-  Latch(g_ButtonBar.latchedRotationButton, choice.button);
+  Latch(g_ViewerState.buttonBar.latchedRotationButton, choice.button);
   RepaintButton(choice.button);
   CheckRotationItem(choice.item);
 }
 
 void InvertedNotice(int16_t inverted) {
-  g_ButtonBar.invertButtonDown = inverted != 0;
-  g_FaxDocument.inverted = inverted;
+  g_ViewerState.buttonBar.invertButtonDown = inverted != 0;
+  g_ViewerState.FaxDocument.inverted = inverted;
   RepaintButton(IDB_BAR_INVERT);
-  const HWND main = g_FaxDocument.mainWindow;
+  const HWND main = g_ViewerState.FaxDocument.mainWindow;
   if (main != 0)
     CheckMenuItem(GetMenu(main), IDM_INVERT,
                   static_cast<UINT>(MF_BYCOMMAND | (inverted != 0 ? MF_CHECKED : MF_UNCHECKED)));
 }
 
 void DeleteHighlightPen() {
-  if (g_ButtonBar.highlightPen != 0) DeleteObject(g_ButtonBar.highlightPen);
-  g_ButtonBar.highlightPen = 0;
+  if (g_ViewerState.buttonBar.highlightPen != 0) DeleteObject(g_ViewerState.buttonBar.highlightPen);
+  g_ViewerState.buttonBar.highlightPen = 0;
 }
 
 }  // namespace
@@ -163,23 +159,26 @@ void DeleteHighlightPen() {
 LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      g_barProcedure = MakeProcInstance(reinterpret_cast<FARPROC>(&TOOLBARDLGPROC), g_hInstance);
-      g_ButtonBar.dialog = CreateDialog(g_hInstance, MAKEINTRESOURCE(IDD_BUTTON_BAR), window,
-                                        reinterpret_cast<DLGPROC>(g_barProcedure));
+      g_ViewerState.buttonBar.procedure =
+          MakeProcInstance(reinterpret_cast<FARPROC>(&TOOLBARDLGPROC), g_ViewerState.instance);
+      g_ViewerState.buttonBar.dialog =
+          CreateDialog(g_ViewerState.instance, MAKEINTRESOURCE(IDD_BUTTON_BAR), window,
+                       reinterpret_cast<DLGPROC>(g_ViewerState.buttonBar.procedure));
       return 0;
     case WM_MOVE:
     case WM_SIZE:
-      if (g_ButtonBar.dialog != 0) {
+      if (g_ViewerState.buttonBar.dialog != 0) {
         RECT client;
         GetClientRect(window, &client);
-        MoveWindow(g_ButtonBar.dialog, 0, 0, client.right, client.bottom, TRUE);
+        MoveWindow(g_ViewerState.buttonBar.dialog, 0, 0, client.right, client.bottom, TRUE);
       }
       return 0;
     case WM_DESTROY:
-      if (g_ButtonBar.dialog != 0) DestroyWindow(g_ButtonBar.dialog);
-      g_ButtonBar.dialog = 0;
-      if (g_barProcedure != nullptr) FreeProcInstance(g_barProcedure);
-      g_barProcedure = nullptr;
+      if (g_ViewerState.buttonBar.dialog != 0) DestroyWindow(g_ViewerState.buttonBar.dialog);
+      g_ViewerState.buttonBar.dialog = 0;
+      if (g_ViewerState.buttonBar.procedure != nullptr)
+        FreeProcInstance(g_ViewerState.buttonBar.procedure);
+      g_ViewerState.buttonBar.procedure = nullptr;
       PostQuitMessage(0);
       return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
@@ -189,13 +188,13 @@ LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM
 BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      g_ButtonBar.dialog = dialog;
-      g_ButtonBar.highlightPen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
+      g_ViewerState.buttonBar.dialog = dialog;
+      g_ViewerState.buttonBar.highlightPen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
       return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(dialog, &paint);
-      const HGDIOBJ previous = SelectObject(dc, g_ButtonBar.highlightPen);
+      const HGDIOBJ previous = SelectObject(dc, g_ViewerState.buttonBar.highlightPen);
       MoveTo(dc, 0, 0);
       LineTo(dc, paint.rcPaint.right, 0);
       SelectObject(dc, previous);
@@ -219,20 +218,20 @@ BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       }
       // The notification code is not looked at.
       if (const BarButton* button = FindButton(static_cast<int>(wParam)))
-        PostMessage(g_FaxDocument.mainWindow, WM_COMMAND, button->command, 0);
+        PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, button->command, 0);
       return FALSE;
     }
     case WM_CLOSE: DeleteHighlightPen(); return FALSE;
     case WM_DESTROY:
       // Destroyed with the bar it gets no WM_CLOSE; the pen goes all the same.
       DeleteHighlightPen();
-      g_ButtonBar.dialog = 0;
+      g_ViewerState.buttonBar.dialog = 0;
       return FALSE;
     default: return FALSE;
   }
 }
 
 void SendBarNotice(WORD notice, WORD value) {
-  if (g_ButtonBar.dialog != 0)
-    SendMessage(g_ButtonBar.dialog, WM_COMMAND, notice, MAKELONG(value, 0));
+  if (g_ViewerState.buttonBar.dialog != 0)
+    SendMessage(g_ViewerState.buttonBar.dialog, WM_COMMAND, notice, MAKELONG(value, 0));
 }

@@ -35,13 +35,14 @@ constexpr int IDB_BAR_GOTO_PAGE = 1015;
 
 // The bar's state, one per program.
 struct ButtonBarState {
-  HWND dialog = 0;  // the child dialog, while it exists
+  HWND window = 0;              // the container, a child of the main window
+  FARPROC procedure = nullptr;  // the dialog procedure's instance, made with the container
+  HWND dialog = 0;              // the child dialog, while it exists
   int latchedViewButton = IDB_BAR_FIT_WIDTH;
   int latchedRotationButton = IDB_BAR_ROTATE_0;
   bool invertButtonDown = false;
   HPEN highlightPen = 0;  // the white line along the top edge
 };
-extern ButtonBarState g_ButtonBar;
 
 // Container window procedure of class TOOLBAR_ZT.
 LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,8 +5,7 @@
 
 #include "viewer/decode/fax_document.h"
 #include "viewer/shell/main_window.h"
-
-CommandLineRequest g_CommandLineRequest;
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ const char* FindSwitch(const char* text, const char* mark) {
 }  // namespace
 
 void ReadCommandLine(HWND mainWindow, LPSTR text) {
-  CommandLineRequest& request = g_CommandLineRequest;
+  CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   request.hasFile = false;
   if (text == nullptr) return;
   AnsiUpper(text);

@@ -15,7 +15,6 @@ struct CommandLineRequest {
   bool exitAfterPrint = false;
   int16_t requestedKind = 0;  // FileKind from the extension: 2 or 7
 };
-extern CommandLineRequest g_CommandLineRequest;
 
 // Fills the request from `text` (upper-cased in place; may be null) and,
 // when it names a file of a known kind, posts File/Open to the main window.

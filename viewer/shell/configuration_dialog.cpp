@@ -7,6 +7,7 @@
 #include "viewer/shell/decimal_text.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void WriteMargin(LPCSTR key, int tenths) {
 void PaintMarginsPicture(HWND dialog) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(dialog, &ps);
-  const HBITMAP picture = LoadBitmap(g_hInstance, MAKEINTRESOURCE(IDB_MARGINS));
+  const HBITMAP picture = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(IDB_MARGINS));
   const HDC memory = picture != 0 ? CreateCompatibleDC(dc) : 0;
   if (memory != 0) {
     const HGDIOBJ old = SelectObject(memory, picture);
@@ -99,8 +100,8 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, kMessageRightMargin, right)) return TRUE;
         WriteMargin(LEFT_MARGIN_KEY, left);
         WriteMargin(RIGHT_MARGIN_KEY, right);
-        g_FaxDocument.leftMargin = MarginPixels(static_cast<UINT>(left));
-        g_FaxDocument.rightMargin = MarginPixels(static_cast<UINT>(right));
+        g_ViewerState.FaxDocument.leftMargin = MarginPixels(static_cast<UINT>(left));
+        g_ViewerState.FaxDocument.rightMargin = MarginPixels(static_cast<UINT>(right));
         EndDialog(dialog, 1);
         return TRUE;
       }

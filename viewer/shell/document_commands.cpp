@@ -13,6 +13,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ WORD ViewModeItem(int16_t mode) {
 
 // A zoom rectangle is not carried to another file or page.
 void LeaveZoomView() {
-  if (g_FaxDocument.viewMode == ZoomView) SendBarNotice(BAR_NOTICE_VIEW_MODE, FitWidth);
+  if (g_ViewerState.FaxDocument.viewMode == ZoomView) SendBarNotice(BAR_NOTICE_VIEW_MODE, FitWidth);
 }
 
 // After the page has been loaded: the page as loaded is the unrotated one,
 // and the view for the rotation state is shown.
 void SelectViewOfLoadedPage(HWND window) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.unrotatedBitmap = doc.displayedBitmap;
   // Without a page there is nothing to turn (and no second message).
   if (doc.displayedBitmap == 0) return;
@@ -47,7 +48,7 @@ void SelectViewOfLoadedPage(HWND window) {
 }
 
 bool CommonLoad(HWND window, LPCSTR name) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   LeaveZoomView();
   doc.currentPage = 1;
   doc.pageCount = 1;
@@ -74,7 +75,7 @@ int16_t KindOfExtension(LPCSTR path) {
 
 bool OpenFromName(HWND window, LPCSTR name, int16_t kind) {
   ReleasePage(ReleaseChoice::ForgetFile);
-  g_FaxDocument.fileKind = kind;
+  g_ViewerState.FaxDocument.fileKind = kind;
   return CommonLoad(window, name);
 }
 
@@ -99,13 +100,13 @@ bool OpenWithDialog(HWND window) {
     return false;
   }
   ReleasePage(ReleaseChoice::ForgetFile);
-  g_FaxDocument.fileKind = kind;
+  g_ViewerState.FaxDocument.fileKind = kind;
   return CommonLoad(window, file);
 }
 
 void OpenCommand(HWND window) {
-  FaxDocument& doc = g_FaxDocument;
-  CommandLineRequest& request = g_CommandLineRequest;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   if (request.hasFile) {
     request.hasFile = false;
     char name[REQUESTED_FILE_SIZE];
@@ -138,7 +139,7 @@ void CloseCommand() {
 }
 
 bool SwitchToPage(HWND window, int n) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (n == doc.currentPage) return true;
   if (n < 1 || n > doc.pageCount) {
     MessageBeep(0);
@@ -155,7 +156,7 @@ bool SwitchToPage(HWND window, int n) {
 }
 
 void PageCommand(HWND window, WORD id) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.filePath[0] == '\0') {
     ShowViewerMessage(kMessageOpenFirst, window);
     return;
@@ -185,7 +186,7 @@ void PageCommand(HWND window, WORD id) {
         return;
       }
       int16_t chosen = doc.currentPage;
-      DialogBoxParam(g_hInstance, "GOTOPAGE", window, GOTOPAGEDLG,
+      DialogBoxParam(g_ViewerState.instance, "GOTOPAGE", window, GOTOPAGEDLG,
                      reinterpret_cast<LPARAM>(&chosen));
       // Cancel leaves the number as it was.
       if (chosen == doc.currentPage) return;
@@ -209,5 +210,5 @@ void RequestCommand(HWND window, LPSTR text) {
   if (text == nullptr) return;
   ReadCommandLine(window, text);
   // A viewer asked to print by another program stays open.
-  g_CommandLineRequest.exitAfterPrint = false;
+  g_ViewerState.CommandLineRequest.exitAfterPrint = false;
 }

@@ -6,6 +6,7 @@
 #include "viewer/shell/decimal_text.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -17,15 +18,16 @@ bool AcceptedPage(char* text, uint32_t& page) {
     if (!(*c >= '0' && *c <= '9') && *c != ' ') return false;
   RemoveSpaces(text);
   page = ReadDecimal(text);
-  return page >= 1 &&
-         page <= static_cast<uint32_t>(g_FaxDocument.pageCount < 0 ? 0 : g_FaxDocument.pageCount);
+  return page >= 1 && page <= static_cast<uint32_t>(g_ViewerState.FaxDocument.pageCount < 0
+                                                        ? 0
+                                                        : g_ViewerState.FaxDocument.pageCount);
 }
 
 }  // namespace
 
 BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   // The page number lives with the caller for the dialog's lifetime.
-  static int16_t* page = nullptr;
+  int16_t*& page = g_ViewerState.chosenPage;
   switch (message) {
     case WM_INITDIALOG: {
       page = reinterpret_cast<int16_t*>(lParam);
@@ -48,10 +50,10 @@ BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         }
         char format[MESSAGE_BUFFER_SIZE];
         char shown[MESSAGE_BUFFER_SIZE + 8];
-        if (LoadString(g_hInstance, kMessageEnterPage, format, sizeof format) == 0)
+        if (LoadString(g_ViewerState.instance, kMessageEnterPage, format, sizeof format) == 0)
           format[0] = '\0';
-        wsprintf(shown, format, g_FaxDocument.pageCount);
-        MessageBox(dialog, shown, AppTitle, MB_OK);
+        wsprintf(shown, format, g_ViewerState.FaxDocument.pageCount);
+        MessageBox(dialog, shown, g_ViewerState.AppTitle, MB_OK);
         SetFocus(GetDlgItem(dialog, IDC_GOTO_PAGE_NUMBER));
         SendDlgItemMessage(dialog, IDC_GOTO_PAGE_NUMBER, EM_SETSEL, 0, MAKELONG(0, 10));
         return TRUE;

@@ -8,6 +8,7 @@
 
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/selection.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void PaintEmpty(HDC dc, const RECT& p) {
 
 // A set bit of the page is shown black unless the picture is shown inverted.
 void SetPageColours(HDC dc) {
-  const bool inverted = ShownInverted(g_FaxDocument);
+  const bool inverted = ShownInverted(g_ViewerState.FaxDocument);
   SetTextColor(dc, inverted ? kBlack : kWhite);
   SetBkColor(dc, inverted ? kWhite : kBlack);
 }
@@ -51,7 +52,7 @@ void SetPageColours(HDC dc) {
 void BlitPage(HDC dc, const RECT& r) {
   const HDC memory = CreateCompatibleDC(dc);
   if (memory == 0) return;
-  const HGDIOBJ old = SelectObject(memory, g_FaxDocument.displayedBitmap);
+  const HGDIOBJ old = SelectObject(memory, g_ViewerState.FaxDocument.displayedBitmap);
   SetPageColours(dc);
   BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
   SelectObject(memory, old);
@@ -60,7 +61,7 @@ void BlitPage(HDC dc, const RECT& r) {
 
 // The view rectangle in window pixels, corners ordered.
 RECT ViewInWindowPixels(HDC mappedDC) {
-  RECT v = g_FaxDocument.viewRect;
+  RECT v = g_ViewerState.FaxDocument.viewRect;
   RectToDevice(mappedDC, v);
   if (v.left > v.right) std::swap(v.left, v.right);
   if (v.top > v.bottom) std::swap(v.top, v.bottom);
@@ -68,7 +69,7 @@ RECT ViewInWindowPixels(HDC mappedDC) {
 }
 
 void PaintView(HWND window) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   RECT p = ps.rcPaint;
@@ -77,8 +78,9 @@ void PaintView(HWND window) {
     const RECT v = ViewInWindowPixels(dc);
     RECT i;
     const bool overlap = IntersectRect(&i, &v, &p) != FALSE;
-    g_ImageWindow.lastPaintCoveredView = std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
-                                         std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
+    g_ViewerState.imageWindow.lastPaintCoveredView =
+        std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
+        std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
     if (overlap) {
       RectToLogical(dc, i);
       // No gap is left by rounding.
@@ -98,7 +100,7 @@ void PaintView(HWND window) {
 }
 
 void PaintWholePage(HWND window) {
-  const FaxDocument& doc = g_FaxDocument;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   PaintEmpty(dc, ps.rcPaint);
@@ -121,14 +123,14 @@ void PaintWholePage(HWND window) {
     DeleteObject(white);
     BlitPage(dc, RECT{0, 0, w, h});
     DrawSelectionFrame(dc);
-    g_ImageWindow.lastPaintCoveredView = true;
+    g_ViewerState.imageWindow.lastPaintCoveredView = true;
   }
   EndPaint(window, &ps);
 }
 
 void PaintFromSnapshot(HWND window) {
-  const FaxDocument& doc = g_FaxDocument;
-  ImageWindowState& state = g_ImageWindow;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
+  ImageWindowState& state = g_ViewerState.imageWindow;
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   const RECT p = ps.rcPaint;
@@ -200,14 +202,14 @@ bool ClientObscured(HWND window) {
 }  // namespace
 
 void PaintImage(HWND window) {
-  ImageWindowState& state = g_ImageWindow;
+  ImageWindowState& state = g_ViewerState.imageWindow;
   if ((state.snapshotUsable || state.restoredFromIcon) && state.snapshot != 0) {
     PaintFromSnapshot(window);
   } else {
     // The page drawn anew already shows the current colours.
     state.invertPending = false;
     state.lastPaintCoveredView = false;
-    if (g_FaxDocument.viewMode == WholePage)
+    if (g_ViewerState.FaxDocument.viewMode == WholePage)
       PaintWholePage(window);
     else
       PaintView(window);
@@ -219,8 +221,8 @@ void PaintImage(HWND window) {
 }
 
 void TakeSnapshot() {
-  ImageWindowState& state = g_ImageWindow;
-  const HWND window = g_FaxDocument.imageWindow;
+  ImageWindowState& state = g_ViewerState.imageWindow;
+  const HWND window = g_ViewerState.FaxDocument.imageWindow;
   DeleteSnapshot();
   RECT client;
   GetClientRect(window, &client);
@@ -241,7 +243,7 @@ void TakeSnapshot() {
 }
 
 void DeleteSnapshot() {
-  ImageWindowState& state = g_ImageWindow;
+  ImageWindowState& state = g_ViewerState.imageWindow;
   if (state.snapshot != 0) DeleteObject(state.snapshot);
   state.snapshot = 0;
 }

@@ -6,18 +6,14 @@
 #include <cstdlib>
 
 #include "viewer/shell/image_view.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-// Showing or hiding a scroll bar resizes the window from inside a resize;
-// that inner resize is done again once the outer one has finished.
-int g_resizeDepth = 0;
-bool g_resizedAgain = false;
-
 void ResizeOnce() {
-  FaxDocument& doc = g_FaxDocument;
-  ++g_ImageWindow.resizeCount;
-  g_ImageWindow.snapshotUsable = false;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  ++g_ViewerState.imageWindow.resizeCount;
+  g_ViewerState.imageWindow.snapshotUsable = false;
   if (!ReadPageRect()) return;
   RECT client;
   GetClientRect(doc.imageWindow, &client);
@@ -41,9 +37,9 @@ void ResizeOnce() {
 }  // namespace
 
 void ScrollImage(bool vertical, UINT code, int thumbPosition) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.viewMode == WholePage || !ReadPageRect()) return;
-  g_ImageWindow.snapshotUsable = false;
+  g_ViewerState.imageWindow.snapshotUsable = false;
   const RECT client = ClientInPageUnits();
   const int a =
       vertical ? std::abs(client.bottom - client.top) : std::abs(client.right - client.left);
@@ -66,20 +62,21 @@ void ScrollImage(bool vertical, UINT code, int thumbPosition) {
   }
   const bool moved = vertical ? ScrollViewBy(0, d) : ScrollViewBy(d, 0);
   if (moved) UpdateWindow(doc.imageWindow);
-  g_ImageWindow.snapshotUsable = true;
+  g_ViewerState.imageWindow.snapshotUsable = true;
 }
 
 void ResizeImage() {
-  if (g_resizeDepth > 0) {
-    g_resizedAgain = true;
+  ImageWindowState& state = g_ViewerState.imageWindow;
+  if (state.resizeDepth > 0) {
+    state.resizedAgain = true;
     return;
   }
-  ++g_resizeDepth;
+  ++state.resizeDepth;
   // Bars appear and vanish at most once each way; a few rounds settle it.
   for (int round = 0; round < 4; ++round) {
-    g_resizedAgain = false;
+    state.resizedAgain = false;
     ResizeOnce();
-    if (!g_resizedAgain) break;
+    if (!state.resizedAgain) break;
   }
-  --g_resizeDepth;
+  --state.resizeDepth;
 }

@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 #include "viewer/shell/main_window.h"
-
-ImageWindowState g_ImageWindow;
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 // The FitWidth span of the page; the whole width when the margins leave
 // nothing of it.
 void FitWidthSpan(int pageWidth, int& left, int& right) {
-  left = g_FaxDocument.leftMargin;
-  right = pageWidth - g_FaxDocument.rightMargin;
+  left = g_ViewerState.FaxDocument.leftMargin;
+  right = pageWidth - g_ViewerState.FaxDocument.rightMargin;
   if (right - left < 1) {
     left = 0;
     right = pageWidth;
@@ -28,7 +27,7 @@ void FitWidthSpan(int pageWidth, int& left, int& right) {
 }  // namespace
 
 bool HasClientArea() {
-  const HWND window = g_FaxDocument.imageWindow;
+  const HWND window = g_ViewerState.FaxDocument.imageWindow;
   RECT client;
   GetClientRect(window, &client);
   // A minimised main window leaves its children an icon's worth of pixels
@@ -50,7 +49,7 @@ void RectToLogical(HDC dc, RECT& rect) {
 }
 
 RECT ClientInPageUnits() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   RECT client;
   GetClientRect(doc.imageWindow, &client);
   const HDC dc = GetDC(doc.imageWindow);
@@ -63,7 +62,7 @@ RECT ClientInPageUnits() {
 }
 
 bool ReadPageRect() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   BITMAP bm{};
   if (doc.displayedBitmap == 0 || GetObject(doc.displayedBitmap, sizeof bm, &bm) == 0) return false;
   doc.pageRect = RECT{0, 0, bm.bmWidth, bm.bmHeight};
@@ -71,12 +70,12 @@ bool ReadPageRect() {
 }
 
 void RecomputeView() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   // The snapshot shows the view from before: not even the window restored
   // from its icon may use it.
-  g_ImageWindow.snapshotUsable = false;
-  g_ImageWindow.restoredFromIcon = false;
-  g_ImageWindow.viewDeferred = false;
+  g_ViewerState.imageWindow.snapshotUsable = false;
+  g_ViewerState.imageWindow.restoredFromIcon = false;
+  g_ViewerState.imageWindow.viewDeferred = false;
   if (ReadPageRect()) {
     RECT client;
     GetClientRect(doc.imageWindow, &client);
@@ -86,8 +85,8 @@ void RecomputeView() {
     const int h = doc.pageRect.bottom;
     // Without a client area (minimised) the previous view is kept until
     // the window has one again.
-    g_ImageWindow.viewDeferred = !HasClientArea();
-    if (!g_ImageWindow.viewDeferred) {
+    g_ViewerState.imageWindow.viewDeferred = !HasClientArea();
+    if (!g_ViewerState.imageWindow.viewDeferred) {
       if (doc.viewMode == FitWidth) {
         int left = 0, right = 0;
         FitWidthSpan(w, left, right);
@@ -105,7 +104,7 @@ void RecomputeView() {
 }
 
 void ComputeMapping() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   ViewMapping& m = doc.mapping;
   RECT client;
   GetClientRect(doc.imageWindow, &client);
@@ -147,7 +146,7 @@ void ComputeMapping() {
 }
 
 void ApplyMapping(HDC dc) {
-  const FaxDocument& doc = g_FaxDocument;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
   const ViewMapping& m = doc.mapping;
   SetMapMode(dc, m.mapMode);
   SetWindowExt(dc, m.windowExt.x, m.windowExt.y);
@@ -161,7 +160,7 @@ void ApplyMapping(HDC dc) {
 }
 
 void UpdateScrollBars() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const HWND window = doc.imageWindow;
   if (!ReadPageRect() || doc.viewMode == WholePage) {
     SetScrollRange(window, SB_VERT, 0, 0, TRUE);
@@ -177,7 +176,7 @@ void UpdateScrollBars() {
   const int h = doc.pageRect.bottom;
   // Showing the vertical bar may resize the window, whose resize then sets
   // both bars itself.
-  const unsigned resizes = g_ImageWindow.resizeCount;
+  const unsigned resizes = g_ViewerState.imageWindow.resizeCount;
   if (h < ch) {
     SetScrollRange(window, SB_VERT, 0, 0, TRUE);
     SetScrollPos(window, SB_VERT, 0, TRUE);
@@ -185,7 +184,7 @@ void UpdateScrollBars() {
     SetScrollRange(window, SB_VERT, 0, h - Height(doc.viewRect), TRUE);
     SetScrollPos(window, SB_VERT, doc.viewRect.top, TRUE);
   }
-  if (g_ImageWindow.resizeCount != resizes) return;
+  if (g_ViewerState.imageWindow.resizeCount != resizes) return;
   if (w < cw) {
     SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
     SetScrollPos(window, SB_HORZ, 0, TRUE);
@@ -196,7 +195,7 @@ void UpdateScrollBars() {
 }
 
 bool ClampViewRect() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   RECT& v = doc.viewRect;
   const int w = doc.pageRect.right;
   const int h = doc.pageRect.bottom;
@@ -237,7 +236,7 @@ bool ClampViewRect() {
 }
 
 bool ScrollViewBy(int dx, int dy) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   RECT& v = doc.viewRect;
   const int w = doc.pageRect.right;
   const int h = doc.pageRect.bottom;

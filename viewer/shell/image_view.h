@@ -18,8 +18,11 @@ struct ImageWindowState {
   // Counts resizes, so that work begun before a scroll bar resized the
   // window can tell that it has been redone.
   unsigned resizeCount = 0;
+  // Showing or hiding a scroll bar resizes the window from inside a resize;
+  // that inner resize is done again once the outer one has finished.
+  int resizeDepth = 0;
+  bool resizedAgain = false;
 };
-extern ImageWindowState g_ImageWindow;
 
 LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,6 +6,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/selection.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ void StartTool(HWND window, LPARAM lParam) {
                     static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
   const bool select = MenuItemChecked(IDM_SELECT_FOR_COPY);
   if (!select && !MenuItemChecked(IDM_ZOOM_MODE)) return;
-  g_ImageWindow.snapshotUsable = false;
-  SetClassWord(window, GCW_HCURSOR, LoadCursor(g_hInstance, select ? "SELECT" : "ZOOM"));
+  g_ViewerState.imageWindow.snapshotUsable = false;
+  SetClassWord(window, GCW_HCURSOR, LoadCursor(g_ViewerState.instance, select ? "SELECT" : "ZOOM"));
   if (select)
     SelectDrag(point);
   else
@@ -28,13 +29,13 @@ LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_CREATE:
       ShowScrollBar(window, SB_BOTH, FALSE);
-      g_FaxDocument.imageWindow = window;
+      g_ViewerState.FaxDocument.imageWindow = window;
       return 0;
     case WM_SIZE:
       // Minimised or sized to nothing, the window keeps its view; one asked
       // for meanwhile is computed once there is a client area again.
       if (!HasClientArea()) return 0;
-      if (g_ImageWindow.viewDeferred) {
+      if (g_ViewerState.imageWindow.viewDeferred) {
         RecomputeView();
         return 0;
       }

@@ -14,24 +14,25 @@
 #include "viewer/shell/selection.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-bool PageDisplayed() { return g_FaxDocument.displayedBitmap != 0; }
+bool PageDisplayed() { return g_ViewerState.FaxDocument.displayedBitmap != 0; }
 
 void SetImageCursor(LPCSTR resource) {
   const HCURSOR cursor =
-      resource == nullptr ? LoadCursor(0, IDC_ARROW) : LoadCursor(g_hInstance, resource);
-  SetClassWord(g_FaxDocument.imageWindow, GCW_HCURSOR, cursor);
+      resource == nullptr ? LoadCursor(0, IDC_ARROW) : LoadCursor(g_ViewerState.instance, resource);
+  SetClassWord(g_ViewerState.FaxDocument.imageWindow, GCW_HCURSOR, cursor);
 }
 
 void RepaintImageNow() {
-  InvalidateRect(g_FaxDocument.imageWindow, nullptr, FALSE);
-  UpdateWindow(g_FaxDocument.imageWindow);
+  InvalidateRect(g_ViewerState.FaxDocument.imageWindow, nullptr, FALSE);
+  UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
 }
 
 void ViewModeCommand(WORD id) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const int16_t mode = id == IDM_ONE_BIT_PER_PIXEL ? OneBitPerPixel
                        : id == IDM_WHOLE_PAGE      ? WholePage
                                                    : FitWidth;
@@ -51,7 +52,7 @@ void ViewModeCommand(WORD id) {
 }
 
 void ZoomModeCommand() {
-  const HMENU menu = GetMenu(g_FaxDocument.mainWindow);
+  const HMENU menu = GetMenu(g_ViewerState.FaxDocument.mainWindow);
   if (MenuItemChecked(IDM_ZOOM_MODE)) {
     CheckMenuItem(menu, IDM_ZOOM_MODE, MF_BYCOMMAND | MF_UNCHECKED);
     SetImageCursor(nullptr);
@@ -65,7 +66,7 @@ void ZoomModeCommand() {
 }
 
 void SelectForCopyCommand() {
-  const HMENU menu = GetMenu(g_FaxDocument.mainWindow);
+  const HMENU menu = GetMenu(g_ViewerState.FaxDocument.mainWindow);
   if (MenuItemChecked(IDM_SELECT_FOR_COPY)) {
     CheckMenuItem(menu, IDM_SELECT_FOR_COPY, MF_BYCOMMAND | MF_UNCHECKED);
     SetImageCursor(MenuItemChecked(IDM_ZOOM_MODE) ? "ZOOM" : nullptr);
@@ -76,13 +77,13 @@ void SelectForCopyCommand() {
 }
 
 void CheckEnhancementItem(WORD id) {
-  const HMENU menu = GetMenu(g_FaxDocument.mainWindow);
+  const HMENU menu = GetMenu(g_ViewerState.FaxDocument.mainWindow);
   for (WORD item : {IDM_ENHANCE_BLACK, IDM_ENHANCE_WHITE, IDM_NORMAL_ENHANCEMENT})
     CheckMenuItem(menu, item, MF_BYCOMMAND | (item == id ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void InvertCommand() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   SendBarNotice(BAR_NOTICE_INVERTED, doc.inverted != 0 ? 0 : 1);
   // The same displayed colour stays favoured when the page is made smaller.
   if (doc.enhancement == ENHANCE_KEEP_BLACK) {
@@ -92,8 +93,8 @@ void InvertCommand() {
     doc.enhancement = ENHANCE_KEEP_BLACK;
     CheckEnhancementItem(IDM_ENHANCE_WHITE);
   }
-  g_ImageWindow.invertPending = true;
-  g_ImageWindow.snapshotUsable = true;
+  g_ViewerState.imageWindow.invertPending = true;
+  g_ViewerState.imageWindow.snapshotUsable = true;
   UpdateTitle();
   RepaintImageNow();
 }
@@ -101,7 +102,7 @@ void InvertCommand() {
 // Enhance Black keeps the pixels shown black, Enhance White those shown
 // white; which stretch mode does that depends on the inversion.
 void EnhancementCommand(WORD id) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const bool inverted = ShownInverted(doc);
   int16_t value = ENHANCE_NORMAL;
   if (id == IDM_ENHANCE_BLACK) value = inverted ? ENHANCE_KEEP_WHITE : ENHANCE_KEEP_BLACK;
@@ -109,12 +110,12 @@ void EnhancementCommand(WORD id) {
   if (doc.enhancement == value) return;
   doc.enhancement = value;
   CheckEnhancementItem(id);
-  g_ImageWindow.snapshotUsable = false;
+  g_ViewerState.imageWindow.snapshotUsable = false;
   RepaintImageNow();
 }
 
 void RotationCommand(HWND window, WORD id) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const int16_t state = id == IDM_ROTATE_90    ? ROTATION_QUARTER
                         : id == IDM_ROTATE_180 ? ROTATION_HALF
                         : id == IDM_ROTATE_270 ? ROTATION_THREE_QUARTER
@@ -134,7 +135,7 @@ void RotationCommand(HWND window, WORD id) {
 }
 
 void CopyCommand() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   CopyToClipboard();
   if (!doc.selectionMarked) return;
   // The copy failed: its frame leaves the screen with the selection.
@@ -154,7 +155,7 @@ void CopyCommand() {
 }
 
 void ScrollKey(WORD id) {
-  if (g_FaxDocument.viewMode == WholePage) return;
+  if (g_ViewerState.FaxDocument.viewMode == WholePage) return;
   struct Key {
     WORD id;
     UINT message;
@@ -167,7 +168,7 @@ void ScrollKey(WORD id) {
       {IDM_SCROLL_PAGE_RIGHT, WM_HSCROLL, SB_PAGERIGHT}, {IDM_SCROLL_RIGHT, WM_HSCROLL, SB_RIGHT},
   };
   for (const Key& key : kKeys)
-    if (key.id == id) SendMessage(g_FaxDocument.imageWindow, key.message, key.code, 0);
+    if (key.id == id) SendMessage(g_ViewerState.FaxDocument.imageWindow, key.message, key.code, 0);
 }
 
 }  // namespace
@@ -178,14 +179,15 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
     case IDM_CLOSE: CloseCommand(); return;
     case IDM_SAVE: return;
     case IDM_SAVE_AS:
-      if (PageDisplayed() && SaveAs(window, g_FaxDocument)) UpdateTitle();
+      if (PageDisplayed() && SaveAs(window, g_ViewerState.FaxDocument)) UpdateTitle();
       return;
     case IDM_PRINT:
       if (PageDisplayed()) PrintFax(window);
       return;
     case IDM_PRINTER_SETUP: PrinterSetup(window); return;
     case IDM_CONFIGURATION:
-      if (DialogBox(g_hInstance, MAKEINTRESOURCE(IDD_CONFIGURATION), window, CONFIGDLGPROC) == 1)
+      if (DialogBox(g_ViewerState.instance, MAKEINTRESOURCE(IDD_CONFIGURATION), window,
+                    CONFIGDLGPROC) == 1)
         RecomputeView();
       return;
     case IDM_EXIT: PostMessage(window, WM_CLOSE, 0, 0); return;
@@ -218,7 +220,7 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
     case IDM_NEXT_PAGE:
     case IDM_PREVIOUS_PAGE:
     case IDM_GOTO_PAGE: PageCommand(window, id); return;
-    case IDM_ABOUT: DialogBox(g_hInstance, "ABOUTBOX", window, ABOUT); return;
+    case IDM_ABOUT: DialogBox(g_ViewerState.instance, "ABOUTBOX", window, ABOUT); return;
     case IDM_REQUEST: RequestCommand(window, reinterpret_cast<LPSTR>(lParam)); return;
     default:
       if (id >= IDM_SCROLL_PAGE_UP && id <= IDM_SCROLL_RIGHT) {

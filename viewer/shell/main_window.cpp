@@ -9,29 +9,26 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-HWND g_buttonBarWindow = 0;
-
-constexpr int kAppTitleId = 280;
-
 void Create(HWND window) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   RECT client;
   GetClientRect(window, &client);
-  g_buttonBarWindow =
+  g_ViewerState.buttonBar.window =
       CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
-                   client.right, BUTTON_BAR_HEIGHT, window, 0, g_hInstance, nullptr);
-  ShowWindow(g_buttonBarWindow, SW_SHOW);
+                   client.right, BUTTON_BAR_HEIGHT, window, 0, g_ViewerState.instance, nullptr);
+  ShowWindow(g_ViewerState.buttonBar.window, SW_SHOW);
   const HWND image =
       CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
                    BUTTON_BAR_HEIGHT, client.right, std::max(0, client.bottom - BUTTON_BAR_HEIGHT),
-                   window, 0, g_hInstance, nullptr);
+                   window, 0, g_ViewerState.instance, nullptr);
   ShowWindow(image, SW_SHOW);
 
   doc.mainWindow = window;
-  g_hMainWnd = window;
+  g_ViewerState.mainWindow = window;
   doc.enhancement = ENHANCE_NORMAL;
   doc.viewMode = FitWidth;
   doc.leftMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY,
@@ -39,21 +36,21 @@ void Create(HWND window) {
   doc.rightMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, RIGHT_MARGIN_KEY,
                                                       DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
   EnableDocumentCommands(false);
-  if (LoadString(g_hInstance, kAppTitleId, AppTitle, 40) == 0) lstrcpy(AppTitle, "ZELTA View");
+  LoadAppTitle();
   UpdateTitle();
   SetFocus(window);
 }
 
 void Layout(int width, int height) {
-  MoveWindow(g_FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
+  MoveWindow(g_ViewerState.FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
              std::max(0, height - BUTTON_BAR_HEIGHT), TRUE);
-  MoveWindow(g_buttonBarWindow, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
+  MoveWindow(g_ViewerState.buttonBar.window, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
 }
 
 }  // namespace
 
 void ReleasePage(ReleaseChoice choice) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   // The displayed bitmap is one of the others, or a page not yet taken as
   // the unrotated one; each bitmap is deleted once.
   HBITMAP bitmaps[] = {doc.unrotatedBitmap, doc.rotatedViews[0], doc.rotatedViews[1],
@@ -79,14 +76,16 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       Layout(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
       return 0;
     case WM_COMMAND: DispatchCommand(window, static_cast<WORD>(wParam), lParam); return 0;
-    case WM_INITMENU: EnableDocumentCommands(g_FaxDocument.displayedBitmap != 0); return 0;
+    case WM_INITMENU:
+      EnableDocumentCommands(g_ViewerState.FaxDocument.displayedBitmap != 0);
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        if (g_FaxDocument.displayedBitmap != 0) {
-          g_ImageWindow.restoredFromIcon = true;
+        if (g_ViewerState.FaxDocument.displayedBitmap != 0) {
+          g_ViewerState.imageWindow.restoredFromIcon = true;
         } else {
-          g_ImageWindow.snapshotUsable = false;
-          g_ImageWindow.restoredFromIcon = false;
+          g_ViewerState.imageWindow.snapshotUsable = false;
+          g_ViewerState.imageWindow.restoredFromIcon = false;
         }
       }
       return DefWindowProc(window, message, wParam, lParam);

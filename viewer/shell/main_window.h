@@ -51,6 +51,16 @@ constexpr int BUTTON_BAR_HEIGHT = 30;
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The parts of the title, read from the string table once a run.
+constexpr int kTitleStringSize = 20;
+struct TitleStrings {
+  bool loaded = false;
+  char appName[kTitleStringSize] = {};
+  char highResolution[kTitleStringSize] = {};
+  char lowResolution[kTitleStringSize] = {};
+  char inverted[kTitleStringSize] = {};
+};
+
 // Sets the main window's title from the document.
 void UpdateTitle();
 // Enables (true) or greys (false) the commands that need a document.

@@ -3,10 +3,11 @@
 
 #include "viewer/shell/main_window.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-HMENU MainMenu() { return GetMenu(g_FaxDocument.mainWindow); }
+HMENU MainMenu() { return GetMenu(g_ViewerState.FaxDocument.mainWindow); }
 
 constexpr WORD kDocumentCommands[] = {
     IDM_SAVE_AS,           IDM_CLOSE,      IDM_PRINT,      IDM_COPY,       IDM_SELECT_FOR_COPY,
@@ -34,7 +35,7 @@ void CheckViewModeItem(WORD id) {
   if (MenuItemChecked(id)) return;
   if (MenuItemChecked(IDM_ZOOM_MODE)) {
     CheckMenuItem(menu, IDM_ZOOM_MODE, MF_BYCOMMAND | MF_UNCHECKED);
-    SetClassWord(g_FaxDocument.imageWindow, GCW_HCURSOR, LoadCursor(0, IDC_ARROW));
+    SetClassWord(g_ViewerState.FaxDocument.imageWindow, GCW_HCURSOR, LoadCursor(0, IDC_ARROW));
   }
   for (WORD other : {IDM_WHOLE_PAGE, IDM_ONE_BIT_PER_PIXEL, IDM_FIT_WIDTH})
     if (MenuItemChecked(other)) CheckMenuItem(menu, other, MF_BYCOMMAND | MF_UNCHECKED);

@@ -13,11 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "orvanta/descriptor_watch.h"
 #include "orvanta/host.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/main_window.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -203,27 +205,21 @@ std::string RequestListener::Answer(const std::string& line) {
     return "REFUSED too long: at most " + std::to_string(kMaxText) + " characters of text";
   std::memcpy(text_, text.c_str(), text.size() + 1);
   SendMessage(mainWindow_, WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(text_));
-  const CommandLineRequest& request = g_CommandLineRequest;
+  const CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   if (!request.hasFile)
     return "IGNORED names no .TIF or .T4 file of at most " +
            std::to_string(REQUESTED_FILE_SIZE - 1) + " characters";
   return std::string(request.printMode ? "OK printing " : "OK showing ") + request.requestedFile;
 }
 
-namespace {
-
-RequestListener& TheListener() {
-  static RequestListener listener;
-  return listener;
-}
-
-}  // namespace
-
 void StartRequestListener(HWND mainWindow) {
-  RequestListener& listener = TheListener();
-  if (listener.Start(orvanta::SessionRoot(), mainWindow) == RequestListener::State::Off)
+  std::unique_ptr<RequestListener>& listener = g_ViewerState.requestListener;
+  if (listener == nullptr) listener = std::make_unique<RequestListener>();
+  if (listener->Start(orvanta::SessionRoot(), mainWindow) == RequestListener::State::Off)
     std::fprintf(stderr, "zelta_vw: other programs cannot reach this viewer: %s\n",
-                 listener.problem().c_str());
+                 listener->problem().c_str());
 }
 
-void StopRequestListener() { TheListener().Stop(); }
+void StopRequestListener() {
+  if (g_ViewerState.requestListener != nullptr) g_ViewerState.requestListener->Stop();
+}

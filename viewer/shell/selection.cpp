@@ -5,6 +5,7 @@
 #include "viewer/resources/string_table.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ RECT Ordered(POINT a, POINT b) {
 // is in page coordinates. False, after a beep, when the press lies outside
 // the bound; otherwise the dragged rectangle, corners ordered.
 bool RubberBand(HWND window, HDC dc, const RECT& bound, POINT pressed, RECT& dragged) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const RECT limit = ToWindowPixels(dc, bound);
   if (!PtInRect(&limit, pressed)) {
     MessageBeep(0);
@@ -94,7 +95,7 @@ bool LargerThan(const RECT& r, int smallest) {
 }
 
 void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.viewRect = dragged;
   doc.viewMode = ZoomView;
   doc.previousViewMode = ZoomView;
@@ -114,7 +115,7 @@ void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
 // repaint from the snapshot shows the frame exactly while it is marked.
 void ToggleFrame(HDC windowDC) {
   DrawSelectionFrame(windowDC);
-  const HBITMAP snapshot = g_ImageWindow.snapshot;
+  const HBITMAP snapshot = g_ViewerState.imageWindow.snapshot;
   if (snapshot == 0) return;
   const HDC memory = CreateCompatibleDC(windowDC);
   if (memory == 0) return;
@@ -128,7 +129,7 @@ void ToggleFrame(HDC windowDC) {
 }  // namespace
 
 void DrawSelectionFrame(HDC dc) {
-  const FaxDocument& doc = g_FaxDocument;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.selectionMarked == 0) return;
   const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
   const HGDIOBJ previousPen = SelectObject(dc, dotted);
@@ -145,7 +146,7 @@ void DrawSelectionFrame(HDC dc) {
 }
 
 void ZoomDrag(POINT point) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const HWND window = doc.imageWindow;
   if (!ReadPageRect()) return;
   const HDC dc = GetDC(window);
@@ -165,7 +166,7 @@ void ZoomDrag(POINT point) {
 }
 
 void SelectDrag(POINT point) {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const HWND window = doc.imageWindow;
   if (!ReadPageRect()) return;
   const HDC dc = GetDC(window);
@@ -186,7 +187,7 @@ void SelectDrag(POINT point) {
 }
 
 HBITMAP MakeClipboardBitmap() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   const HWND window = doc.imageWindow;
   const HDC dc = GetDC(window);
   if (dc == 0) return 0;
@@ -235,7 +236,7 @@ HBITMAP MakeClipboardBitmap() {
 }
 
 int CopyToClipboard() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.displayedBitmap == 0) return 0;
   const HBITMAP bitmap = MakeClipboardBitmap();
   if (bitmap != 0 && OpenClipboard(doc.imageWindow)) {

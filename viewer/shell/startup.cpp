@@ -10,6 +10,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/request_listener.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -47,8 +48,10 @@ void UnregisterViewerClasses(HINSTANCE instance) {
 }
 
 int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int) {
+  // A run starts from nothing the one before it kept.
+  g_ViewerState.Reset();
   if (previousInstance == 0 && !RegisterViewerClasses(instance)) return 0;
-  g_hInstance = instance;
+  g_ViewerState.instance = instance;
 
   const HWND window = CreateWindow(
       MAIN_CLASS, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
@@ -61,7 +64,7 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
   }
 
   ReadCommandLine(window, commandLine);
-  const CommandLineRequest& request = g_CommandLineRequest;
+  const CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   const int show = request.printMode ? SW_SHOWMINIMIZED
                    : request.hasFile ? SW_SHOWNORMAL
                                      : SW_SHOWMAXIMIZED;

@@ -2,29 +2,19 @@
 // name, the page, the resolution and the inversion.
 #include "viewer/shell/main_window.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-constexpr int kTitleStringSize = 20;
-
-struct TitleStrings {
-  bool loaded = false;
-  char appName[kTitleStringSize] = {};
-  char highResolution[kTitleStringSize] = {};
-  char lowResolution[kTitleStringSize] = {};
-  char inverted[kTitleStringSize] = {};
-};
-TitleStrings g_titleStrings;
-
 void LoadTitleString(UINT id, char* buffer, LPCSTR fallback) {
-  if (LoadString(g_hInstance, id, buffer, kTitleStringSize) == 0)
+  if (LoadString(g_ViewerState.instance, id, buffer, kTitleStringSize) == 0)
     lstrcpyn(buffer, fallback, kTitleStringSize);
 }
 
 }  // namespace
 
 void UpdateTitle() {
-  TitleStrings& s = g_titleStrings;
+  TitleStrings& s = g_ViewerState.titleStrings;
   if (!s.loaded) {
     LoadTitleString(250, s.appName, "ZELTA View");
     LoadTitleString(300, s.highResolution, "High Resolution");
@@ -32,7 +22,7 @@ void UpdateTitle() {
     LoadTitleString(302, s.inverted, "(Inverted)");
     s.loaded = true;
   }
-  const FaxDocument& doc = g_FaxDocument;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
   if (doc.filePath[0] == '\0') {
     SetWindowText(doc.mainWindow, s.appName);
     return;

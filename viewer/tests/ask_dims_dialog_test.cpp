@@ -10,6 +10,7 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ class AskDimsTest : public FaxTest {
     FaxTest::SetUp();
     orvanta::testing::ResetWindowing();
     RegisterViewerModule();
-    g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
-    g_RawT4Parameters.header.biWidth = 0;
-    g_RawT4Parameters.header.biHeight = 0;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.RawT4Parameters.header.biWidth = 0;
+    g_ViewerState.RawT4Parameters.header.biHeight = 0;
   }
   void TearDown() override {
     idle_steps::Finish();
@@ -98,8 +99,8 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.height);
     ReleaseDocument();
     orvanta::testing::ClearRecords();
-    g_RawT4Parameters.header.biWidth = 0;
-    g_RawT4Parameters.header.biHeight = 0;
+    g_ViewerState.RawT4Parameters.header.biWidth = 0;
+    g_ViewerState.RawT4Parameters.header.biHeight = 0;
     std::vector<Step> steps = Fill(c.width, c.height);
     steps.push_back(Script("click 1"));
     const bool makeable = c.storedWidth <= 4096 && c.storedHeight <= 32767;
@@ -114,13 +115,14 @@ TEST_F(AskDimsTest, FieldsAreCheckedBeforeTheDialogEnds) {
     const HBITMAP bitmap = Open(path, steps);
     if (!c.accepted) {
       EXPECT_EQ(bitmap, 0);
-      EXPECT_EQ(g_RawT4Parameters.header.biWidth, 0) << "Cancel keeps the last dimensions";
+      EXPECT_EQ(g_ViewerState.RawT4Parameters.header.biWidth, 0)
+          << "Cancel keeps the last dimensions";
       EXPECT_TRUE(MessageTexts().empty());
       continue;
     }
     EXPECT_TRUE(orvanta::testing::Beeps().empty());
-    EXPECT_EQ(g_RawT4Parameters.header.biWidth, c.storedWidth);
-    EXPECT_EQ(g_RawT4Parameters.header.biHeight, c.storedHeight);
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.header.biWidth, c.storedWidth);
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.header.biHeight, c.storedHeight);
     EXPECT_EQ(bitmap != 0, makeable);
     if (!makeable) {
       EXPECT_EQ(MessageTexts(),
@@ -167,10 +169,10 @@ TEST_F(AskDimsTest, PresetsFillTheWidthAndBoxesToggle) {
                      Script("click 1"),
                  });
   ASSERT_NE(bitmap, 0);
-  EXPECT_EQ(g_RawT4Parameters.header.biWidth, 1728);
-  EXPECT_EQ(g_RawT4Parameters.fillOrder, 1);
-  EXPECT_EQ(std::string(g_RawT4Parameters.byteOrder, 2), "MM");
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, bitmap);
+  EXPECT_EQ(g_ViewerState.RawT4Parameters.header.biWidth, 1728);
+  EXPECT_EQ(g_ViewerState.RawT4Parameters.fillOrder, 1);
+  EXPECT_EQ(std::string(g_ViewerState.RawT4Parameters.byteOrder, 2), "MM");
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, bitmap);
 }
 
 TEST_F(AskDimsTest, CancelLeavesTheDocumentAsItWas) {
@@ -180,8 +182,8 @@ TEST_F(AskDimsTest, CancelLeavesTheDocumentAsItWas) {
   const int objects = orvanta::testing::LiveGdiObjects();
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   EXPECT_EQ(Open(path, {Script("type 100"), Script("click 2")}), 0);
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-  EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
@@ -227,8 +229,8 @@ TEST_F(AskDimsTest, PageEqualsWhatG3topbmReads) {
     const HBITMAP bitmap = Open(path, steps);
     ASSERT_NE(bitmap, 0);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(g_RawT4Parameters.fillOrder, c.reversed ? 2 : 1);
-    EXPECT_EQ(g_RawT4Parameters.offset, 0) << "the next file starts at 0 again";
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.fillOrder, c.reversed ? 2 : 1);
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.offset, 0) << "the next file starts at 0 again";
     // The coded lines; what the end of the data gives below them is the
     // decoder's own business.
     Image page = BitmapImage(bitmap);

@@ -16,6 +16,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -95,20 +96,19 @@ class ButtonBarTest : public ::testing::Test {
   void SetUp() override {
     orvanta::testing::ResetWindowing();
     orvanta::testing::ClearRecords();
+    g_ViewerState.Reset();
     RegisterViewerModule();
-    g_ButtonBar = ButtonBarState{};
-    g_FaxDocument = FaxDocument{};
     Commands().clear();
     WNDCLASS main{};
     main.lpfnWndProc = TestMainProc;
-    main.hInstance = g_hInstance;
+    main.hInstance = g_ViewerState.instance;
     main.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     main.lpszClassName = "BARTESTMAIN";
     ASSERT_NE(RegisterClass(&main), 0);
     WNDCLASS bar{};
     bar.style = 0x3003;
     bar.lpfnWndProc = TOOLBARWNDPROC;
-    bar.hInstance = g_hInstance;
+    bar.hInstance = g_ViewerState.instance;
     bar.hCursor = LoadCursor(0, IDC_ARROW);
     bar.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     bar.lpszClassName = "TOOLBAR_ZT";
@@ -118,26 +118,26 @@ class ButtonBarTest : public ::testing::Test {
 
   void CreateMainWindowWithBar() {
     main_ = CreateWindow("BARTESTMAIN", "Bar", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640,
-                         200, 0, ViewMenu(), g_hInstance, nullptr);
-    g_FaxDocument.mainWindow = main_;
+                         200, 0, ViewMenu(), g_ViewerState.instance, nullptr);
+    g_ViewerState.FaxDocument.mainWindow = main_;
     RECT client;
     GetClientRect(main_, &client);
     bar_ = CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
-                        client.right, BUTTON_BAR_HEIGHT, main_, 0, g_hInstance, nullptr);
+                        client.right, BUTTON_BAR_HEIGHT, main_, 0, g_ViewerState.instance, nullptr);
     ShowWindow(main_, SW_SHOWNORMAL);
     UpdateWindow(main_);
     Pump();
-    ASSERT_NE(g_ButtonBar.dialog, 0);
+    ASSERT_NE(g_ViewerState.buttonBar.dialog, 0);
   }
 
   void TearDown() override {
     if (IsWindow(main_)) DestroyWindow(main_);
     Pump();
     orvanta::testing::ResetWindowing();
-    g_FaxDocument = FaxDocument{};
+    g_ViewerState.Reset();
   }
 
-  HWND Button(int id) const { return GetDlgItem(g_ButtonBar.dialog, id); }
+  HWND Button(int id) const { return GetDlgItem(g_ViewerState.buttonBar.dialog, id); }
 
   void Press(int id, bool down) {
     RECT r;
@@ -156,7 +156,7 @@ class ButtonBarTest : public ::testing::Test {
     const HDC memory = CreateCompatibleDC(screen);
     const HDC source = CreateCompatibleDC(screen);
     const HBITMAP want = CreateCompatibleBitmap(screen, width, height);
-    const HBITMAP loaded = LoadBitmap(g_hInstance, MAKEINTRESOURCE(picture));
+    const HBITMAP loaded = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(picture));
     // A button wider or taller than its picture shows the picture in its
     // top left corner; the rest is the button's own background.
     BITMAP size{};
@@ -237,7 +237,7 @@ TEST_F(ButtonBarTest, HeldButtonShowsItsPressedPictureAndLatchesItsGroup) {
   // Pressing "Fit" pops "W" up at once and stays down after the release,
   // before any notice confirms it.
   Press(IDB_BAR_WHOLE_PAGE, true);
-  EXPECT_EQ(g_ButtonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
+  EXPECT_EQ(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
   EXPECT_TRUE(Shows(IDB_BAR_WHOLE_PAGE, IDB_WHOLE_PAGE_DOWN));
   EXPECT_TRUE(Shows(IDB_BAR_FIT_WIDTH, IDB_FIT_WIDTH_UP));
   Press(IDB_BAR_WHOLE_PAGE, false);
@@ -245,7 +245,7 @@ TEST_F(ButtonBarTest, HeldButtonShowsItsPressedPictureAndLatchesItsGroup) {
 
   Press(IDB_BAR_ROTATE_180, true);
   Press(IDB_BAR_ROTATE_180, false);
-  EXPECT_EQ(g_ButtonBar.latchedRotationButton, IDB_BAR_ROTATE_180);
+  EXPECT_EQ(g_ViewerState.buttonBar.latchedRotationButton, IDB_BAR_ROTATE_180);
   EXPECT_TRUE(Shows(IDB_BAR_ROTATE_180, IDB_ROTATE_180_DOWN));
   EXPECT_TRUE(Shows(IDB_BAR_ROTATE_0, IDB_ROTATE_0_UP));
 }
@@ -255,18 +255,18 @@ TEST_F(ButtonBarTest, InvertStaysDownUntilTheNoticeSaysOtherwise) {
   Press(IDB_BAR_INVERT, true);
   EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_DOWN));
   Press(IDB_BAR_INVERT, false);
-  EXPECT_TRUE(g_ButtonBar.invertButtonDown);
+  EXPECT_TRUE(g_ViewerState.buttonBar.invertButtonDown);
   EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_LATCHED));
-  EXPECT_EQ(g_FaxDocument.inverted, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 0);
 
   SendBarNotice(BAR_NOTICE_INVERTED, 0);
   Pump();
-  EXPECT_FALSE(g_ButtonBar.invertButtonDown);
+  EXPECT_FALSE(g_ViewerState.buttonBar.invertButtonDown);
   EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_UP));
 
   SendBarNotice(BAR_NOTICE_INVERTED, 1);
   Pump();
-  EXPECT_EQ(g_FaxDocument.inverted, 1);
+  EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 1);
   EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_LATCHED));
   EXPECT_TRUE(GetMenuState(GetMenu(main_), IDM_INVERT, MF_BYCOMMAND) & MF_CHECKED);
   SendBarNotice(BAR_NOTICE_INVERTED, 0);
@@ -286,16 +286,16 @@ TEST_F(ButtonBarTest, ViewModeNoticeLatchesItsButtonAndChecksTheMenu) {
       {FitWidth, IDB_BAR_FIT_WIDTH, IDB_FIT_WIDTH_DOWN, IDM_FIT_WIDTH},
       {OneBitPerPixel, IDB_BAR_ZOOM, IDB_ZOOM_DOWN, 0},
   };
-  int16_t before = g_FaxDocument.viewMode;
+  int16_t before = g_ViewerState.FaxDocument.viewMode;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     const UINT checks = GetMenuState(GetMenu(main_), IDM_WHOLE_PAGE, MF_BYCOMMAND) << 1 |
                         GetMenuState(GetMenu(main_), IDM_FIT_WIDTH, MF_BYCOMMAND);
     SendBarNotice(BAR_NOTICE_VIEW_MODE, static_cast<WORD>(c.mode));
     Pump();
-    EXPECT_EQ(g_FaxDocument.viewMode, c.mode);
-    EXPECT_EQ(g_FaxDocument.previousViewMode, before);
-    EXPECT_EQ(g_ButtonBar.latchedViewButton, c.latched);
+    EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, c.mode);
+    EXPECT_EQ(g_ViewerState.FaxDocument.previousViewMode, before);
+    EXPECT_EQ(g_ViewerState.buttonBar.latchedViewButton, c.latched);
     EXPECT_TRUE(Shows(c.latched, c.picture));
     if (c.checked != 0) {
       EXPECT_TRUE(GetMenuState(GetMenu(main_), c.checked, MF_BYCOMMAND) & MF_CHECKED);
@@ -328,8 +328,8 @@ TEST_F(ButtonBarTest, RotationNoticeLatchesItsButtonAndChecksItsItem) {
     SCOPED_TRACE(c.state);
     SendBarNotice(BAR_NOTICE_ROTATION, static_cast<WORD>(c.state));
     Pump();
-    EXPECT_EQ(g_FaxDocument.rotationState, c.state);
-    EXPECT_EQ(g_ButtonBar.latchedRotationButton, c.button);
+    EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, c.state);
+    EXPECT_EQ(g_ViewerState.buttonBar.latchedRotationButton, c.button);
     EXPECT_TRUE(Shows(c.button, c.picture));
     for (WORD item : items)
       EXPECT_EQ((GetMenuState(GetMenu(main_), item, MF_BYCOMMAND) & MF_CHECKED) != 0,
@@ -372,10 +372,10 @@ TEST_F(ButtonBarTest, DestroyingTheBarReleasesItsPenAndEndsTheLoop) {
   }
   const int objects = orvanta::testing::LiveGdiObjects();
   CreateMainWindowWithBar();
-  EXPECT_NE(g_ButtonBar.highlightPen, 0);
+  EXPECT_NE(g_ViewerState.buttonBar.highlightPen, 0);
   DestroyWindow(main_);
-  EXPECT_EQ(g_ButtonBar.dialog, 0);
-  EXPECT_EQ(g_ButtonBar.highlightPen, 0);
+  EXPECT_EQ(g_ViewerState.buttonBar.dialog, 0);
+  EXPECT_EQ(g_ViewerState.buttonBar.highlightPen, 0);
   EXPECT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
 }

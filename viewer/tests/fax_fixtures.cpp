@@ -19,6 +19,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
+#include "viewer/viewer_state.h"
 
 namespace fax_fixtures {
 
@@ -415,7 +416,7 @@ Image BitmapImage(HBITMAP bitmap) {
 }
 
 void ReleaseDocument() {
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   for (HBITMAP view : doc.rotatedViews)
     if (view != 0 && view != doc.displayedBitmap && view != doc.unrotatedBitmap) DeleteObject(view);
   if (doc.unrotatedBitmap != 0 && doc.unrotatedBitmap != doc.displayedBitmap)
@@ -432,9 +433,10 @@ void FaxTest::SetUp() {
   orvanta::testing::ClearFaults();
   orvanta::testing::ClearRecords();
   ReleaseDocument();
-  g_FaxDocument.fileKind = FILEKIND_TIFF;
-  g_FaxDocument.currentPage = 1;
-  g_FaxDocument.pageCount = 1;
+  g_ViewerState.Reset();
+  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.currentPage = 1;
+  g_ViewerState.FaxDocument.pageCount = 1;
 }
 
 void FaxTest::TearDown() {

@@ -7,6 +7,7 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
     if (c.photometric) extra.push_back(Short(262, {1}));
     ASSERT_EQ(Load(PageFile(t4, c.width, c.lines, c.fine, extra, c.strips)), 1);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(g_FaxDocument.highResolution, c.fine ? 1 : 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.highResolution, c.fine ? 1 : 0);
 
     // A full page's last received line is lineCount - 1; a short page's is
     // its last coded line, delivered as the data ends.
@@ -108,7 +109,7 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
     for (int y = 0; y < c.codedLines; ++y)
       std::copy(pattern.Row(y), pattern.Row(y) + pattern.RowBytes(), decoded.Row(y));
     const int lastLine = c.codedLines < c.lines ? c.codedLines : c.lines - 1;
-    ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap),
+    ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
                     ViewerPage(decoded, c.fine, lastLine, c.photometric));
   }
 }
@@ -117,7 +118,7 @@ TEST_F(PageLoadingTest, StandardPageRowLayout) {
   // Every coded line different: row 2k holds line k + 1 twice over.
   const Image pattern = TestPattern(1728, 1100, 7);
   ASSERT_EQ(Load(PageFile(Encode(pattern), 1728, 1100, false)), 1);
-  const Image page = BitmapImage(g_FaxDocument.displayedBitmap);
+  const Image page = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
   ASSERT_EQ(page.height, 2200);
   for (int row : {0, 1, 2194, 2195}) {
     SCOPED_TRACE(row);
@@ -152,8 +153,8 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
     const int objects = orvanta::testing::LiveGdiObjects();
     EXPECT_EQ(Load(path), 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateBitmap});
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-    EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
     EXPECT_LE(orvanta::testing::LiveGlobalBlocks(), blocks);
   }
@@ -166,7 +167,7 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
 
 TEST_F(PageLoadingTest, BitmapCreationIsRetriedAfterFreeingRotatedViews) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 3)), 200, 50, true);
-  FaxDocument& doc = g_FaxDocument;
+  FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.rotatedViews[0] = CreateBitmap(50, 200, 1, 1, nullptr);
   doc.rotatedViews[2] = CreateBitmap(50, 200, 1, 1, nullptr);
   const int objects = orvanta::testing::LiveGdiObjects();
@@ -215,8 +216,8 @@ TEST_F(PageLoadingTest, FailuresBeforeDecodingReleaseTheBlock) {
     EXPECT_EQ(Load(path), 0);
     orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   }
@@ -227,8 +228,8 @@ TEST_F(PageLoadingTest, ADecodeThatCannotStartLeavesNoPage) {
   const int objects = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::LocalAlloc);
   EXPECT_EQ(Load(path), 0);
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-  EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
 }
 
@@ -246,25 +247,25 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
   const Image pattern = TestPattern(200, 40, 8);
   const std::string t4 = Encode(pattern);
   const std::string tiff = PageFile(t4, 200, 40, true);
-  g_FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
   EXPECT_NE(LoadFirstPage(tiff.c_str(), 0, 0), 0);
-  EXPECT_EQ(g_FaxDocument.currentPage, 1);
+  EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 1);
 
   ReleaseDocument();
-  g_FaxDocument.fileKind = 5;
+  g_ViewerState.FaxDocument.fileKind = 5;
   EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), 0);
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
 
   RegisterViewerModule();
   for (int16_t kind = FILEKIND_RAW_FIRST; kind <= FILEKIND_RAW_LAST; ++kind) {
     ReleaseDocument();
-    g_FaxDocument.fileKind = kind;
+    g_ViewerState.FaxDocument.fileKind = kind;
     // A raw file's dimensions are asked for first.
     idle_steps::Start({idle_steps::Script("type 200"), idle_steps::Script("click 101"),
                        idle_steps::Script("type 30"), idle_steps::Script("click 1")});
     EXPECT_NE(LoadFirstPage(Write("raw.t4", t4).c_str(), 0, 0), 0) << kind;
     EXPECT_TRUE(idle_steps::Finish());
-    const Image page = BitmapImage(g_FaxDocument.displayedBitmap);
+    const Image page = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
     EXPECT_EQ(page.width, 200);
     EXPECT_EQ(page.height, 30);
   }

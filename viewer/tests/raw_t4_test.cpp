@@ -5,6 +5,7 @@
 #include "orvanta/testing.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/fax_fixtures.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class RawT4Test : public FaxTest {
  protected:
   void SetUp() override {
     FaxTest::SetUp();
-    g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
   }
 
   // The raw page of `pattern`'s rows as the viewer holds it: line 0 (the
@@ -50,7 +51,7 @@ TEST_F(RawT4Test, DecodesOneRowPerLineFromTheStatedOffset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
     const Image pattern = TestPattern(c.width, c.rows, c.rows + c.width);
     std::string t4 = WithoutRtc(Encode(pattern));
     if (c.reversed) t4 = BitReversed(t4);
@@ -67,19 +68,20 @@ TEST_F(RawT4Test, DecodesOneRowPerLineFromTheStatedOffset) {
     const HBITMAP bitmap = LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0);
     ASSERT_NE(bitmap, 0);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, bitmap);
-    EXPECT_EQ(g_RawT4Parameters.offset, 0) << "the offset is not kept for the next file";
-    EXPECT_EQ(g_FaxDocument.highResolution, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, bitmap);
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.offset, 0)
+        << "the offset is not kept for the next file";
+    EXPECT_EQ(g_ViewerState.FaxDocument.highResolution, 0);
     const Image page = BitmapImage(bitmap);
     const Image want = RawPage(pattern, c.pageHeight);
     ASSERT_EQ(page.height, want.height);
     EXPECT_EQ(FirstDifferentRow(page, want), -1);
 
-    auto* info = static_cast<BITMAPINFOHEADER*>(GlobalLock(g_FaxDocument.bitmapInfo));
+    auto* info = static_cast<BITMAPINFOHEADER*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->biWidth, c.width);
     EXPECT_EQ(info->biHeight, c.pageHeight);
-    GlobalUnlock(g_FaxDocument.bitmapInfo);
+    GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo);
   }
 }
 
@@ -106,13 +108,13 @@ TEST_F(RawT4Test, PagesThatCannotBeMadeOrDecodedShowTheLoadFailure) {
     dimensions.height = c.height;
     dimensions.offset = 12;
     EXPECT_EQ(LoadRawT4Page(c.file.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), 0);
-    FreeRunStore(g_FaxDocument.runStore);  // the document's, reset by the decoder
+    FreeRunStore(g_ViewerState.FaxDocument.runStore);  // the document's, reset by the decoder
     const auto texts = MessageTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), kRawFailed);
     EXPECT_EQ(texts.size(), c.decoderMessage ? 2u : 1u);
-    EXPECT_EQ(g_RawT4Parameters.offset, 0);
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
+    EXPECT_EQ(g_ViewerState.RawT4Parameters.offset, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   }

@@ -10,6 +10,7 @@
 #include "viewer/decode/run_store.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ class RotationTest : public FaxTest {
   // Loads page `page` of a TIFF file as the main window does.
   static void Show(const std::string& path, int page = 1) {
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
     ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, page), 1);
-    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+    g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   }
 
   static int Rotate(int16_t state) {
-    g_FaxDocument.rotationState = state;
+    g_ViewerState.FaxDocument.rotationState = state;
     return SelectRotatedView(0);
   }
 
@@ -69,10 +70,11 @@ class RotationTest : public FaxTest {
     for (const auto& t : turns) {
       SCOPED_TRACE(t.turn);
       ASSERT_EQ(Rotate(t.state), 1);
-      ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap), Pamflip(page, t.turn));
+      ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
+                      Pamflip(page, t.turn));
     }
     ASSERT_EQ(Rotate(ROTATION_NONE), 1);
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
     EXPECT_TRUE(MessageTexts().empty());
   }
 };
@@ -89,7 +91,7 @@ TEST_F(RotationTest, SamplePagesTurnAsNetpbmTurnsThem) {
     const Image decoded = LibtiffPicture(dir_, letter, p.page - 1);
     // The page as loading leaves it: the last line received is blanked.
     const Image page = ViewerPage(decoded, p.fine, decoded.height - 1);
-    ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), page);
+    ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap), page);
     ExpectTurnsOf(page);
   }
 }
@@ -128,8 +130,8 @@ TEST_F(RotationTest, OddSizesShortDataAndMinIsBlackTurnExactly) {
     const Image page = ViewerPage(full, c.fine, lastLine, c.minIsBlack);
 
     Show(PageFile("page.tif", t4, c.width, c.lines, c.fine, c.minIsBlack));
-    ASSERT_EQ(g_FaxDocument.photometric, c.minIsBlack ? 1 : 0);
-    ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), page);
+    ASSERT_EQ(g_ViewerState.FaxDocument.photometric, c.minIsBlack ? 1 : 0);
+    ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap), page);
     ExpectTurnsOf(page);
   }
 }
@@ -148,18 +150,18 @@ TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   std::copy(decoded->bits.begin(), decoded->bits.end(), lines.Row(1));
 
   ReleaseDocument();
-  g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+  g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
   RawT4Dimensions dimensions;
   dimensions.width = 301;
   dimensions.height = 100;
   ASSERT_NE(LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), HBITMAP{0});
-  g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
-  ExpectSameImage(BitmapImage(g_FaxDocument.unrotatedBitmap), lines);
+  g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
+  ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap), lines);
   for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
                                     {ROTATION_THREE_QUARTER, "-ccw"}}) {
     SCOPED_TRACE(turn);
     ASSERT_EQ(Rotate(state), 1);
-    ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap), Pamflip(lines, turn));
+    ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), Pamflip(lines, turn));
   }
 }
 
@@ -170,7 +172,7 @@ class RotationViewsTest : public RotationTest {
     path_ = PageFile("page.tif", Encode(TestPattern(120, 50, 9)), 120, 50, true);
     Show(path_);
   }
-  static HBITMAP View(int index) { return g_FaxDocument.rotatedViews[index]; }
+  static HBITMAP View(int index) { return g_ViewerState.FaxDocument.rotatedViews[index]; }
   std::string path_;
 };
 
@@ -184,9 +186,9 @@ TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
   ASSERT_EQ(Rotate(ROTATION_HALF), 1);
   EXPECT_EQ(View(VIEW_QUARTER), 0);
   EXPECT_EQ(View(VIEW_THREE_QUARTER), threeQuarter);
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, View(VIEW_HALF));
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, View(VIEW_HALF));
   // The unrotated page is never deleted.
-  EXPECT_EQ(GetObjectType(g_FaxDocument.unrotatedBitmap), OBJ_BITMAP);
+  EXPECT_EQ(GetObjectType(g_ViewerState.FaxDocument.unrotatedBitmap), OBJ_BITMAP);
 }
 
 TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
@@ -197,18 +199,18 @@ TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
   ASSERT_EQ(Rotate(ROTATION_HALF), 1);
   const int objects = orvanta::testing::LiveGdiObjects();
   ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
-  EXPECT_EQ(g_FaxDocument.displayedBitmap, quarter);
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, quarter);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_NE(View(VIEW_HALF), 0);
 }
 
 TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
-  FreeRunStore(g_FaxDocument.runStore);
+  FreeRunStore(g_ViewerState.FaxDocument.runStore);
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   const int objects = orvanta::testing::LiveGdiObjects();
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_THREE_QUARTER}) {
     EXPECT_EQ(Rotate(state), 0);
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
   }
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
@@ -256,8 +258,8 @@ TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
     EXPECT_EQ(Rotate(c.state), 0);
     orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(g_FaxDocument.displayedBitmap, g_FaxDocument.unrotatedBitmap);
-    for (const HBITMAP view : g_FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
+    for (const HBITMAP view : g_ViewerState.FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
     ASSERT_EQ(Rotate(ROTATION_NONE), 1);

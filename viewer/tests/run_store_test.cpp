@@ -9,6 +9,7 @@
 #include "viewer/decode/run_store.h"
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -106,13 +107,13 @@ TEST(RunStoreDecode, DensePageGrowsTheStore) {
   const std::string path = WriteTempFile("run_store_page.bin", bytes);
   CapturedLines().clear();
   ASSERT_EQ(DecodeT4Stream(path.c_str(), 0, 1000, 1, &CapturingSink), 1);
-  const RunStore& shown = g_FaxDocument.runStore;
+  const RunStore& shown = g_ViewerState.FaxDocument.runStore;
   EXPECT_GT(shown.capacity, RUNSTORE_INITIAL_BYTES);
   const std::vector<int16_t> stored = StoredRuns(shown);
   ASSERT_FALSE(stored.empty());
   EXPECT_EQ(stored[0], EOL_VALUE);
   EXPECT_EQ(stored, ReferenceWalk(bytes, 1000, 1).stored);
-  FreeRunStore(g_FaxDocument.runStore);
+  FreeRunStore(g_ViewerState.FaxDocument.runStore);
   CapturedLines().clear();
 }
 

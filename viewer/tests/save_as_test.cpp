@@ -12,6 +12,7 @@
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -172,8 +173,8 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    g_FaxDocument.fileKind = c.kind;
-    lstrcpy(g_FaxDocument.filePath, c.source);
+    g_ViewerState.FaxDocument.fileKind = c.kind;
+    lstrcpy(g_ViewerState.FaxDocument.filePath, c.source);
     const std::string filter = c.filter;
     idle_steps::Start({
         [filter] {
@@ -183,34 +184,35 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
         Script(std::string("type ") + c.target),
         Script("click 1"),
     });
-    EXPECT_EQ(SaveAs(0, g_FaxDocument), 1);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
     EXPECT_TRUE(idle_steps::Finish());
-    EXPECT_EQ(lstrcmpi(g_FaxDocument.filePath, c.target), 0) << g_FaxDocument.filePath;
+    EXPECT_EQ(lstrcmpi(g_ViewerState.FaxDocument.filePath, c.target), 0)
+        << g_ViewerState.FaxDocument.filePath;
     const std::string copy = ReadDrive(std::string(c.target).substr(3));
     EXPECT_TRUE(copy == ReadDrive(std::string(c.source).substr(3)) && !copy.empty());
   }
 }
 
 TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {
-  lstrcpy(g_FaxDocument.filePath, "C:\\LETTER.TIF");
+  lstrcpy(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
   idle_steps::Start({Script("type C:\\COPY.TIF"), Script("click 2")});
-  EXPECT_EQ(SaveAs(0, g_FaxDocument), 1);
+  EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
   EXPECT_TRUE(idle_steps::Finish());
-  EXPECT_STREQ(g_FaxDocument.filePath, "C:\\LETTER.TIF");
+  EXPECT_STREQ(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
   EXPECT_EQ(ReadDrive("COPY.TIF"), "");
 
   // No dialog at all: a waiting session would fail the test.
   idle_steps::Start({});
   for (int16_t kind = FILEKIND_RAW_FIRST + 1; kind <= FILEKIND_RAW_LAST; ++kind) {
-    g_FaxDocument.fileKind = kind;
-    EXPECT_EQ(SaveAs(0, g_FaxDocument), 0) << kind;
+    g_ViewerState.FaxDocument.fileKind = kind;
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 0) << kind;
   }
   EXPECT_TRUE(idle_steps::Finish());
-  EXPECT_STREQ(g_FaxDocument.filePath, "C:\\LETTER.TIF");
+  EXPECT_STREQ(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
 }
 
 TEST_F(SaveAsTest, ExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
-  lstrcpy(g_FaxDocument.filePath, "C:\\LETTER.TIF");
+  lstrcpy(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
   WriteFile(Drive("OLD.TIF"), "keep me");
   struct Case {
     const char* answer;
@@ -223,13 +225,15 @@ TEST_F(SaveAsTest, ExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
                                            Script(std::string("answer ") + c.answer)};
     if (!c.replaced) steps.push_back(Script("click 2"));
     idle_steps::Start(steps);
-    EXPECT_EQ(SaveAs(0, g_FaxDocument), 1);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
     EXPECT_TRUE(idle_steps::Finish());
     const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("already exists"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(ReadDrive("OLD.TIF") == ReadFile(Sample()), c.replaced);
-    EXPECT_EQ(lstrcmpi(g_FaxDocument.filePath, c.replaced ? "C:\\OLD.TIF" : "C:\\LETTER.TIF"), 0);
+    EXPECT_EQ(
+        lstrcmpi(g_ViewerState.FaxDocument.filePath, c.replaced ? "C:\\OLD.TIF" : "C:\\LETTER.TIF"),
+        0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -30,17 +31,17 @@ class SelectionTest : public FaxTest {
     RegisterViewerModule();
     WNDCLASS wc{};
     wc.lpfnWndProc = IMAGEWNDPROC;
-    wc.hInstance = g_hInstance;
+    wc.hInstance = g_ViewerState.instance;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     wc.lpszClassName = "SELECTION_TEST";
     ASSERT_NE(RegisterClass(&wc), 0);
     window_ = CreateWindow("SELECTION_TEST", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                           10, 20, 640, 480, 0, 0, g_hInstance, nullptr);
+                           10, 20, 640, 480, 0, 0, g_ViewerState.instance, nullptr);
     ASSERT_NE(window_, 0);
-    ASSERT_EQ(g_FaxDocument.imageWindow, window_);
+    ASSERT_EQ(g_ViewerState.FaxDocument.imageWindow, window_);
     ASSERT_EQ(LoadTiffPage(letter_.c_str(), 0, 0, 1), 1);
-    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
+    g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   }
 
   void TearDown() override {
@@ -50,8 +51,8 @@ class SelectionTest : public FaxTest {
   }
 
   void ShowIn(ViewMode mode) {
-    g_FaxDocument.viewMode = mode;
-    g_FaxDocument.previousViewMode = mode;
+    g_ViewerState.FaxDocument.viewMode = mode;
+    g_ViewerState.FaxDocument.previousViewMode = mode;
     RecomputeView();
   }
 
@@ -146,7 +147,7 @@ TEST_F(SelectionTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
   ShowIn(OneBitPerPixel);
   // One page pixel a window pixel, the view at the page's top left.
   Drag(ZoomDrag, {50, 40}, {{120, 90}, {250, 140}});
-  const FaxDocument& doc = g_FaxDocument;
+  const FaxDocument& doc = g_ViewerState.FaxDocument;
   EXPECT_EQ(doc.viewMode, ZoomView);
   EXPECT_EQ(doc.previousViewMode, ZoomView);
   RECT client;
@@ -181,19 +182,19 @@ TEST_F(SelectionTest, RectanglesTooSmallAndClicksAreIgnored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_FaxDocument.selectionMarked = 0;
+    g_ViewerState.FaxDocument.selectionMarked = 0;
     ShowIn(OneBitPerPixel);
-    const RECT view = g_FaxDocument.viewRect;
+    const RECT view = g_ViewerState.FaxDocument.viewRect;
     Drag(c.tool, {100, 100}, {{100 + c.dx, 100 + c.dy}});
     if (c.tool == ZoomDrag) {
-      EXPECT_EQ(g_FaxDocument.viewMode, c.takes ? ZoomView : OneBitPerPixel);
+      EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, c.takes ? ZoomView : OneBitPerPixel);
       if (!c.takes) {
-        EXPECT_EQ(g_FaxDocument.viewRect.right, view.right);
+        EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.right, view.right);
       }
     } else {
-      EXPECT_EQ(g_FaxDocument.selectionMarked, c.takes ? 1 : 0);
+      EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, c.takes ? 1 : 0);
       if (c.takes) {
-        const RECT& s = g_FaxDocument.selectionRect;
+        const RECT& s = g_ViewerState.FaxDocument.selectionRect;
         EXPECT_EQ(s.right - s.left, 3);
         EXPECT_EQ(s.bottom - s.top, 3);
         EXPECT_EQ(std::min(s.left, s.right), 100 + std::min(0, c.dx));
@@ -208,7 +209,7 @@ TEST_F(SelectionTest, PressesOutsideTheShownPageBeep) {
   // The whole page is centred with a border: the client's corner is grey.
   Drag(SelectDrag, {2, 2}, {{200, 200}});
   EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
-  EXPECT_EQ(g_FaxDocument.selectionMarked, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, 0);
   EXPECT_EQ(GetCapture(), 0);
 }
 
@@ -221,7 +222,7 @@ TEST_F(SelectionTest, TheCursorStaysOnTheShownPageDuringADrag) {
   // The page's bottom right corner in screen pixels bounds the cursor.
   const HDC dc = GetDC(window_);
   ApplyMapping(dc);
-  POINT corner{g_FaxDocument.pageRect.right, g_FaxDocument.pageRect.bottom};
+  POINT corner{g_ViewerState.FaxDocument.pageRect.right, g_ViewerState.FaxDocument.pageRect.bottom};
   LPtoDP(dc, &corner, 1);
   ReleaseDC(window_, dc);
   ClientToScreen(window_, &corner);
@@ -229,9 +230,11 @@ TEST_F(SelectionTest, TheCursorStaysOnTheShownPageDuringADrag) {
   EXPECT_LT(cursorSeen_.y, corner.y);
   EXPECT_GE(cursorSeen_.x, corner.x - 2);
   EXPECT_GE(cursorSeen_.y, corner.y - 2);
-  ASSERT_EQ(g_FaxDocument.selectionMarked, 1);
-  EXPECT_LE(g_FaxDocument.selectionRect.right, g_FaxDocument.pageRect.right);
-  EXPECT_LE(g_FaxDocument.selectionRect.bottom, g_FaxDocument.pageRect.bottom);
+  ASSERT_EQ(g_ViewerState.FaxDocument.selectionMarked, 1);
+  EXPECT_LE(g_ViewerState.FaxDocument.selectionRect.right,
+            g_ViewerState.FaxDocument.pageRect.right);
+  EXPECT_LE(g_ViewerState.FaxDocument.selectionRect.bottom,
+            g_ViewerState.FaxDocument.pageRect.bottom);
   // Released afterwards.
   RECT clip;
   GetClipCursor(&clip);
@@ -244,16 +247,16 @@ TEST_F(SelectionTest, ANewSelectionRemovesTheOldFrameEvenWhenTooSmall) {
   UpdateWindow(window_);
   const std::vector<BYTE> before = ClientPixels();
   Drag(SelectDrag, {100, 80}, {{180, 120}, {300, 200}});
-  ASSERT_EQ(g_FaxDocument.selectionMarked, 1);
+  ASSERT_EQ(g_ViewerState.FaxDocument.selectionMarked, 1);
   EXPECT_NE(ClientPixels(), before);
   Drag(SelectDrag, {50, 50}, {{50, 90}});
-  EXPECT_EQ(g_FaxDocument.selectionMarked, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, 0);
   EXPECT_EQ(ClientPixels(), before);
 }
 
 TEST_F(SelectionTest, CopiesAreThePageRegionAtFullResolution) {
   const Image page = OraclePage();
-  ExpectSameImage(BitmapImage(g_FaxDocument.displayedBitmap), page);
+  ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), page);
   struct Case {
     const char* name;
     ViewMode mode;
@@ -268,21 +271,21 @@ TEST_F(SelectionTest, CopiesAreThePageRegionAtFullResolution) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_FaxDocument.inverted = c.inverted;
+    g_ViewerState.FaxDocument.inverted = c.inverted;
     ShowIn(c.mode);
     UpdateWindow(window_);
     const std::vector<BYTE> unframed = ClientPixels();
-    RECT region = g_FaxDocument.pageRect;
+    RECT region = g_ViewerState.FaxDocument.pageRect;
     if (c.select) {
       Drag(SelectDrag, {200, 150}, {{300, 250}, {330, 270}});
-      ASSERT_EQ(g_FaxDocument.selectionMarked, 1);
-      region = g_FaxDocument.selectionRect;
+      ASSERT_EQ(g_ViewerState.FaxDocument.selectionMarked, 1);
+      region = g_ViewerState.FaxDocument.selectionRect;
       // Full page pixels: more of them than the window pixels dragged over.
       EXPECT_GT(region.right - region.left, 130);
       EXPECT_GT(region.bottom - region.top, 120);
     }
     ASSERT_EQ(CopyToClipboard(), 1);
-    EXPECT_EQ(g_FaxDocument.selectionMarked, 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, 0);
     EXPECT_EQ(ClientPixels(), unframed);
     Image want = Pamcut(page, region);
     if (c.inverted != 0) want.Invert();
@@ -311,7 +314,7 @@ TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   // Without a page there is nothing to copy, and nothing is said.
   orvanta::testing::ClearRecords();
   ReleaseDocument();
-  g_FaxDocument.imageWindow = window_;
+  g_ViewerState.FaxDocument.imageWindow = window_;
   EXPECT_EQ(CopyToClipboard(), 0);
   EXPECT_TRUE(MessageTexts().empty());
 }

@@ -14,6 +14,7 @@
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -239,12 +240,12 @@ class T4DecodeStream : public ::testing::Test {
     orvanta::testing::ClearRecords();
     orvanta::testing::ClearFaults();
     CapturedLines().clear();
-    g_PrintingFlag = false;
+    g_ViewerState.printingFlag = false;
   }
   void TearDown() override {
     orvanta::testing::ClearFaults();
-    g_PrintingFlag = false;
-    FreeRunStore(g_FaxDocument.runStore);
+    g_ViewerState.printingFlag = false;
+    FreeRunStore(g_ViewerState.FaxDocument.runStore);
   }
 };
 
@@ -258,7 +259,7 @@ TEST_F(T4DecodeStream, MissingPathOrFile) {
             "Fichier d'entr\xE9"
             "e pas donn\xE9");
   EXPECT_TRUE(boxes[0].nullCaption);
-  EXPECT_EQ(boxes[0].owner, g_hMainWnd);
+  EXPECT_EQ(boxes[0].owner, g_ViewerState.mainWindow);
   EXPECT_EQ(boxes[1].text, missing);
   EXPECT_EQ(boxes[1].caption, "Ouverture fichier impossible.");
   EXPECT_EQ(boxes[1].style, MB_OK);
@@ -303,7 +304,7 @@ TEST_F(T4DecodeStream, OffsetAndRunStore) {
   EXPECT_EQ(DecodeT4Stream(path.c_str(), 37, 3, 1, &CapturingSink), 1);
   EXPECT_TRUE(orvanta::testing::MessageBoxes().empty());
   EXPECT_EQ(CapturedLines().size(), 3u);
-  EXPECT_EQ(StoredRuns(g_FaxDocument.runStore),
+  EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore),
             Entries({EOL_VALUE, 100, 28, EOL_VALUE, 1728, 0, EOL_VALUE}));
 }
 
@@ -312,12 +313,12 @@ TEST_F(T4DecodeStream, PrintingLeavesTheRunStoreAlone) {
   const std::string printed =
       WriteTempFile("t4_printed.bin", CodeStream().Line({9}).Line({9}).Bytes());
   ASSERT_EQ(DecodeT4Stream(shown.c_str(), 0, 2, 1, &CapturingSink), 1);
-  const std::vector<int16_t> before = StoredRuns(g_FaxDocument.runStore);
-  g_PrintingFlag = true;
+  const std::vector<int16_t> before = StoredRuns(g_ViewerState.FaxDocument.runStore);
+  g_ViewerState.printingFlag = true;
   ASSERT_EQ(DecodeT4Stream(printed.c_str(), 0, 5, 1, &CapturingSink), 1);
-  g_PrintingFlag = false;
-  EXPECT_EQ(StoredRuns(g_FaxDocument.runStore), before);
-  EXPECT_EQ(g_FaxDocument.runStore.entryCount, before.size());
+  g_ViewerState.printingFlag = false;
+  EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore), before);
+  EXPECT_EQ(g_ViewerState.FaxDocument.runStore.entryCount, before.size());
 }
 
 TEST_F(T4DecodeStream, OddStripInsideTheListKeepsItsBits) {
@@ -331,7 +332,7 @@ TEST_F(T4DecodeStream, OddStripInsideTheListKeepsItsBits) {
   ASSERT_EQ(
       DecodeT4Stream(path.c_str(), {{tail, cut}, {0, tail}, {1u << 30, 10}}, 10, 1, &CapturingSink),
       1);
-  EXPECT_EQ(StoredRuns(g_FaxDocument.runStore),
+  EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore),
             Entries({EOL_VALUE, 1, 2, 3, 4, EOL_VALUE, 77, EOL_VALUE, 0, EOL_VALUE}));
 }
 

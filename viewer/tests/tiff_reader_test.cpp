@@ -8,6 +8,7 @@
 #include "orvanta/testing.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -32,11 +33,13 @@ class TiffReaderTest : public FaxTest {
 
   Read ReadPage(const std::string& path, int page) {
     Read read;
-    read.result = ReadTiffPage(path.c_str(), page, g_FaxDocument, read.ranges, read.fillOrder);
-    if (g_FaxDocument.bitmapInfo != 0) {
-      auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(g_FaxDocument.bitmapInfo));
+    read.result =
+        ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, read.ranges, read.fillOrder);
+    if (g_ViewerState.FaxDocument.bitmapInfo != 0) {
+      auto* header =
+          static_cast<BITMAPINFOHEADER*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
       read.header = *header;
-      GlobalUnlock(g_FaxDocument.bitmapInfo);
+      GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo);
     }
     return read;
   }
@@ -71,17 +74,17 @@ TEST_F(TiffReaderTest, DescribesAPageAndItsBitmapInformation) {
   EXPECT_EQ(+read.header.biCompression, 0u);
   EXPECT_EQ(+read.header.biClrUsed, 2u);
   EXPECT_EQ(+read.header.biClrImportant, 2u);
-  EXPECT_EQ(GlobalSize(g_FaxDocument.bitmapInfo), 48u);
-  const auto* block = static_cast<const BYTE*>(GlobalLock(g_FaxDocument.bitmapInfo));
+  EXPECT_EQ(GlobalSize(g_ViewerState.FaxDocument.bitmapInfo), 48u);
+  const auto* block = static_cast<const BYTE*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
   const BYTE colours[8] = {0, 0, 0, 0, 255, 255, 255, 0};
   EXPECT_EQ(std::memcmp(block + 40, colours, 8), 0);
-  EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0) << "the block is left unlocked";
+  EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0) << "the block is left unlocked";
   ASSERT_EQ(read.ranges.size(), 1u);
   EXPECT_EQ(read.ranges[0].offset, 8u);
   EXPECT_EQ(read.ranges[0].length, kCoded.size());
   EXPECT_EQ(read.fillOrder, 1);
-  EXPECT_EQ(g_FaxDocument.pageCount, 1);
-  EXPECT_EQ(g_FaxDocument.currentPage, 1);
+  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 1);
+  EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 1);
 }
 
 TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
@@ -104,11 +107,11 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
-    g_FaxDocument.currentPage = 1;
+    g_ViewerState.FaxDocument.currentPage = 1;
     const Read read = ReadPage(Pages(c.pages, c.extra), c.read);
     EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(g_FaxDocument.currentPage, c.current);
-    EXPECT_EQ(g_FaxDocument.pageCount, c.count);
+    EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, c.current);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, c.count);
   }
 }
 
@@ -123,7 +126,7 @@ TEST_F(TiffReaderTest, CountsPagesFromTheFirstPageNumberElseDirectories) {
   const std::string path = Write("count.tif", builder.Build().bytes);
   // Page 1 has no PageNumber: the count is the total of the first one found.
   EXPECT_EQ(ReadPage(path, 1).result, 1);
-  EXPECT_EQ(g_FaxDocument.pageCount, 12);
+  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 12);
   const HFILE file = _lopen(path.c_str(), READ);
   EXPECT_EQ(CountTiffPages(file), 12);
   _lclose(file);
@@ -145,7 +148,7 @@ TEST_F(TiffReaderTest, ResolutionDecidesTheBitmapHeight) {
     builder.AddDirectory(fields);
     const Read read = ReadPage(Write("res.tif", builder.Build().bytes), 1);
     EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(g_FaxDocument.highResolution, c.fine);
+    EXPECT_EQ(g_ViewerState.FaxDocument.highResolution, c.fine);
     EXPECT_EQ(+read.header.biHeight, c.height);
   }
 }
@@ -171,7 +174,7 @@ TEST_F(TiffReaderTest, PhotometricAndFillOrder) {
     builder.AddDirectory(fields);
     const Read read = ReadPage(Write("p.tif", builder.Build().bytes), 1);
     EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(g_FaxDocument.photometric, c.photometric);
+    EXPECT_EQ(g_ViewerState.FaxDocument.photometric, c.photometric);
     EXPECT_EQ(read.fillOrder, c.fillOrder);
   }
 }
@@ -193,8 +196,8 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
     const Read read = ReadPage(Write("c.tif", builder.Build().bytes), 1);
     EXPECT_EQ(read.result, 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
-    EXPECT_EQ(g_FaxDocument.pageCount, 2);
-    EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 2);
+    EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
   }
 }
 
@@ -203,10 +206,10 @@ TEST_F(TiffReaderTest, MessagesHaveTheViewerCaptionAndOkButton) {
   const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, kCannotOpen);
-  EXPECT_EQ(boxes[0].caption, AppTitle);
-  EXPECT_EQ(boxes[0].owner, g_hMainWnd);
+  EXPECT_EQ(boxes[0].caption, g_ViewerState.AppTitle);
+  EXPECT_EQ(boxes[0].owner, g_ViewerState.mainWindow);
   EXPECT_EQ(boxes[0].style, MB_OK);
-  EXPECT_EQ(g_FaxDocument.pageCount, -1);
+  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, -1);
 }
 
 TEST_F(TiffReaderTest, MotorolaOrderFilesAreReadInTheirOwnOrder) {
@@ -222,8 +225,8 @@ TEST_F(TiffReaderTest, MotorolaOrderFilesAreReadInTheirOwnOrder) {
   ASSERT_EQ(read.result, 1);
   EXPECT_EQ(+read.header.biWidth, 1728);
   EXPECT_EQ(+read.header.biHeight, 600);
-  EXPECT_EQ(g_FaxDocument.currentPage, 3);
-  EXPECT_EQ(g_FaxDocument.pageCount, 4);
+  EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 3);
+  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 4);
   ASSERT_EQ(read.ranges.size(), 1u);
   EXPECT_EQ(read.ranges[0].offset, data);
 }
@@ -342,7 +345,7 @@ TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
     const std::string path = Write("bad.tif", tiff.bytes);
     EXPECT_EQ(ReadPage(path, c.page).result, 0);
     EXPECT_EQ(LastMessage(), kNotTiff);
-    EXPECT_EQ(GlobalUnlock(g_FaxDocument.bitmapInfo), 0);
+    EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
     EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
@@ -361,7 +364,7 @@ TEST_F(TiffReaderTest, CountingStopsAtALoopOrAtTheEndOfTheFile) {
     EXPECT_EQ(CountTiffPages(file), 3);
     _lclose(file);
     EXPECT_EQ(ReadPage(path, 1).result, 1);
-    EXPECT_EQ(g_FaxDocument.pageCount, 3);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 3);
   }
   const HFILE file = _lopen(Write("text.txt", "hello, not a tiff").c_str(), READ);
   EXPECT_EQ(CountTiffPages(file), -1);
@@ -374,7 +377,7 @@ TEST_F(TiffReaderTest, BitmapInformationFailures) {
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
   EXPECT_EQ(LastMessage(), "Failure on locking memory block.");
-  EXPECT_EQ(g_FaxDocument.bitmapInfo, 0);
+  EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 
   orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalAlloc);

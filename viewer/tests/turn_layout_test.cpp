@@ -13,6 +13,7 @@
 #include "viewer/imaging/rotation.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/t4_test_streams.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -100,22 +101,22 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
     const std::string path = Write("page.tif", builder.Build().bytes);
 
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
     ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, 1), 1);
-    g_FaxDocument.unrotatedBitmap = g_FaxDocument.displayedBitmap;
-    const Image page = BitmapImage(g_FaxDocument.unrotatedBitmap);
+    g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
+    const Image page = BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap);
     for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
                                       {ROTATION_THREE_QUARTER, "-ccw"}}) {
       SCOPED_TRACE(turn);
-      g_FaxDocument.rotationState = state;
+      g_ViewerState.FaxDocument.rotationState = state;
       ASSERT_EQ(SelectRotatedView(0), 1);
-      const Image got = BitmapImage(g_FaxDocument.displayedBitmap);
+      const Image got = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
       const Image want = ThroughNetpbm(dir_, page, std::string("pamflip ") + turn);
       ASSERT_EQ(got.width, want.width);
       ASSERT_EQ(got.height, want.height);
       EXPECT_EQ(FirstDifferentRow(got, want), -1);
     }
-    g_FaxDocument.rotationState = ROTATION_NONE;
+    g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
     ASSERT_EQ(SelectRotatedView(0), 1);
   }
 }

@@ -8,6 +8,7 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace viewer_session {
 
@@ -16,9 +17,6 @@ using namespace fax_fixtures;
 void ViewerSession::SetUp() {
   FaxTest::SetUp();
   RegisterViewerModule();
-  g_CommandLineRequest = CommandLineRequest{};
-  g_ImageWindow = ImageWindowState{};
-  g_ButtonBar = ButtonBarState{};
 }
 
 void ViewerSession::TearDown() {
@@ -31,8 +29,6 @@ void ViewerSession::TearDown() {
 int ViewerSession::Run(std::string commandLine, std::vector<Step> steps) {
   // A run before this one may have left its windows' quit messages.
   orvanta::testing::ResetWindowing();
-  g_ImageWindow = ImageWindowState{};
-  g_ButtonBar = ButtonBarState{};
   size_t next = 0;
   orvanta::testing::SetIdleHook([&]() -> bool {
     if (next >= steps.size()) return false;
@@ -47,7 +43,7 @@ int ViewerSession::Run(std::string commandLine, std::vector<Step> steps) {
   });
   // Once the steps are used up the viewer is told to end, quietly.
   orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
-  const int status = ViewerWinMain(g_hInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+  const int status = ViewerWinMain(g_ViewerState.instance, 0, commandLine.data(), SW_SHOWNORMAL);
   EXPECT_EQ(next, steps.size()) << "the viewer ended before every step had run";
   orvanta::testing::SetIdleHook(nullptr);
   return status;
@@ -61,7 +57,7 @@ Step ViewerSession::Send(WORD command) {
   return std::function<void()>([command] { SendMessage(MainWindow(), WM_COMMAND, command, 0); });
 }
 
-HWND ViewerSession::MainWindow() { return g_FaxDocument.mainWindow; }
+HWND ViewerSession::MainWindow() { return g_ViewerState.FaxDocument.mainWindow; }
 
 std::string ViewerSession::Title() {
   char text[256];
@@ -74,7 +70,7 @@ UINT ViewerSession::MenuState(WORD id) {
 }
 
 Image ViewerSession::ShownPixels() {
-  const HWND window = g_FaxDocument.imageWindow;
+  const HWND window = g_ViewerState.FaxDocument.imageWindow;
   RECT client;
   GetClientRect(window, &client);
   const HDC dc = GetDC(window);

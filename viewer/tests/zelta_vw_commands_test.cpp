@@ -17,6 +17,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr WORD kDocumentCommands[] = {115, 105, 120, 200, 205, 300, 305, 310, 31
 Check ClickBarButton(int id) {
   return [id] {
     RECT r;
-    GetWindowRect(GetDlgItem(g_ButtonBar.dialog, id), &r);
+    GetWindowRect(GetDlgItem(g_ViewerState.buttonBar.dialog, id), &r);
     const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
                              std::to_string((r.top + r.bottom) / 2);
     EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
@@ -42,7 +43,7 @@ Check ClickBarButton(int id) {
 void MarkPage() {
   const HDC screen = GetDC(0);
   const HDC memory = CreateCompatibleDC(screen);
-  const HGDIOBJ old = SelectObject(memory, g_FaxDocument.displayedBitmap);
+  const HGDIOBJ old = SelectObject(memory, g_ViewerState.FaxDocument.displayedBitmap);
   PatBlt(memory, 0, 0, 1, 1, WHITENESS);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -52,7 +53,7 @@ void MarkPage() {
 bool PageMarked() {
   const HDC screen = GetDC(0);
   const HDC memory = CreateCompatibleDC(screen);
-  const HGDIOBJ old = SelectObject(memory, g_FaxDocument.displayedBitmap);
+  const HGDIOBJ old = SelectObject(memory, g_ViewerState.FaxDocument.displayedBitmap);
   // The sample's pages start with a white run: a clear bit.
   const bool marked = GetPixel(memory, 0, 0) == RGB(255, 255, 255);
   SelectObject(memory, old);
@@ -63,13 +64,13 @@ bool PageMarked() {
 
 // Whether a bar button shows exactly the picture.
 ::testing::AssertionResult Shows(int id, WORD picture) {
-  const HWND button = GetDlgItem(g_ButtonBar.dialog, id);
+  const HWND button = GetDlgItem(g_ViewerState.buttonBar.dialog, id);
   UpdateWindow(button);
   RECT r;
   GetClientRect(button, &r);
   const HDC dc = GetDC(button);
   const HDC memory = CreateCompatibleDC(dc);
-  const HBITMAP loaded = LoadBitmap(g_hInstance, MAKEINTRESOURCE(picture));
+  const HBITMAP loaded = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(picture));
   const HGDIOBJ old = SelectObject(memory, loaded);
   // The picture sits in the button's top left corner.
   BITMAP size{};
@@ -101,7 +102,7 @@ class CommandsTest : public ViewerSession {
   }
 
   static HCURSOR ImageCursor() {
-    return static_cast<HCURSOR>(GetClassWord(g_FaxDocument.imageWindow, GCW_HCURSOR));
+    return static_cast<HCURSOR>(GetClassWord(g_ViewerState.FaxDocument.imageWindow, GCW_HCURSOR));
   }
 };
 
@@ -145,14 +146,14 @@ TEST_F(CommandsTest, EveryPageCommandGoesWhereItSaysOrBeeps) {
     // Scrolled down and marked, so that a page loaded again shows.
     steps.push_back("key Down");
     steps.push_back(Check([] {
-      ASSERT_GT(g_FaxDocument.viewRect.top, 0);
+      ASSERT_GT(g_ViewerState.FaxDocument.viewRect.top, 0);
       MarkPage();
     }));
     for (const Step& s : c.action) steps.push_back(s);
     const bool moves = c.page != page;
     steps.push_back(Check([c, moves] {
       SCOPED_TRACE(c.name);
-      const FaxDocument& doc = g_FaxDocument;
+      const FaxDocument& doc = g_ViewerState.FaxDocument;
       EXPECT_EQ(TakeBeeps(), c.beeps);
       EXPECT_EQ(doc.currentPage, c.page);
       EXPECT_EQ(Title(), "Zelta View - FIVE.TIF  Page " + std::to_string(c.page) + "/5  " +
@@ -178,13 +179,13 @@ TEST_F(CommandsTest, BarClickedWithoutAFileSetsTheViewTheNextFileOpensWith) {
   std::string request = DosName(Sample());
   Run("",
       {ClickBarButton(IDB_BAR_WHOLE_PAGE), ClickBarButton(IDB_BAR_INVERT), "wait idle", Check([] {
-         EXPECT_EQ(g_FaxDocument.viewMode, WholePage);
-         EXPECT_EQ(g_ButtonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, WholePage);
+         EXPECT_EQ(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
          EXPECT_TRUE(Shows(IDB_BAR_WHOLE_PAGE, IDB_WHOLE_PAGE_DOWN));
          EXPECT_TRUE(Shows(IDB_BAR_FIT_WIDTH, IDB_FIT_WIDTH_UP));
          // Invert does nothing without a page: only its button looks down.
-         EXPECT_EQ(g_FaxDocument.inverted, 0);
-         EXPECT_TRUE(g_ButtonBar.invertButtonDown);
+         EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 0);
+         EXPECT_TRUE(g_ViewerState.buttonBar.invertButtonDown);
          EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_LATCHED));
          EXPECT_EQ(Title(), "Zelta View");
        }),
@@ -194,25 +195,25 @@ TEST_F(CommandsTest, BarClickedWithoutAFileSetsTheViewTheNextFileOpensWith) {
        }),
        "wait idle", Check([] {
          EXPECT_EQ(Title(), "Zelta View - LETTER.TIF  Page 1/2  High Resolution");
-         EXPECT_EQ(g_FaxDocument.viewMode, WholePage);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, WholePage);
          EXPECT_TRUE(Checked(IDM_WHOLE_PAGE));
          EXPECT_FALSE(Checked(IDM_FIT_WIDTH));
          EXPECT_TRUE(Shows(IDB_BAR_WHOLE_PAGE, IDB_WHOLE_PAGE_DOWN));
          // The file is shown as it is: not inverted, the button up.
-         EXPECT_FALSE(g_ButtonBar.invertButtonDown);
+         EXPECT_FALSE(g_ViewerState.buttonBar.invertButtonDown);
          EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_UP));
          EXPECT_FALSE(Checked(IDM_INVERT));
        })});
 }
 
 TEST_F(CommandsTest, ViewButtonsLatchAndTheMenuFollows) {
-  const HCURSOR zoom = LoadCursor(g_hInstance, "ZOOM");
+  const HCURSOR zoom = LoadCursor(g_ViewerState.instance, "ZOOM");
   const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
   auto latched = [](int button, WORD item, int16_t mode) {
     return Check([=] {
       SCOPED_TRACE("button " + std::to_string(button));
-      EXPECT_EQ(g_FaxDocument.viewMode, mode);
-      EXPECT_EQ(g_ButtonBar.latchedViewButton, button);
+      EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, mode);
+      EXPECT_EQ(g_ViewerState.buttonBar.latchedViewButton, button);
       for (WORD id : {IDM_ONE_BIT_PER_PIXEL, IDM_WHOLE_PAGE, IDM_FIT_WIDTH, IDM_ZOOM_MODE})
         EXPECT_EQ(Checked(id), id == item) << id;
     });
@@ -227,7 +228,7 @@ TEST_F(CommandsTest, ViewButtonsLatchAndTheMenuFollows) {
        // stays ZoomView while the whole page is still shown.
        ClickBarButton(IDB_BAR_ZOOM), "wait idle", latched(IDB_BAR_ZOOM, IDM_ZOOM_MODE, ZoomView),
        Check([&] {
-         EXPECT_EQ(g_FaxDocument.previousViewMode, WholePage);
+         EXPECT_EQ(g_ViewerState.FaxDocument.previousViewMode, WholePage);
          EXPECT_EQ(ImageCursor(), zoom);
          EXPECT_TRUE(Shows(IDB_BAR_ZOOM, IDB_ZOOM_DOWN));
        }),
@@ -255,7 +256,7 @@ TEST_F(CommandsTest, ViewButtonsLatchAndTheMenuFollows) {
        }),
        "menu Edit > Select for Copy", Check([] {
          EXPECT_TRUE(Checked(IDM_SELECT_FOR_COPY));
-         EXPECT_EQ(ImageCursor(), LoadCursor(g_hInstance, "SELECT"));
+         EXPECT_EQ(ImageCursor(), LoadCursor(g_ViewerState.instance, "SELECT"));
        }),
        "menu Edit > Select for Copy", Check([&] {
          // Off again, the cursor is the zoom tool's, still on.
@@ -269,8 +270,8 @@ TEST_F(CommandsTest, InvertButtonStaysDownWhileThePageIsInverted) {
   const char title[] = "Zelta View - LETTER.TIF  Page 1/2  High Resolution";
   Run(DosName(Sample()),
       {ClickBarButton(IDB_BAR_INVERT), "wait idle", Check([&] {
-         EXPECT_EQ(g_FaxDocument.inverted, 1);
-         EXPECT_TRUE(g_ButtonBar.invertButtonDown);
+         EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 1);
+         EXPECT_TRUE(g_ViewerState.buttonBar.invertButtonDown);
          EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_LATCHED));
          EXPECT_TRUE(Checked(IDM_INVERT));
          EXPECT_EQ(Title(), std::string(title) + " (Inverted)");
@@ -281,8 +282,8 @@ TEST_F(CommandsTest, InvertButtonStaysDownWhileThePageIsInverted) {
          EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_LATCHED));
        }),
        "menu View > Invert", Check([] {
-         EXPECT_EQ(g_FaxDocument.inverted, 0);
-         EXPECT_FALSE(g_ButtonBar.invertButtonDown);
+         EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 0);
+         EXPECT_FALSE(g_ViewerState.buttonBar.invertButtonDown);
          EXPECT_TRUE(Shows(IDB_BAR_INVERT, IDB_INVERT_UP));
          EXPECT_FALSE(Checked(IDM_INVERT));
          EXPECT_EQ(Title(), "Zelta View - LETTER.TIF  Page 2/2  Low Resolution");
@@ -306,11 +307,11 @@ TEST_F(CommandsTest, APageThatDoesNotLoadLeavesAnEmptyWindow) {
   builder.AddDirectory(second);
   const std::string file = Write("two.tif", builder.Build().bytes);
   Run(DosName(file), {"menu View > One bit per pixel", Check([] {
-                        ASSERT_EQ(g_FaxDocument.pageCount, 2);
+                        ASSERT_EQ(g_ViewerState.FaxDocument.pageCount, 2);
                         orvanta::testing::QueueMessageBoxAnswer(IDOK);
                       }),
                       "key PageDown", Check([] {
-                        const FaxDocument& doc = g_FaxDocument;
+                        const FaxDocument& doc = g_ViewerState.FaxDocument;
                         EXPECT_EQ(MessageTexts().size(), 1u);
                         EXPECT_EQ(doc.displayedBitmap, 0);
                         EXPECT_EQ(Title(), "Zelta View - TWO.TIF  Page 1/2  High Resolution");

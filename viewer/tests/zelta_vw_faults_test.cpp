@@ -25,6 +25,7 @@
 #include "viewer/tests/t4_test_streams.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ using Check = std::function<void()>;
 
 RECT ClientOfImage() {
   RECT client;
-  GetClientRect(g_FaxDocument.imageWindow, &client);
+  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
   return client;
 }
 
@@ -61,18 +62,18 @@ class FaultsTest : public ViewerSession {
 
   // What the window shows when everything is drawn anew.
   static Image DrawnAnew() {
-    g_ImageWindow.snapshotUsable = false;
-    g_ImageWindow.restoredFromIcon = false;
-    InvalidateRect(g_FaxDocument.imageWindow, nullptr, FALSE);
-    UpdateWindow(g_FaxDocument.imageWindow);
+    g_ViewerState.imageWindow.snapshotUsable = false;
+    g_ViewerState.imageWindow.restoredFromIcon = false;
+    InvalidateRect(g_ViewerState.FaxDocument.imageWindow, nullptr, FALSE);
+    UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
     return ShownPixels();
   }
 
   // A repaint caused by a window shown over the image window and taken
   // away: from the snapshot when it may be used.
   static Image Uncovered() {
-    InvalidateRect(g_FaxDocument.imageWindow, nullptr, FALSE);
-    UpdateWindow(g_FaxDocument.imageWindow);
+    InvalidateRect(g_ViewerState.FaxDocument.imageWindow, nullptr, FALSE);
+    UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
     return ShownPixels();
   }
 
@@ -93,7 +94,7 @@ class FaultsTest : public ViewerSession {
         p.x += client.right / 2;
         p.y += client.bottom / 2;
       }
-      ClientToScreen(g_FaxDocument.imageWindow, &p);
+      ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
       return p;
     };
     return {Check([from, screen] {
@@ -112,10 +113,10 @@ class FaultsTest : public ViewerSession {
   // The picture without the selection's frame, drawn anew; the frame is put
   // back afterwards by drawing anew with the mark.
   static Image WithoutFrame() {
-    const int16_t mark = g_FaxDocument.selectionMarked;
-    g_FaxDocument.selectionMarked = 0;
+    const int16_t mark = g_ViewerState.FaxDocument.selectionMarked;
+    g_ViewerState.FaxDocument.selectionMarked = 0;
     const Image clean = DrawnAnew();
-    g_FaxDocument.selectionMarked = mark;
+    g_ViewerState.FaxDocument.selectionMarked = mark;
     DrawnAnew();
     return clean;
   }
@@ -129,10 +130,10 @@ class FaultsTest : public ViewerSession {
 HWND PostTarget() {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
-  wc.hInstance = g_hInstance;
+  wc.hInstance = g_ViewerState.instance;
   wc.lpszClassName = "FAULTS_CMDLINE";
   RegisterClass(&wc);
-  return CreateWindow("FAULTS_CMDLINE", "", 0, 0, 0, 10, 10, 0, 0, g_hInstance, nullptr);
+  return CreateWindow("FAULTS_CMDLINE", "", 0, 0, 0, 10, 10, 0, 0, g_ViewerState.instance, nullptr);
 }
 
 bool TakeOpenPosted(HWND window) {
@@ -164,14 +165,14 @@ TEST_F(FaultsTest, PrintSwitchCountsOnlyAsAWordOfItsOwn) {
   ASSERT_NE(window, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    g_CommandLineRequest = CommandLineRequest{};
+    g_ViewerState.CommandLineRequest = CommandLineRequest{};
     std::string text = c.text;
     ReadCommandLine(window, text.data());
-    EXPECT_EQ(g_CommandLineRequest.printMode, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.printMode, c.print);
     EXPECT_EQ(TakeOpenPosted(window), c.file != nullptr);
-    EXPECT_EQ(g_CommandLineRequest.hasFile, c.file != nullptr);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, c.file != nullptr);
     if (c.file != nullptr) {
-      EXPECT_STREQ(g_CommandLineRequest.requestedFile, c.file);
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, c.file);
     }
   }
 }
@@ -185,7 +186,7 @@ TEST_F(FaultsTest, AFileInADirectoryWithDashPIsShownFromTheCommandLineAndOnReque
       DosName(file), {Check([] {
                         EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
                         EXPECT_FALSE(IsIconic(MainWindow()));
-                        EXPECT_FALSE(g_CommandLineRequest.printMode);
+                        EXPECT_FALSE(g_ViewerState.CommandLineRequest.printMode);
                       }),
                       "key PageDown", Check([&] {
                         SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
@@ -210,12 +211,13 @@ TEST_F(FaultsTest, ARequestLongerThanTheNameHoldsIsRefusedWhole) {
     ASSERT_EQ(name.size(), length);
     // A name that would still end in .TIF if it were cut to fit.
     std::string text = "/P " + name;
-    g_CommandLineRequest = CommandLineRequest{};
-    std::memset(g_CommandLineRequest.requestedFile, 0, sizeof g_CommandLineRequest.requestedFile);
+    g_ViewerState.CommandLineRequest = CommandLineRequest{};
+    std::memset(g_ViewerState.CommandLineRequest.requestedFile, 0,
+                sizeof g_ViewerState.CommandLineRequest.requestedFile);
     ReadCommandLine(window, text.data());
     EXPECT_EQ(TakeOpenPosted(window), opens);
-    EXPECT_EQ(g_CommandLineRequest.hasFile, opens);
-    EXPECT_STREQ(g_CommandLineRequest.requestedFile, opens ? name.c_str() : "");
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, opens);
+    EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, opens ? name.c_str() : "");
   }
 }
 
@@ -228,14 +230,14 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
   ViewMapping fitWidthMapping{};
   Run(DosName(Sample()),
       {Check([&] {
-         fitWidthView = g_FaxDocument.viewRect;
-         fitWidthMapping = g_FaxDocument.mapping;
+         fitWidthView = g_ViewerState.FaxDocument.viewRect;
+         fitWidthMapping = g_ViewerState.FaxDocument.mapping;
          SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
          ASSERT_TRUE(IsIconic(MainWindow()));
        }),
        // View commands, a page change and a resize while minimised.
        Send(IDM_WHOLE_PAGE), Send(IDM_ONE_BIT_PER_PIXEL), Send(IDM_NEXT_PAGE), Check([&] {
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          EXPECT_EQ(doc.viewMode, OneBitPerPixel);
          EXPECT_EQ(doc.currentPage, 2);
          EXPECT_TRUE(SameRect(doc.viewRect, fitWidthView));
@@ -247,7 +249,7 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
        }),
        Check([&] {
          // The page on display, one to one from its top-left corner.
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          const RECT client = ClientOfImage();
          ASSERT_GT(client.right, 0);
          EXPECT_TRUE(SameRect(doc.viewRect, RECT{0, 0, client.right, client.bottom}));
@@ -263,12 +265,12 @@ TEST_F(FaultsTest, WithoutAClientAreaTheViewWaitsForOne) {
          MoveWindow(MainWindow(), 0, 0, 0, 0, TRUE);
          SendMessage(MainWindow(), WM_COMMAND, IDM_WHOLE_PAGE, 0);
          SendMessage(MainWindow(), WM_COMMAND, IDM_PREVIOUS_PAGE, 0);
-         SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_PAGEDOWN, 0);
+         SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_PAGEDOWN, 0);
          MoveWindow(MainWindow(), 0, 0, 800, 600, TRUE);
          UpdateWindow(MainWindow());
        }),
        Check([] {
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          EXPECT_EQ(doc.viewMode, WholePage);
          const RECT client = ClientOfImage();
          // The whole page, centred with its border, as a fresh view puts it.
@@ -284,13 +286,13 @@ TEST_F(FaultsTest, RestoredWithNothingChangedThePictureComesFromTheSnapshot) {
         SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ASSERT_TRUE(IsIconic(MainWindow()));
         // A mark in the snapshot shows whether the restored window copies it.
-        const HDC dc = GetDC(g_FaxDocument.imageWindow);
+        const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
         const HDC memory = CreateCompatibleDC(dc);
-        const HGDIOBJ old = SelectObject(memory, g_ImageWindow.snapshot);
+        const HGDIOBJ old = SelectObject(memory, g_ViewerState.imageWindow.snapshot);
         PatBlt(memory, 10, 10, 4, 4, BLACKNESS);
         SelectObject(memory, old);
         DeleteDC(memory);
-        ReleaseDC(g_FaxDocument.imageWindow, dc);
+        ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
         ShowWindow(MainWindow(), SW_RESTORE);
         UpdateWindow(MainWindow());
         const Image shown = ShownPixels();
@@ -320,7 +322,7 @@ TEST_F(FaultsTest, InvertInPlaceShowsWhatDrawingAnewShows) {
       steps.push_back(Send(IDM_INVERT));
       steps.push_back(Check([this] {
         const Image inPlace = ShownPixels();
-        EXPECT_FALSE(g_ImageWindow.invertPending);
+        EXPECT_FALSE(g_ViewerState.imageWindow.invertPending);
         // The snapshot taken after the inversion shows it too.
         ExpectSame(Uncovered(), inPlace);
         ExpectSame(DrawnAnew(), inPlace);
@@ -336,16 +338,16 @@ TEST_F(FaultsTest, ThePictureDrawnAnewClearsAPendingInversion) {
                             // exchanged, and nothing is left to invert later.
                             DeleteSnapshot();
                             SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
-                            EXPECT_FALSE(g_ImageWindow.invertPending);
+                            EXPECT_FALSE(g_ViewerState.imageWindow.invertPending);
                             const Image inverted = ShownPixels();
                             ExpectSame(Uncovered(), inverted);
                             ExpectSame(DrawnAnew(), inverted);
                           }),
                           // An inversion pending when a page change draws the page anew.
                           Check([] {
-                            g_ImageWindow.invertPending = true;
+                            g_ViewerState.imageWindow.invertPending = true;
                             SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
-                            EXPECT_FALSE(g_ImageWindow.invertPending);
+                            EXPECT_FALSE(g_ViewerState.imageWindow.invertPending);
                             const Image shown = ShownPixels();
                             ExpectSame(Uncovered(), shown);
                             ExpectSame(DrawnAnew(), shown);
@@ -373,7 +375,7 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   const auto framed = [](const char* when) -> Step {
     return Check([when] {
       SCOPED_TRACE(when);
-      ASSERT_TRUE(g_FaxDocument.selectionMarked);
+      ASSERT_TRUE(g_ViewerState.FaxDocument.selectionMarked);
       const Image shown = ShownPixels();
       EXPECT_NE(FirstDifferentRow(shown, WithoutFrame()), -1) << "the frame is missing";
       ExpectSame(ShownPixels(), shown);
@@ -383,7 +385,7 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   const auto clean = [](const char* when) -> Step {
     return Check([when] {
       SCOPED_TRACE(when);
-      ASSERT_FALSE(g_FaxDocument.selectionMarked);
+      ASSERT_FALSE(g_ViewerState.FaxDocument.selectionMarked);
       const Image shown = ShownPixels();
       ExpectSame(shown, DrawnAnew());
     });
@@ -397,9 +399,9 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   steps.push_back(Send(IDM_FIT_WIDTH));
   steps.push_back(Send(IDM_ONE_BIT_PER_PIXEL));
   steps.push_back(Check([] {
-    SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_LINEDOWN, 0);
-    SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_LINEUP, 0);
-    ASSERT_EQ(g_FaxDocument.viewRect.top, 0);
+    SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_LINEUP, 0);
+    ASSERT_EQ(g_ViewerState.FaxDocument.viewRect.top, 0);
     (void)Uncovered();
   }));
   steps.push_back(framed("after repaints and a strip"));
@@ -408,7 +410,7 @@ TEST_F(FaultsTest, TheSelectionFrameIsOnTheScreenExactlyWhileMarked) {
   // A copy that fails takes the frame away with the mark.
   Append(steps, SelectDragSteps({80, 90}, {200, 160}));
   steps.push_back(Check([] {
-    ASSERT_TRUE(g_FaxDocument.selectionMarked);
+    ASSERT_TRUE(g_ViewerState.FaxDocument.selectionMarked);
     (void)Uncovered();
     orvanta::testing::ClearRecords();
     orvanta::testing::QueueMessageBoxAnswer(IDOK);
@@ -441,7 +443,7 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
          EXPECT_EQ(MessageTexts(), std::vector<std::string>{
                                        "Failure allocating memory.\nProbably not enough memory to "
                                        "rotate image."});
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          EXPECT_EQ(doc.rotationState, ROTATION_NONE);
          EXPECT_EQ(doc.displayedBitmap, doc.unrotatedBitmap);
          EXPECT_TRUE(Checked(IDM_NO_ROTATION));
@@ -450,11 +452,11 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
        // The next page is shown as the menu says, and the turn works now.
        Send(IDM_NEXT_PAGE), Check([] {
          ASSERT_TRUE(ReadPageRect());
-         EXPECT_EQ(g_FaxDocument.pageRect.right, 1728);
-         EXPECT_EQ(g_FaxDocument.rotationState, ROTATION_NONE);
+         EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 1728);
+         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, ROTATION_NONE);
        }),
        Send(IDM_ROTATE_90), Check([] {
-         EXPECT_EQ(g_FaxDocument.rotationState, ROTATION_QUARTER);
+         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, ROTATION_QUARTER);
          EXPECT_TRUE(Checked(IDM_ROTATE_90));
        })});
 }
@@ -463,7 +465,7 @@ class TurnFaithfulnessTest : public FaultsTest {
  protected:
   // The three turns of the page on display against netpbm's turns of it.
   void ExpectTurnsOfShownPage() const {
-    FaxDocument& doc = g_FaxDocument;
+    FaxDocument& doc = g_ViewerState.FaxDocument;
     doc.unrotatedBitmap = doc.displayedBitmap;
     const Image page = BitmapImage(doc.unrotatedBitmap);
     for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
@@ -496,7 +498,7 @@ TEST_F(TurnFaithfulnessTest, TurnsShowThePageAsLoadingWroteIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
     ASSERT_EQ(
         LoadTiffPage(
             SmallPage("page.tif", c.codedWidth, c.coded, c.width, c.length, c.keepRtc).c_str(), 0,
@@ -513,7 +515,7 @@ TEST_F(TurnFaithfulnessTest, RawPagesTurnWithTheirTopLineAndEndOfPageRows) {
   for (const WORD width : {WORD{301}, WORD{333}}) {
     SCOPED_TRACE(width);
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
     RawT4Dimensions dimensions;
     dimensions.width = width;
     dimensions.height = 100;
@@ -535,7 +537,7 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
   {
     SCOPED_TRACE("raw");
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
     RawT4Dimensions dimensions;
     dimensions.width = 200;
     dimensions.height = 12;
@@ -543,7 +545,7 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
               HBITMAP{0});
     // Line n is row n: the short line's tail and the empty line are black,
     // the refused lines left their rows white.
-    const Image page = BitmapImage(g_FaxDocument.displayedBitmap);
+    const Image page = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
     EXPECT_TRUE(page.Pixel(199, 2));
     EXPECT_TRUE(page.Pixel(100, 3));
     EXPECT_FALSE(page.Pixel(15, 4));
@@ -557,7 +559,7 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
     builder.AddDirectory(
         FaxPageFields(200, 10, offset, static_cast<uint32_t>(t4.size()), fine ? 196 : 98));
     ReleaseDocument();
-    g_FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
     ASSERT_EQ(LoadTiffPage(Write("odd.tif", builder.Build().bytes).c_str(), 0, 0, 1), 1);
     ExpectTurnsOfShownPage();
   }
@@ -660,20 +662,20 @@ TEST_F(FaultsTest, AWindowOverThePictureLeavesNoTraceInTheSnapshot) {
                             // anew (a request or a page change under a dialog).
                             WNDCLASS wc{};
                             wc.lpfnWndProc = DefWindowProc;
-                            wc.hInstance = g_hInstance;
+                            wc.hInstance = g_ViewerState.instance;
                             wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
                             wc.lpszClassName = "FAULTS_COVER";
                             RegisterClass(&wc);
                             POINT at{40, 40};
-                            ClientToScreen(g_FaxDocument.imageWindow, &at);
-                            const HWND cover =
-                                CreateWindow("FAULTS_COVER", "", WS_POPUP | WS_VISIBLE, at.x, at.y,
-                                             200, 150, MainWindow(), 0, g_hInstance, nullptr);
+                            ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &at);
+                            const HWND cover = CreateWindow(
+                                "FAULTS_COVER", "", WS_POPUP | WS_VISIBLE, at.x, at.y, 200, 150,
+                                MainWindow(), 0, g_ViewerState.instance, nullptr);
                             ASSERT_NE(cover, 0);
                             UpdateWindow(cover);
                             SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
                             DestroyWindow(cover);
-                            UpdateWindow(g_FaxDocument.imageWindow);
+                            UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
                             const Image shown = ShownPixels();
                             ExpectSame(shown, DrawnAnew());
                           })});

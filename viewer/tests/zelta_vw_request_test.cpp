@@ -28,6 +28,7 @@
 #include "viewer/shell/startup.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 extern char** environ;
 
@@ -94,8 +95,6 @@ class ViewerRequests : public viewer_session::ViewerSession {
   // Runs the viewer with `commandLine` until the steps are done.
   int RunSteps(std::string commandLine, std::vector<Wait> steps) {
     orvanta::testing::ResetWindowing();
-    g_ImageWindow = ImageWindowState{};
-    g_ButtonBar = ButtonBarState{};
     size_t next = 0;
     orvanta::testing::SetIdleHook([&]() -> bool {
       if (next >= steps.size() || !steps[next]()) return false;
@@ -103,7 +102,7 @@ class ViewerRequests : public viewer_session::ViewerSession {
       return true;
     });
     orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
-    const int status = ViewerWinMain(g_hInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+    const int status = ViewerWinMain(g_ViewerState.instance, 0, commandLine.data(), SW_SHOWNORMAL);
     EXPECT_EQ(next, steps.size()) << "the viewer ended before every step was done";
     orvanta::testing::SetIdleHook(nullptr);
     return status;
@@ -213,7 +212,7 @@ TEST_F(ViewerRequests, TheHostsShowRefreshAndPrintReachTheRunningViewer) {
               EXPECT_EQ(shown.status, 0) << shown.output;
               EXPECT_EQ(shown.output, "viewer: OK showing " + Upper(DosName(second)) + "\n");
               EXPECT_EQ(Title(), kSecondTitle);
-              EXPECT_EQ(g_FaxDocument.currentPage, 1);
+              EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 1);
               EnableDocumentCommands(false);
             }),
             Host({"refresh"}, refreshed), Do([&] {
@@ -228,7 +227,7 @@ TEST_F(ViewerRequests, TheHostsShowRefreshAndPrintReachTheRunningViewer) {
               EXPECT_EQ(printed.output, "viewer: OK printing " + Upper(DosName(Sample())) + "\n");
               EXPECT_EQ(Title(), kSecondTitle);
               EXPECT_TRUE(IsWindow(MainWindow()));
-              EXPECT_FALSE(g_CommandLineRequest.exitAfterPrint);
+              EXPECT_FALSE(g_ViewerState.CommandLineRequest.exitAfterPrint);
             })});
   struct stat st {};
   EXPECT_NE(::lstat(SocketPath().c_str(), &st), 0) << "the socket outlived the viewer";
@@ -252,15 +251,16 @@ TEST_F(ViewerRequests, ATextTooLongIsRefusedWholeAndNothingOfItIsRead) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string text = "C:\\" + std::string(cases[i].length - 7, 'N') + ".TIF";
     ASSERT_EQ(text.size(), cases[i].length);
-    steps.push_back(Do([] { lstrcpy(g_CommandLineRequest.requestedFile, "UNTOUCHED"); }));
+    steps.push_back(
+        Do([] { lstrcpy(g_ViewerState.CommandLineRequest.requestedFile, "UNTOUCHED"); }));
     steps.push_back(Host({"show", text}, exchanges[i]));
     steps.push_back(Script("wait idle"));
     steps.push_back(Do([&, i] {
       EXPECT_EQ(exchanges[i].status, cases[i].status) << cases[i].length;
       EXPECT_EQ(exchanges[i].output, "comapp-host: the viewer answered: " + cases[i].answer + "\n");
       EXPECT_EQ(Title(), kSampleTitle);
-      EXPECT_FALSE(g_CommandLineRequest.hasFile);
-      EXPECT_STREQ(g_CommandLineRequest.requestedFile, "UNTOUCHED");
+      EXPECT_FALSE(g_ViewerState.CommandLineRequest.hasFile);
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, "UNTOUCHED");
     }));
   }
   RunSteps(DosName(Sample()), steps);

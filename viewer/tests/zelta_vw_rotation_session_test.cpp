@@ -17,6 +17,7 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr int kViewOf[] = {-1, VIEW_QUARTER, VIEW_HALF, VIEW_THREE_QUARTER};
 Check ClickBarButton(int id) {
   return [id] {
     RECT r;
-    GetWindowRect(GetDlgItem(g_ButtonBar.dialog, id), &r);
+    GetWindowRect(GetDlgItem(g_ViewerState.buttonBar.dialog, id), &r);
     const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
                              std::to_string((r.top + r.bottom) / 2);
     EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
@@ -47,7 +48,8 @@ Check ClickBarButton(int id) {
 }
 
 bool MenuChecked(WORD id) {
-  return (GetMenuState(GetMenu(g_FaxDocument.mainWindow), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  return (GetMenuState(GetMenu(g_ViewerState.FaxDocument.mainWindow), id, MF_BYCOMMAND) &
+          MF_CHECKED) != 0;
 }
 
 void ExpectSame(const Image& got, const Image& want) {
@@ -105,14 +107,14 @@ TEST_F(RotationSessionTest, EachTurnFromTheBarShowsThePageAsPamflipTurnsIt) {
       steps.push_back(ClickBarButton(kButtons[state]));
       steps.push_back(Check([&pages, page, state] {
         SCOPED_TRACE("page " + std::to_string(page) + ", state " + std::to_string(state));
-        const FaxDocument& doc = g_FaxDocument;
+        const FaxDocument& doc = g_ViewerState.FaxDocument;
         const Image& want = pages[page - 1][state];
         EXPECT_EQ(doc.rotationState, state);
         ExpectSame(BitmapImage(doc.displayedBitmap), want);
         if (state == 0) {
           EXPECT_EQ(doc.displayedBitmap, doc.unrotatedBitmap);
         }
-        EXPECT_EQ(g_ButtonBar.latchedRotationButton, kButtons[state]);
+        EXPECT_EQ(g_ViewerState.buttonBar.latchedRotationButton, kButtons[state]);
         for (int s = 0; s < 4; ++s) EXPECT_EQ(MenuChecked(kItems[s]), s == state) << kItems[s];
         EXPECT_EQ(Title(), page == 1 ? kTitle1 : kTitle2);
         // The view starts again at the turned page's top left, with its
@@ -168,7 +170,7 @@ TEST_F(RotationSessionTest, ViewsAreKeptDroppedAndBuiltAgainAsTheTurnsGo) {
     steps.push_back(Send(c.command));
     steps.push_back(Check([&turns, &marked, c] {
       SCOPED_TRACE("command " + std::to_string(c.command));
-      FaxDocument& doc = g_FaxDocument;
+      FaxDocument& doc = g_ViewerState.FaxDocument;
       ASSERT_EQ(doc.rotationState, c.state);
       for (int v = 0; v < 3; ++v) EXPECT_EQ(doc.rotatedViews[v] != 0, c.kept[v]) << "view " << v;
       if (c.state != 0) {
@@ -194,26 +196,27 @@ TEST_F(RotationSessionTest, ViewsAreKeptDroppedAndBuiltAgainAsTheTurnsGo) {
 TEST_F(RotationSessionTest, APageChangeTurnsTheNewPageAndReleasesTheOldViews) {
   const std::array<Image, 4> second = Turns(2);
   int objects = 0;
-  Run(DosName(Sample()), {Send(IDM_ROTATE_180), Send(IDM_ROTATE_90), Check([&] {
-                            ASSERT_NE(g_FaxDocument.rotatedViews[VIEW_HALF], 0);
-                            objects = orvanta::testing::LiveGdiObjects();
-                          }),
-                          "key PageDown", Check([&] {
-                            const FaxDocument& doc = g_FaxDocument;
-                            EXPECT_EQ(Title(), kTitle2);
-                            EXPECT_EQ(doc.rotationState, 1);
-                            EXPECT_TRUE(MenuChecked(IDM_ROTATE_90));
-                            EXPECT_EQ(g_ButtonBar.latchedRotationButton, IDB_BAR_ROTATE_90);
-                            ExpectSame(BitmapImage(doc.displayedBitmap), second[1]);
-                            // Only the turn shown is made for the new page: one view fewer.
-                            EXPECT_EQ(doc.rotatedViews[VIEW_HALF], 0);
-                            EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects - 1);
-                          }),
-                          "key PageUp", Send(IDM_ROTATE_270), Check([&] {
-                            EXPECT_EQ(Title(), kTitle1);
-                            EXPECT_TRUE(MenuChecked(IDM_ROTATE_270));
-                            ExpectSame(BitmapImage(g_FaxDocument.displayedBitmap), Turns(1)[3]);
-                          })});
+  Run(DosName(Sample()),
+      {Send(IDM_ROTATE_180), Send(IDM_ROTATE_90), Check([&] {
+         ASSERT_NE(g_ViewerState.FaxDocument.rotatedViews[VIEW_HALF], 0);
+         objects = orvanta::testing::LiveGdiObjects();
+       }),
+       "key PageDown", Check([&] {
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
+         EXPECT_EQ(Title(), kTitle2);
+         EXPECT_EQ(doc.rotationState, 1);
+         EXPECT_TRUE(MenuChecked(IDM_ROTATE_90));
+         EXPECT_EQ(g_ViewerState.buttonBar.latchedRotationButton, IDB_BAR_ROTATE_90);
+         ExpectSame(BitmapImage(doc.displayedBitmap), second[1]);
+         // Only the turn shown is made for the new page: one view fewer.
+         EXPECT_EQ(doc.rotatedViews[VIEW_HALF], 0);
+         EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects - 1);
+       }),
+       "key PageUp", Send(IDM_ROTATE_270), Check([&] {
+         EXPECT_EQ(Title(), kTitle1);
+         EXPECT_TRUE(MenuChecked(IDM_ROTATE_270));
+         ExpectSame(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), Turns(1)[3]);
+       })});
 }
 
 // A selection dragged on a turned page, copied with Ctrl+Insert: the
@@ -235,7 +238,7 @@ TEST_F(RotationSessionTest, CopiesOfATurnedPageAreItsPixels) {
   auto input = [](bool press, POINT at) {
     return Check([press, at] {
       POINT p = at;
-      ClientToScreen(g_FaxDocument.imageWindow, &p);
+      ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
       orvanta::input::MouseMove(p.x, p.y);
       if (press) orvanta::input::MouseButton(orvanta::input::Button::Left, true);
     });
@@ -245,13 +248,13 @@ TEST_F(RotationSessionTest, CopiesOfATurnedPageAreItsPixels) {
        input(false, {300, 200}), input(false, {420, 333}),
        Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }), "wait idle",
        Check([&] {
-         ASSERT_TRUE(g_FaxDocument.selectionMarked);
-         selected = g_FaxDocument.selectionRect;
+         ASSERT_TRUE(g_ViewerState.FaxDocument.selectionMarked);
+         selected = g_ViewerState.FaxDocument.selectionRect;
          // Fitted to the width, a page pixel is less than a window pixel.
          EXPECT_GT(selected.right - selected.left, 300);
        }),
        "key Ctrl+Insert", Check([&] {
-         EXPECT_FALSE(g_FaxDocument.selectionMarked);
+         EXPECT_FALSE(g_ViewerState.FaxDocument.selectionMarked);
          const RECT& r = selected;
          ExpectSame(clipboard(), ThroughNetpbm(dir, turns[3],
                                                "pamcut -left " + std::to_string(r.left) + " -top " +

@@ -18,6 +18,7 @@
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
 #include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const char kSampleTitle2[] = "Zelta View - LETTER.TIF  Page 2/2  Low Resolution"
 
 RECT ClientOfImage() {
   RECT client;
-  GetClientRect(g_FaxDocument.imageWindow, &client);
+  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
   return client;
 }
 
@@ -86,7 +87,7 @@ TEST_F(ViewerTest, StartsMaximisedAndEmptyWithTheDocumentCommandsGreyed) {
                            for (WORD id : kAlwaysEnabled) EXPECT_FALSE(Greyed(id)) << id;
                            for (WORD id : {300, 305, 310, 315}) EXPECT_FALSE(Checked(id)) << id;
                            EXPECT_TRUE(Checked(IDM_NORMAL_ENHANCEMENT));
-                           EXPECT_EQ(g_FaxDocument.viewMode, FitWidth);
+                           EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, FitWidth);
                          })});
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(MessageTexts().empty());
@@ -116,8 +117,8 @@ TEST_F(ViewerTest, PagesTitleAndMenusFollowTheDocument) {
        Check([] { EXPECT_EQ(Title(), kSampleTitle2); }), "key PageUp",
        Check([] { EXPECT_EQ(Title(), kSampleTitle1); }), "menu File > Close", Check([] {
          EXPECT_EQ(Title(), "Zelta View");
-         EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-         EXPECT_EQ(GetScrollPos(g_FaxDocument.imageWindow, SB_VERT), 0);
+         EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+         EXPECT_EQ(GetScrollPos(g_ViewerState.FaxDocument.imageWindow, SB_VERT), 0);
          SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
          for (WORD id : kDocumentCommands) EXPECT_TRUE(Greyed(id)) << id;
        }),
@@ -145,14 +146,14 @@ TEST_F(ViewerTest, OpenDialogTakesTifAndT4OnlyAndCancelKeepsTheFile) {
   Run(DosName(Sample()),
       {Post(IDM_OPEN), "click 2", Check([] {
          EXPECT_EQ(Title(), kSampleTitle1);
-         EXPECT_NE(g_FaxDocument.displayedBitmap, 0);
+         EXPECT_NE(g_ViewerState.FaxDocument.displayedBitmap, 0);
        }),
        // A name the command line would take is refused here; the file shown
        // stays.
        Post(IDM_OPEN), choose(DosName(tiff)), "click 1", Check([] {
          EXPECT_EQ(MessageTexts(), std::vector<std::string>{"This file format is not supported"});
          EXPECT_EQ(Title(), kSampleTitle1);
-         EXPECT_NE(g_FaxDocument.displayedBitmap, 0);
+         EXPECT_NE(g_ViewerState.FaxDocument.displayedBitmap, 0);
        }),
        Post(IDM_OPEN), choose(DosName(other)), "click 1", Check([] {
          // The title shows the name as the dialog gives it, in its case.
@@ -182,8 +183,8 @@ TEST_F(ViewerTest, OneBitPerPixelShowsThePageAsLibtiffDecodesItAndInvertFlipsIt)
        // A window shown over the picture and taken away again: the
        // inverted picture comes back.
        Check([] {
-         InvalidateRect(g_FaxDocument.imageWindow, nullptr, FALSE);
-         UpdateWindow(g_FaxDocument.imageWindow);
+         InvalidateRect(g_ViewerState.FaxDocument.imageWindow, nullptr, FALSE);
+         UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
        }),
        Check([&] {
          const RECT client = ClientOfImage();
@@ -201,7 +202,7 @@ TEST_F(ViewerTest, OneBitPerPixelShowsThePageAsLibtiffDecodesItAndInvertFlipsIt)
 
 TEST_F(ViewerTest, FitWidthSpansThePageBetweenTheMarginsAtFullWindowWidth) {
   Run(DosName(Sample()), {Check([] {
-        const FaxDocument& doc = g_FaxDocument;
+        const FaxDocument& doc = g_ViewerState.FaxDocument;
         const RECT client = ClientOfImage();
         const int bottom =
             static_cast<int>(static_cast<double>(client.bottom) * (1643 - 85) / client.right);
@@ -225,38 +226,40 @@ TEST_F(ViewerTest, ScrollKeysMoveTheViewByTheirStepsAndStopAtThePageEdges) {
   Run(DosName(Sample()),
       {Send(IDM_ONE_BIT_PER_PIXEL), "key Down", Check([] {
          const RECT client = ClientOfImage();
-         EXPECT_EQ(g_FaxDocument.viewRect.top, client.bottom / 8 + 1);
-         EXPECT_EQ(GetScrollPos(g_FaxDocument.imageWindow, SB_VERT), client.bottom / 8 + 1);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.top, client.bottom / 8 + 1);
+         EXPECT_EQ(GetScrollPos(g_ViewerState.FaxDocument.imageWindow, SB_VERT),
+                   client.bottom / 8 + 1);
        }),
-       "key Right",
-       Check([] { EXPECT_EQ(g_FaxDocument.viewRect.left, ClientOfImage().right / 5 + 1); }),
-       "key Ctrl+Down", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292); }),
+       "key Right", Check([] {
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.left, ClientOfImage().right / 5 + 1);
+       }),
+       "key Ctrl+Down", Check([] { EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.bottom, 2292); }),
        // At the bottom a page step moves nothing.
-       "key Down", Check([] { EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292); }), "key Ctrl+Right",
-       Check([] { EXPECT_EQ(g_FaxDocument.viewRect.right, 1728); }), "key Ctrl+Up", "key Ctrl+Left",
-       Check([] {
-         EXPECT_EQ(g_FaxDocument.viewRect.top, 0);
-         EXPECT_EQ(g_FaxDocument.viewRect.left, 0);
+       "key Down", Check([] { EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.bottom, 2292); }),
+       "key Ctrl+Right", Check([] { EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.right, 1728); }),
+       "key Ctrl+Up", "key Ctrl+Left", Check([] {
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.top, 0);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.left, 0);
        }),
        // A released thumb places the view, kept inside the page; a dragged
        // one does not move it yet.
        Check([] {
-         SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBTRACK, 500);
-         EXPECT_EQ(g_FaxDocument.viewRect.top, 0);
-         SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBPOSITION, 500);
-         EXPECT_EQ(g_FaxDocument.viewRect.top, 500);
-         SendMessage(g_FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBPOSITION, 30000);
-         EXPECT_EQ(g_FaxDocument.viewRect.bottom, 2292);
+         SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBTRACK, 500);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.top, 0);
+         SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBPOSITION, 500);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.top, 500);
+         SendMessage(g_ViewerState.FaxDocument.imageWindow, WM_VSCROLL, SB_THUMBPOSITION, 30000);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.bottom, 2292);
        }),
        // After scrolling, a repaint from the snapshot shows the moved picture.
        Check([] {
          const Image before = ShownPixels();
-         InvalidateRect(g_FaxDocument.imageWindow, nullptr, FALSE);
-         UpdateWindow(g_FaxDocument.imageWindow);
+         InvalidateRect(g_ViewerState.FaxDocument.imageWindow, nullptr, FALSE);
+         UpdateWindow(g_ViewerState.FaxDocument.imageWindow);
          EXPECT_EQ(FirstDifferentRow(ShownPixels(), before), -1);
        }),
        Send(IDM_WHOLE_PAGE), "key Down", Check([] {
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          EXPECT_EQ(doc.viewMode, WholePage);
          int low = 1, high = 1;
          GetScrollRange(doc.imageWindow, SB_VERT, &low, &high);
@@ -274,7 +277,7 @@ TEST_F(ViewerTest, ResizingRefitsTheWidthOrKeepsTheScale) {
       {shrink, Check([] {
          // FitWidth: the same span of the page, over fewer window pixels.
          const RECT client = ClientOfImage();
-         const RECT& view = g_FaxDocument.viewRect;
+         const RECT& view = g_ViewerState.FaxDocument.viewRect;
          EXPECT_EQ(view.left, 85);
          EXPECT_EQ(view.right, 1643);
          EXPECT_EQ(view.bottom,
@@ -284,7 +287,7 @@ TEST_F(ViewerTest, ResizingRefitsTheWidthOrKeepsTheScale) {
        Check([] { MoveWindow(MainWindow(), 0, 0, 1000, 700, TRUE); }), Check([] {
          // One pixel per pixel: more of the page shows from the same top.
          const RECT client = ClientOfImage();
-         const RECT& view = g_FaxDocument.viewRect;
+         const RECT& view = g_ViewerState.FaxDocument.viewRect;
          EXPECT_GT(view.top, 0);
          EXPECT_EQ(view.right - view.left, client.right);
          EXPECT_EQ(view.bottom - view.top, client.bottom);
@@ -296,17 +299,17 @@ TEST_F(ViewerTest, RestoredFromTheIconThePictureComesBackFromTheSnapshot) {
   RECT viewBefore{};
   Run(DosName(Sample()), {Check([&] {
                             before = ShownPixels();
-                            viewBefore = g_FaxDocument.viewRect;
+                            viewBefore = g_ViewerState.FaxDocument.viewRect;
                             // Without a client area the view is kept as it was.
                             SendMessage(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
                             EXPECT_TRUE(IsIconic(MainWindow()));
-                            EXPECT_TRUE(g_ImageWindow.restoredFromIcon);
+                            EXPECT_TRUE(g_ViewerState.imageWindow.restoredFromIcon);
                           }),
                           Check([&] {
                             ShowWindow(MainWindow(), SW_RESTORE);
                             UpdateWindow(MainWindow());
-                            EXPECT_FALSE(g_ImageWindow.restoredFromIcon);
-                            EXPECT_TRUE(SameRect(g_FaxDocument.viewRect, viewBefore));
+                            EXPECT_FALSE(g_ViewerState.imageWindow.restoredFromIcon);
+                            EXPECT_TRUE(SameRect(g_ViewerState.FaxDocument.viewRect, viewBefore));
                             EXPECT_EQ(FirstDifferentRow(ShownPixels(), before), -1);
                           })});
 }
@@ -314,12 +317,13 @@ TEST_F(ViewerTest, RestoredFromTheIconThePictureComesBackFromTheSnapshot) {
 TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
   // The page's corners in window pixels.
   auto corners = [] {
-    const HDC dc = GetDC(g_FaxDocument.imageWindow);
+    const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
     ApplyMapping(dc);
-    std::vector<POINT> points = {{0, 0},
-                                 {g_FaxDocument.pageRect.right, g_FaxDocument.pageRect.bottom}};
+    std::vector<POINT> points = {
+        {0, 0},
+        {g_ViewerState.FaxDocument.pageRect.right, g_ViewerState.FaxDocument.pageRect.bottom}};
     LPtoDP(dc, points.data(), 2);
-    ReleaseDC(g_FaxDocument.imageWindow, dc);
+    ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
     return points;
   };
   Run(DosName(Sample()), {Send(IDM_WHOLE_PAGE), Check([&] {
@@ -351,11 +355,11 @@ TEST_F(ViewerTest, ZoomModeIsLeftForFitWidthOnAnotherPage) {
   Run(DosName(Sample()), {Send(IDM_ZOOM_MODE), Check([] {
                             EXPECT_TRUE(Checked(IDM_ZOOM_MODE));
                             EXPECT_FALSE(Checked(IDM_FIT_WIDTH));
-                            EXPECT_EQ(g_FaxDocument.viewMode, ZoomView);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, ZoomView);
                           }),
                           "key PageDown", Check([] {
                             EXPECT_EQ(Title(), kSampleTitle2);
-                            EXPECT_EQ(g_FaxDocument.viewMode, FitWidth);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, FitWidth);
                             EXPECT_TRUE(Checked(IDM_FIT_WIDTH));
                             EXPECT_FALSE(Checked(IDM_ZOOM_MODE));
                           })});
@@ -370,7 +374,7 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
   // would; the press notes what part of the page lies under the drag.
   auto drag = [&]() -> std::vector<Step> {
     return {Check([&] {
-              const HWND image = g_FaxDocument.imageWindow;
+              const HWND image = g_ViewerState.FaxDocument.imageWindow;
               POINT page[2] = {{100, 80}, {400, 300}};
               const HDC dc = GetDC(image);
               ApplyMapping(dc);
@@ -391,7 +395,7 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
   std::vector<Step> steps{Send(IDM_ZOOM_MODE)};
   for (const Step& step : drag()) steps.push_back(step);
   steps.push_back(Check([&] {
-    const FaxDocument& doc = g_FaxDocument;
+    const FaxDocument& doc = g_ViewerState.FaxDocument;
     EXPECT_EQ(doc.viewMode, ZoomView);
     EXPECT_NEAR(doc.viewRect.left, dragged.left, 2);
     EXPECT_NEAR(doc.viewRect.top, dragged.top, 2);
@@ -401,7 +405,7 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
   steps.push_back(Send(IDM_SELECT_FOR_COPY));
   for (const Step& step : drag()) steps.push_back(step);
   steps.push_back(Check([&] {
-    const FaxDocument& doc = g_FaxDocument;
+    const FaxDocument& doc = g_ViewerState.FaxDocument;
     ASSERT_TRUE(doc.selectionMarked);
     const RECT selection = doc.selectionRect;
     SendMessage(MainWindow(), WM_COMMAND, IDM_COPY, 0);
@@ -420,24 +424,25 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
 TEST_F(ViewerTest, EnhancementKeepsTheFavouredColourThroughInvert) {
   Run(DosName(Sample()),
       {Send(IDM_ENHANCE_BLACK), Check([] {
-         EXPECT_EQ(g_FaxDocument.enhancement, WHITEONBLACK);
+         EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, WHITEONBLACK);
          EXPECT_TRUE(Checked(IDM_ENHANCE_BLACK));
          EXPECT_FALSE(Checked(IDM_NORMAL_ENHANCEMENT));
        }),
        Send(IDM_INVERT), Check([] {
-         EXPECT_EQ(g_FaxDocument.enhancement, BLACKONWHITE);
+         EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, BLACKONWHITE);
          EXPECT_TRUE(Checked(IDM_ENHANCE_BLACK));
          EXPECT_FALSE(Checked(IDM_ENHANCE_WHITE));
        }),
        // Chosen again while inverted it is the same value: nothing happens.
-       Send(IDM_ENHANCE_BLACK), Check([] { EXPECT_EQ(g_FaxDocument.enhancement, BLACKONWHITE); }),
+       Send(IDM_ENHANCE_BLACK),
+       Check([] { EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, BLACKONWHITE); }),
        Send(IDM_ENHANCE_WHITE), Check([] {
-         EXPECT_EQ(g_FaxDocument.enhancement, WHITEONBLACK);
+         EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, WHITEONBLACK);
          EXPECT_TRUE(Checked(IDM_ENHANCE_WHITE));
          EXPECT_FALSE(Checked(IDM_ENHANCE_BLACK));
        }),
        Send(IDM_NORMAL_ENHANCEMENT),
-       Check([] { EXPECT_EQ(g_FaxDocument.enhancement, COLORONCOLOR); })});
+       Check([] { EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, COLORONCOLOR); })});
 }
 
 TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
@@ -446,11 +451,11 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
   std::string request = DosName(second);
   int objects = 0;
   Run(DosName(Sample()), {Send(IDM_ROTATE_90), Check([] {
-                            EXPECT_EQ(g_FaxDocument.rotationState, 1);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, 1);
                             EXPECT_TRUE(Checked(IDM_ROTATE_90));
                             EXPECT_FALSE(Checked(IDM_NO_ROTATION));
                             ReadPageRect();
-                            EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 2292);
                           }),
                           Check([&] {
                             objects = orvanta::testing::LiveGdiObjects();
@@ -463,8 +468,8 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
                             EXPECT_EQ(Title(),
                                       "Zelta View - SECOND.TIF  Page 1/2  High Resolution");
                             ReadPageRect();
-                            EXPECT_EQ(g_FaxDocument.pageRect.right, 2292);
-                            EXPECT_EQ(g_FaxDocument.pageRect.bottom, 1728);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 2292);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.bottom, 1728);
                             EXPECT_TRUE(Checked(IDM_ROTATE_90));
                           })});
 }
@@ -484,12 +489,12 @@ TEST_F(ViewerTest, AFileThatDoesNotLoadShowsOneMessageAndNoPage) {
                             EXPECT_EQ(MessageTexts(),
                                       std::vector<std::string>{
                                           "Not an accepted TIFF file.\nUnable to load fax image."});
-                            EXPECT_EQ(g_FaxDocument.displayedBitmap, 0);
-                            EXPECT_EQ(g_FaxDocument.rotationState, 1);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, 1);
                             // Page commands find no page and do nothing.
                             SendMessage(MainWindow(), WM_COMMAND, IDM_NEXT_PAGE, 0);
                             SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
-                            EXPECT_EQ(g_FaxDocument.inverted, 0);
+                            EXPECT_EQ(g_ViewerState.FaxDocument.inverted, 0);
                             SendMessage(MainWindow(), WM_INITMENU, GetMenu(MainWindow()), 0);
                             EXPECT_TRUE(Greyed(IDM_NEXT_PAGE));
                           })});
@@ -509,7 +514,7 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
       {"  2", 2}, {"5", 5},   {"   1   ", 1}, {"00000003", 3},
   };
   std::vector<Step> steps;
-  steps.push_back(Check([] { ASSERT_EQ(g_FaxDocument.pageCount, 5); }));
+  steps.push_back(Check([] { ASSERT_EQ(g_ViewerState.FaxDocument.pageCount, 5); }));
   int page = 1;
   for (const Case& c : cases) {
     steps.push_back(Post(IDM_GOTO_PAGE));
@@ -536,7 +541,7 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
       } else {
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(GetActiveWindow(), MainWindow());
-        EXPECT_EQ(g_FaxDocument.currentPage, c.page);
+        EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, c.page);
         EXPECT_EQ(Title(), "Zelta View - FIVE.TIF  Page " + std::to_string(c.page) + "/5  " +
                                (c.page % 2 == 1 ? "High" : "Low") + " Resolution");
       }
@@ -548,7 +553,7 @@ TEST_F(ViewerTest, GotoPageAcceptsOnlyAPageOfTheFile) {
   steps.push_back(Post(IDM_GOTO_PAGE));
   steps.push_back(Check([] { SetDlgItemText(GetActiveWindow(), 102, "5"); }));
   steps.push_back("click 2");
-  steps.push_back(Check([page] { EXPECT_EQ(g_FaxDocument.currentPage, page); }));
+  steps.push_back(Check([page] { EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, page); }));
   Run(DosName(five), steps);
 }
 
@@ -623,10 +628,10 @@ TEST_F(ViewerTest, ConfigurationStoresTheMarginsAndRefusesWhatIsNoMargin) {
       if (c.message == nullptr) {
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(GetActiveWindow(), MainWindow());
-        EXPECT_EQ(g_FaxDocument.leftMargin, static_cast<int>(c.storedLeft * 8.5));
-        EXPECT_EQ(g_FaxDocument.rightMargin, static_cast<int>(c.storedRight * 8.5));
+        EXPECT_EQ(g_ViewerState.FaxDocument.leftMargin, static_cast<int>(c.storedLeft * 8.5));
+        EXPECT_EQ(g_ViewerState.FaxDocument.rightMargin, static_cast<int>(c.storedRight * 8.5));
         // The view follows the new margins at once.
-        EXPECT_EQ(g_FaxDocument.viewRect.left, g_FaxDocument.leftMargin);
+        EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.left, g_ViewerState.FaxDocument.leftMargin);
       } else {
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(orvanta::testing::Beeps(), std::vector<UINT>{0});
@@ -676,7 +681,7 @@ TEST_F(ViewerTest, RequestsOfOtherProgramsOpenOrPrintWithoutEndingTheViewer) {
          // The shown file stays, and the viewer stays open.
          EXPECT_EQ(Title(), kSampleTitle1);
          EXPECT_TRUE(IsWindow(MainWindow()));
-         EXPECT_FALSE(g_CommandLineRequest.exitAfterPrint);
+         EXPECT_FALSE(g_ViewerState.CommandLineRequest.exitAfterPrint);
        }),
        request(std::string(300, 'A') + ".TIF"), "wait idle",
        Check([] { EXPECT_EQ(Title(), kSampleTitle1); }), request(lower), "wait idle",
@@ -691,7 +696,7 @@ TEST_F(ViewerTest, RequestsOfOtherProgramsOpenOrPrintWithoutEndingTheViewer) {
 
 TEST_F(ViewerTest, PrintRequestOnTheCommandLineEndsTheViewerByItself) {
   EXPECT_EQ(Run("/P " + DosName(Sample()), {}), 0);
-  EXPECT_FALSE(IsWindow(g_FaxDocument.mainWindow));
+  EXPECT_FALSE(IsWindow(g_ViewerState.FaxDocument.mainWindow));
 }
 
 TEST_F(ViewerTest, PrintRequestWithoutAFaxFileStartsMinimisedAndStays) {
@@ -726,13 +731,14 @@ TEST_F(CommandLineTest, ReadsTheFileAndThePrintRequest) {
   };
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
-  wc.hInstance = g_hInstance;
+  wc.hInstance = g_ViewerState.instance;
   wc.lpszClassName = "CMDLINE_TEST";
   ASSERT_NE(RegisterClass(&wc), 0);
-  const HWND window = CreateWindow("CMDLINE_TEST", "", 0, 0, 0, 10, 10, 0, 0, g_hInstance, nullptr);
+  const HWND window =
+      CreateWindow("CMDLINE_TEST", "", 0, 0, 0, 10, 10, 0, 0, g_ViewerState.instance, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    g_CommandLineRequest = CommandLineRequest{};
+    g_ViewerState.CommandLineRequest = CommandLineRequest{};
     std::string text = c.text;
     ReadCommandLine(window, text.data());
     MSG msg{};
@@ -742,21 +748,21 @@ TEST_F(CommandLineTest, ReadsTheFileAndThePrintRequest) {
       EXPECT_EQ(msg.message, WM_COMMAND);
       EXPECT_EQ(msg.wParam, IDM_OPEN);
     }
-    EXPECT_EQ(g_CommandLineRequest.hasFile, c.opens);
-    EXPECT_EQ(g_CommandLineRequest.printMode, c.print);
-    EXPECT_EQ(g_CommandLineRequest.exitAfterPrint, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, c.opens);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.printMode, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.exitAfterPrint, c.print);
     if (c.opens) {
-      EXPECT_STREQ(g_CommandLineRequest.requestedFile, c.file);
-      EXPECT_EQ(g_CommandLineRequest.requestedKind, c.kind);
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, c.file);
+      EXPECT_EQ(g_ViewerState.CommandLineRequest.requestedKind, c.kind);
     }
   }
   // A name longer than the request holds is refused, not cut.
   std::string longName = std::string(156, 'B') + ".TIF";
   ReadCommandLine(window, longName.data());
-  EXPECT_FALSE(g_CommandLineRequest.hasFile);
+  EXPECT_FALSE(g_ViewerState.CommandLineRequest.hasFile);
   std::string fits = std::string(155, 'B') + ".TIF";
   ReadCommandLine(window, fits.data());
-  EXPECT_TRUE(g_CommandLineRequest.hasFile);
+  EXPECT_TRUE(g_ViewerState.CommandLineRequest.hasFile);
 }
 
 }  // namespace

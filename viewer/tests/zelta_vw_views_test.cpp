@@ -21,6 +21,7 @@
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr uint32_t kBlack = 0x000000;
 
 RECT Client() {
   RECT client;
-  GetClientRect(g_FaxDocument.imageWindow, &client);
+  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
   return client;
 }
 
@@ -49,7 +50,7 @@ struct Shown {
 };
 
 HBITMAP CaptureImageWindow() {
-  const HWND window = g_FaxDocument.imageWindow;
+  const HWND window = g_ViewerState.FaxDocument.imageWindow;
   const RECT client = Client();
   const HDC dc = GetDC(window);
   const HDC memory = CreateCompatibleDC(dc);
@@ -115,15 +116,15 @@ Image Crop(const Image& page, int x0, int y0, int w, int h) {
 
 int RangeMax(int bar) {
   int low = -1, high = -1;
-  GetScrollRange(g_FaxDocument.imageWindow, bar, &low, &high);
+  GetScrollRange(g_ViewerState.FaxDocument.imageWindow, bar, &low, &high);
   EXPECT_EQ(low, 0);
   return high;
 }
 
-int Pos(int bar) { return GetScrollPos(g_FaxDocument.imageWindow, bar); }
+int Pos(int bar) { return GetScrollPos(g_ViewerState.FaxDocument.imageWindow, bar); }
 
 void ExpectView(const RECT& want) {
-  const RECT& v = g_FaxDocument.viewRect;
+  const RECT& v = g_ViewerState.FaxDocument.viewRect;
   EXPECT_TRUE(v.left == want.left && v.top == want.top && v.right == want.right &&
               v.bottom == want.bottom)
       << "view (" << v.left << ", " << v.top << ", " << v.right << ", " << v.bottom << ") wanted ("
@@ -133,24 +134,24 @@ void ExpectView(const RECT& want) {
 // A page point in window pixels through the view's mapping.
 POINT ToWindow(int x, int y) {
   POINT p{x, y};
-  const HDC dc = GetDC(g_FaxDocument.imageWindow);
+  const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
   ApplyMapping(dc);
   LPtoDP(dc, &p, 1);
-  ReleaseDC(g_FaxDocument.imageWindow, dc);
+  ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
   return p;
 }
 
 // A red pixel on the window that a repaint or a scroll would take away.
 void Mark() {
-  const HDC dc = GetDC(g_FaxDocument.imageWindow);
+  const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
   SetPixel(dc, 40, 40, RGB(255, 0, 0));
-  ReleaseDC(g_FaxDocument.imageWindow, dc);
+  ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
 }
 
 bool StillMarked() {
-  const HDC dc = GetDC(g_FaxDocument.imageWindow);
+  const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
   const bool marked = GetPixel(dc, 40, 40) == RGB(255, 0, 0);
-  ReleaseDC(g_FaxDocument.imageWindow, dc);
+  ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
   return marked;
 }
 
@@ -207,7 +208,7 @@ TEST_F(ViewsTest, FitWidthSpansThePageBetweenTheMarginsAndScrollsDownTheRest) {
             "[Configuration]\r\nLeftMargin=0\r\nRightMargin=20\r\n");
   const std::string dir = dir_;
   Run(DosName(Sample()), {Check([&] {
-        const FaxDocument& doc = g_FaxDocument;
+        const FaxDocument& doc = g_ViewerState.FaxDocument;
         const RECT c = Client();
         ASSERT_EQ(doc.viewMode, FitWidth);
         const int bottom = static_cast<int>(static_cast<double>(c.bottom) * 1558 / c.right);
@@ -240,7 +241,7 @@ TEST_F(ViewsTest, OneBitPerPixelShowsThePageOneToOneFromItsTopLeft) {
   const std::string dir = dir_;
   Run(DosName(Sample()),
       {"menu View > One bit per pixel", Check([&] {
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          const RECT c = Client();
          ExpectView(RECT{0, 0, c.right, c.bottom});
          EXPECT_EQ(doc.mapping.mapMode, MM_TEXT);
@@ -257,7 +258,7 @@ TEST_F(ViewsTest, WholePageIsScaledIntoTheWindowCentredAcrossInsideItsFrame) {
   const std::string dir = dir_;
   Run(DosName(Sample()),
       {"key Ctrl+F", Check([&] {
-         const FaxDocument& doc = g_FaxDocument;
+         const FaxDocument& doc = g_ViewerState.FaxDocument;
          const ViewMapping& m = doc.mapping;
          const RECT c = Client();
          // No bars: the whole image window.
@@ -287,7 +288,7 @@ TEST_F(ViewsTest, WholePageIsScaledIntoTheWindowCentredAcrossInsideItsFrame) {
        // The scroll keys do nothing to the whole page.
        "key Down", "key Ctrl+Right", Check([] {
          EXPECT_TRUE(StillMarked());
-         EXPECT_EQ(g_FaxDocument.viewMode, WholePage);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, WholePage);
        })});
 }
 
@@ -296,24 +297,24 @@ TEST_F(ViewsTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
   RECT dragged{};
   auto press = Check([&] {
     POINT corners[2] = {{150, 100}, {450, 250}};
-    const HDC dc = GetDC(g_FaxDocument.imageWindow);
+    const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
     ApplyMapping(dc);
     DPtoLP(dc, corners, 2);
-    ReleaseDC(g_FaxDocument.imageWindow, dc);
+    ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
     dragged = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     POINT at{150, 100};
-    ClientToScreen(g_FaxDocument.imageWindow, &at);
+    ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &at);
     orvanta::input::MouseMove(at.x, at.y);
     orvanta::input::MouseButton(orvanta::input::Button::Left, true);
   });
   auto move = Check([] {
     POINT at{450, 250};
-    ClientToScreen(g_FaxDocument.imageWindow, &at);
+    ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &at);
     orvanta::input::MouseMove(at.x, at.y);
   });
   auto release = Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); });
   Run(DosName(Sample()), {"key Ctrl+Z", press, move, release, "wait idle", Check([&] {
-                            const FaxDocument& doc = g_FaxDocument;
+                            const FaxDocument& doc = g_ViewerState.FaxDocument;
                             const ViewMapping& m = doc.mapping;
                             const RECT c = Client();
                             EXPECT_EQ(doc.viewMode, ZoomView);
@@ -368,7 +369,7 @@ TEST_F(ViewsTest, SmallPageIsShownOneToOneAtTheTopLeftWithGreyAroundAndNoBars) {
 TEST_F(ViewsTest, SmallWholePageIsNotEnlargedAndItsFrameIsLitFromTheTopLeft) {
   const std::string file = PageFile("small.tif", 320, 120);
   Run(DosName(file), {"key Ctrl+F", Check([&] {
-                        const ViewMapping& m = g_FaxDocument.mapping;
+                        const ViewMapping& m = g_ViewerState.FaxDocument.mapping;
                         const RECT c = Client();
                         // The page's own size is the box; as wide as it is
                         // tall for the window, it is centred down.
@@ -444,7 +445,7 @@ TEST_F(ViewsTest, ScrollingMovesByItsStepsAndStopsAtThePageEdges) {
   views[1].cases.insert(views[1].cases.end(), fittedAcross.begin(), fittedAcross.end());
   // The arrow of a scroll bar in screen pixels.
   auto arrow = [](const std::string& which) {
-    const HWND image = g_FaxDocument.imageWindow;
+    const HWND image = g_ViewerState.FaxDocument.imageWindow;
     const RECT c = Client();
     POINT p{};
     if (which == "up") p = POINT{c.right + 4, 4};
@@ -460,12 +461,12 @@ TEST_F(ViewsTest, ScrollingMovesByItsStepsAndStopsAtThePageEdges) {
     RECT before{};
     for (const Case& c : v.cases) {
       steps.push_back(Check([&before, c] {
-        before = g_FaxDocument.viewRect;
+        before = g_ViewerState.FaxDocument.viewRect;
         // A mark that a repaint or a scroll would take away.
         if (c.move != None) return;
-        const HDC dc = GetDC(g_FaxDocument.imageWindow);
+        const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
         SetPixel(dc, 40, 40, RGB(255, 0, 0));
-        ReleaseDC(g_FaxDocument.imageWindow, dc);
+        ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
       }));
       const std::string action = c.action;
       if (action.rfind("arrow ", 0) == 0)
@@ -474,7 +475,7 @@ TEST_F(ViewsTest, ScrollingMovesByItsStepsAndStopsAtThePageEdges) {
         steps.push_back(action);
       steps.push_back(Check([&before, &page, c, view] {
         SCOPED_TRACE(std::string(view) + ": " + c.action);
-        const FaxDocument& doc = g_FaxDocument;
+        const FaxDocument& doc = g_ViewerState.FaxDocument;
         RECT inPage = ClientInPageUnits();
         const int a = c.vertical ? std::abs(inPage.bottom - inPage.top)
                                  : std::abs(inPage.right - inPage.left);
@@ -556,7 +557,7 @@ TEST_F(ViewsTest, EnhancementsKeepTheColourTheyNameWhenThePageIsShownSmall) {
     RECT box{};
     auto take = [&shots, &box](int shot, int16_t enhancement) {
       return Check([&shots, &box, shot, enhancement] {
-        EXPECT_EQ(g_FaxDocument.enhancement, enhancement) << "shot " << shot;
+        EXPECT_EQ(g_ViewerState.FaxDocument.enhancement, enhancement) << "shot " << shot;
         shots[shot] = ShownColours();
         const POINT a = ToWindow(0, 0), b = ToWindow(1728, 1200);
         box = RECT{a.x, a.y, b.x, b.y};
@@ -627,25 +628,25 @@ TEST_F(ViewsTest, DragsAreMeasuredInPagePixelsAgainstTheToolsSmallestSizes) {
                POINT{std::max<int>(0, corner.x) + c.from.x, std::max<int>(0, corner.y) + c.from.y};
            to = POINT{from.x + c.dx, from.y + c.dy};
            POINT ends[2] = {from, to};
-           const HDC dc = GetDC(g_FaxDocument.imageWindow);
+           const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
            ApplyMapping(dc);
            DPtoLP(dc, ends, 2);
-           ReleaseDC(g_FaxDocument.imageWindow, dc);
+           ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
            inPage = RECT{ends[0].x, ends[0].y, ends[1].x, ends[1].y};
-           viewBefore = g_FaxDocument.viewRect;
+           viewBefore = g_ViewerState.FaxDocument.viewRect;
            POINT p = from;
-           ClientToScreen(g_FaxDocument.imageWindow, &p);
+           ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
            orvanta::input::MouseMove(p.x, p.y);
            orvanta::input::MouseButton(orvanta::input::Button::Left, true);
          }),
          Check([&] {
            POINT p = to;
-           ClientToScreen(g_FaxDocument.imageWindow, &p);
+           ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
            orvanta::input::MouseMove(p.x, p.y);
          }),
          Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
          "wait idle", Check([&] {
-           const FaxDocument& doc = g_FaxDocument;
+           const FaxDocument& doc = g_ViewerState.FaxDocument;
            const bool large =
                inPage.right - inPage.left > c.smallest && inPage.bottom - inPage.top > c.smallest;
            EXPECT_TRUE(orvanta::testing::Beeps().empty());
@@ -673,13 +674,13 @@ TEST_F(ViewsTest, ZoomFromTheWholePageReachesAllOfItButNotItsSurroundings) {
     return std::vector<Step>{
         Check([&corner, offset] {
           POINT p{corner.x + offset.x, corner.y + offset.y};
-          ClientToScreen(g_FaxDocument.imageWindow, &p);
+          ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
           orvanta::input::MouseMove(p.x, p.y);
           orvanta::input::MouseButton(orvanta::input::Button::Left, true);
         }),
         Check([&corner, moveTo] {
           POINT p{corner.x + moveTo.x, corner.y + moveTo.y};
-          ClientToScreen(g_FaxDocument.imageWindow, &p);
+          ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
           orvanta::input::MouseMove(p.x, p.y);
         }),
         Check([] { orvanta::input::MouseButton(orvanta::input::Button::Left, false); }),
@@ -700,7 +701,7 @@ TEST_F(ViewsTest, ZoomFromTheWholePageReachesAllOfItButNotItsSurroundings) {
   // whole page's window, is zoomed into.
   for (const Step& s : press({-60, -60}, {-5, -5})) steps.push_back(s);
   steps.push_back(Check([] {
-    const FaxDocument& doc = g_FaxDocument;
+    const FaxDocument& doc = g_ViewerState.FaxDocument;
     EXPECT_EQ(doc.viewMode, ZoomView);
     EXPECT_GT(doc.viewRect.top, 2000);
     EXPECT_GT(doc.viewRect.left, 1400);
@@ -718,7 +719,7 @@ TEST_F(ViewsTest, TheViewAlreadyShownChosenAgainKeepsItsPlace) {
     RECT scrolled{};
     ReleaseDocument();
     Run(DosName(Sample()), {view, "key Down", "key Down", Check([&] {
-                              scrolled = g_FaxDocument.viewRect;
+                              scrolled = g_ViewerState.FaxDocument.viewRect;
                               ASSERT_GT(scrolled.top, 0);
                               Mark();
                             }),
@@ -734,7 +735,7 @@ TEST_F(ViewsTest, WithBothToolsOnAPressSelects) {
   auto input = [](POINT at, bool press) {
     return Check([at, press] {
       POINT p = at;
-      ClientToScreen(g_FaxDocument.imageWindow, &p);
+      ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &p);
       orvanta::input::MouseMove(p.x, p.y);
       if (press) orvanta::input::MouseButton(orvanta::input::Button::Left, true);
     });
@@ -743,13 +744,13 @@ TEST_F(ViewsTest, WithBothToolsOnAPressSelects) {
   Run(DosName(Sample()), {"key Ctrl+Z", "menu Edit > Select for Copy", Check([&] {
                             EXPECT_TRUE(MenuState(IDM_ZOOM_MODE) & MF_CHECKED);
                             EXPECT_TRUE(MenuState(IDM_SELECT_FOR_COPY) & MF_CHECKED);
-                            view = g_FaxDocument.viewRect;
+                            view = g_ViewerState.FaxDocument.viewRect;
                           }),
                           input({100, 100}, true), input({300, 250}, false), Check([] {
                             orvanta::input::MouseButton(orvanta::input::Button::Left, false);
                           }),
                           "wait idle", Check([&] {
-                            EXPECT_TRUE(g_FaxDocument.selectionMarked);
+                            EXPECT_TRUE(g_ViewerState.FaxDocument.selectionMarked);
                             ExpectView(view);
                           })});
 }
@@ -766,12 +767,12 @@ TEST_F(ViewsTest, ADraggedThumbMovesThePictureWhenReleased) {
          // The thumb sits just below the up arrow while the view is at the top.
          grab = POINT{c.right + GetSystemMetrics(SM_CXVSCROLL) / 2,
                       GetSystemMetrics(SM_CYVSCROLL) + 3};
-         ClientToScreen(g_FaxDocument.imageWindow, &grab);
+         ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &grab);
          orvanta::input::MouseMove(grab.x, grab.y);
          orvanta::input::MouseButton(orvanta::input::Button::Left, true);
        }),
        Check([&] { orvanta::input::MouseMove(grab.x, grab.y + 150); }), Check([&] {
-         EXPECT_EQ(g_FaxDocument.viewRect.top, 0);
+         EXPECT_EQ(g_ViewerState.FaxDocument.viewRect.top, 0);
          Mark();
        }),
        Check([&] {
@@ -779,9 +780,9 @@ TEST_F(ViewsTest, ADraggedThumbMovesThePictureWhenReleased) {
          orvanta::input::MouseButton(orvanta::input::Button::Left, false);
        }),
        "wait idle", Check([&] {
-         const RECT& v = g_FaxDocument.viewRect;
+         const RECT& v = g_ViewerState.FaxDocument.viewRect;
          EXPECT_GT(v.top, 150);
-         EXPECT_EQ(GetScrollPos(g_FaxDocument.imageWindow, SB_VERT), v.top);
+         EXPECT_EQ(GetScrollPos(g_ViewerState.FaxDocument.imageWindow, SB_VERT), v.top);
          const RECT c = Client();
          EXPECT_TRUE(ShowsPageAt(ShownColours(), Crop(page, 0, v.top, c.right, c.bottom)));
        })});
@@ -808,7 +809,7 @@ TEST_F(ViewsTest, ClosedTheWindowIsGreyWithAWhiteTopLine) {
 // drag ends there, without waiting for more input.
 TEST_F(ViewsTest, AReleaseQueuedBehindTheLastMoveEndsTheDrag) {
   auto at = [](POINT client) {
-    ClientToScreen(g_FaxDocument.imageWindow, &client);
+    ClientToScreen(g_ViewerState.FaxDocument.imageWindow, &client);
     orvanta::input::MouseMove(client.x, client.y);
   };
   Run(DosName(Sample()), {"menu Edit > Select for Copy", Check([&] {
@@ -821,7 +822,7 @@ TEST_F(ViewsTest, AReleaseQueuedBehindTheLastMoveEndsTheDrag) {
                           }),
                           Check([] {
                             EXPECT_EQ(GetCapture(), 0);
-                            EXPECT_TRUE(g_FaxDocument.selectionMarked);
+                            EXPECT_TRUE(g_ViewerState.FaxDocument.selectionMarked);
                           })});
 }
 

@@ -1,3 +1,0 @@
-#include "viewer/decode/fax_document.h"
-
-FaxDocument g_FaxDocument;
