@@ -24,8 +24,7 @@ static_assert(BITBUF_BYTES == 512, "a blank row is as long as the longest line")
 
 // Writes one 1-bit line into a scan line (counted from the bottom) of the
 // bitmap being filled; scan lines outside it are skipped.
-void WriteScanLine(LONG scanLine, const BYTE* bits) {
-  const PageLoadContext& load = g_ViewerState.PageLoadContext;
+void WriteScanLine(const PageLoadContext& load, LONG scanLine, const BYTE* bits) {
   if (load.info == nullptr || scanLine < 0 || scanLine >= load.info->bmiHeader.biHeight) return;
   SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(scanLine), 1, bits, load.info,
             DIB_RGB_COLORS);
@@ -33,15 +32,14 @@ void WriteScanLine(LONG scanLine, const BYTE* bits) {
 
 // Writes one line into two scan lines, `first` and the one above it, with
 // one transfer where both lie in the bitmap.
-void WriteScanLineTwice(LONG first, const BYTE* bits) {
-  const PageLoadContext& load = g_ViewerState.PageLoadContext;
+void WriteScanLineTwice(const PageLoadContext& load, LONG first, const BYTE* bits) {
   if (load.info == nullptr) return;
   const BITMAPINFOHEADER& header = load.info->bmiHeader;
   const auto stride =
       static_cast<size_t>((int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4);
   if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 || stride > BITBUF_BYTES) {
-    WriteScanLine(first, bits);
-    WriteScanLine(first + 1, bits);
+    WriteScanLine(load, first, bits);
+    WriteScanLine(load, first + 1, bits);
     return;
   }
   std::array<BYTE, 2 * BITBUF_BYTES> rows;
@@ -158,11 +156,11 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   const BYTE* blank = doc.photometric != 0 ? BlankRowFF.data() : BlankRow00.data();
   LONG r = load.lastLine;
   if (doc.highResolution != 0) {
-    for (; r <= height; ++r) WriteScanLine(height - r, blank);
+    for (; r <= height; ++r) WriteScanLine(load, height - r, blank);
   } else {
     for (; 2 * r <= height; ++r) {
-      WriteScanLine(height - 2 * r, blank);
-      WriteScanLine(height - 2 * r + 1, blank);
+      WriteScanLine(load, height - 2 * r, blank);
+      WriteScanLine(load, height - 2 * r + 1, blank);
     }
   }
 
@@ -182,9 +180,9 @@ int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
   if (lineNumber == 0 || load.info == nullptr) return 0;
   const LONG height = load.info->bmiHeader.biHeight;
   if (g_ViewerState.FaxDocument.highResolution != 0) {
-    WriteScanLine(height - lineNumber, bits);
+    WriteScanLine(load, height - lineNumber, bits);
   } else {
-    WriteScanLineTwice(height - 2 * lineNumber, bits);
+    WriteScanLineTwice(load, height - 2 * lineNumber, bits);
   }
   return 0;
 }
@@ -193,7 +191,7 @@ int CALLBACK FLUSHCCITTLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {
   PageLoadContext& load = g_ViewerState.PageLoadContext;
   load.lastLine = lineNumber;
   if (load.info == nullptr) return 0;
-  WriteScanLine(load.info->bmiHeader.biHeight - lineNumber - 1, bits);
+  WriteScanLine(load, load.info->bmiHeader.biHeight - lineNumber - 1, bits);
   return 0;
 }
 

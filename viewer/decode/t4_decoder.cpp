@@ -61,7 +61,10 @@ void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
 int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
                    WORD fillOrder, LINESINK sink) {
   // Without a store the page still decodes; only the turns lack their runs.
-  if (!g_ViewerState.printingFlag) ResetRunStore(g_ViewerState.FaxDocument.runStore);
+  // A print job's pages leave the store of the page on display alone.
+  RunStore* const store =
+      g_ViewerState.printingFlag ? nullptr : &g_ViewerState.FaxDocument.runStore;
+  if (store != nullptr) ResetRunStore(*store);
 
   if (path == nullptr || path[0] == '\0') {
     ShowDecoderMessage(
@@ -93,8 +96,7 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
 
   CodedDataReader reader(file.Handle(), ranges);
   const DecodeBuffers buffers{coded.As<BYTE>(), runs.As<int16_t>(), line.As<BYTE>()};
-  const int result =
-      DecodeLines(reader, buffers, lineCount, fillOrder, sink, g_ViewerState.FaxDocument.runStore);
+  const int result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
   if (result != 0) {
     char text[64];
     std::snprintf(text, sizeof text,

@@ -6,7 +6,6 @@
 
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_window_tables.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ class LineWriter {
 // failed check stops the packing and the line is not delivered).
 class LineInProgress {
  public:
-  LineInProgress(const DecodeBuffers& buffers, LINESINK sink, RunStore& store)
+  LineInProgress(const DecodeBuffers& buffers, LINESINK sink, RunStore* store)
       : runs_(buffers.runs), line_(buffers.line), sink_(sink), store_(store), writer_(line_) {
     Start();
   }
@@ -363,7 +362,7 @@ class LineInProgress {
       writer_.Finish();
       sink_(line_, number, 0, 0);
     }
-    if (!g_ViewerState.printingFlag) AppendRuns(store_, runs_, static_cast<uint32_t>(entry_));
+    if (store_ != nullptr) AppendRuns(*store_, runs_, static_cast<uint32_t>(entry_));
     return result;
   }
 
@@ -402,7 +401,7 @@ class LineInProgress {
   int16_t* runs_;
   BYTE* line_;
   LINESINK sink_;
-  RunStore& store_;
+  RunStore* store_;  // none while a print job decodes
   LineWriter writer_;
   int entry_ = 0;
   uint32_t pixel_ = 0;
@@ -413,7 +412,7 @@ class LineInProgress {
 }  // namespace
 
 int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
-                WORD fillOrder, LINESINK sink, RunStore& store) {
+                WORD fillOrder, LINESINK sink, RunStore* store) {
   using namespace t4;
   CodedBits bits(reader, buffers.coded, fillOrder != 1);
   std::memset(buffers.runs, 0, RUNBUFF_ENTRIES * sizeof(int16_t));

@@ -27,7 +27,7 @@ struct DecodeBuffers {
 };
 
 // Decodes lines 0 .. lineCount - 1 from `reader` into `sink`, appending
-// each line's runs to `store` while the printing flag is clear. The result
+// each line's runs to `store` (none while a print job decodes). The result
 // of the last line converted (0), or an error code.
 int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
-                WORD fillOrder, LINESINK sink, RunStore& store);
+                WORD fillOrder, LINESINK sink, RunStore* store);

@@ -36,8 +36,7 @@ void DeleteView(HBITMAP& view) {
 }
 
 // Deletes the first of the two views that exists and is not on display.
-void MakeRoomForView(int first, int second) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void MakeRoomForView(FaxDocument& doc, int first, int second) {
   for (const int index : {first, second}) {
     HBITMAP& view = doc.rotatedViews[index];
     if (view != 0 && view != doc.displayedBitmap) {
@@ -48,10 +47,9 @@ void MakeRoomForView(int first, int second) {
 }
 
 // A quarter turn under the hourglass, then its view on display.
-int ShowQuarterTurn(HWND owner, int index, int (*build)(HWND)) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+int ShowQuarterTurn(FaxDocument& doc, HWND owner, int index, int (*build)(HWND)) {
   if (doc.rotatedViews[index] == 0) {
-    MakeRoomForView(index == VIEW_QUARTER ? VIEW_THREE_QUARTER : VIEW_QUARTER, VIEW_HALF);
+    MakeRoomForView(doc, index == VIEW_QUARTER ? VIEW_THREE_QUARTER : VIEW_QUARTER, VIEW_HALF);
     const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     const int built = build(owner);
     SetCursor(previous);
@@ -431,8 +429,7 @@ void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page
 }
 
 // The quarter and three-quarter turns, built from the stored run lengths.
-int BuildTurn(HWND owner, bool quarter) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+int BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   HBITMAP& view = doc.rotatedViews[quarter ? VIEW_QUARTER : VIEW_THREE_QUARTER];
 
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
@@ -509,15 +506,15 @@ int BuildTurn(HWND owner, bool quarter) {
 int SelectRotatedView(HWND owner) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   switch (doc.rotationState) {
-    case ROTATION_QUARTER: return ShowQuarterTurn(owner, VIEW_QUARTER, &BuildQuarterTurn);
+    case ROTATION_QUARTER: return ShowQuarterTurn(doc, owner, VIEW_QUARTER, &BuildQuarterTurn);
     case ROTATION_HALF:
       // Every selection of the half turn keeps at most one quarter turn.
-      MakeRoomForView(VIEW_THREE_QUARTER, VIEW_QUARTER);
+      MakeRoomForView(doc, VIEW_THREE_QUARTER, VIEW_QUARTER);
       if (doc.rotatedViews[VIEW_HALF] == 0 && !BuildHalfTurn(owner)) return 0;
       doc.displayedBitmap = doc.rotatedViews[VIEW_HALF];
       return 1;
     case ROTATION_THREE_QUARTER:
-      return ShowQuarterTurn(owner, VIEW_THREE_QUARTER, &BuildThreeQuarterTurn);
+      return ShowQuarterTurn(doc, owner, VIEW_THREE_QUARTER, &BuildThreeQuarterTurn);
     default: doc.displayedBitmap = doc.unrotatedBitmap; return 1;
   }
 }
@@ -544,9 +541,9 @@ int BuildHalfTurn(HWND owner) {
   return result;
 }
 
-int BuildQuarterTurn(HWND owner) { return BuildTurn(owner, true); }
+int BuildQuarterTurn(HWND owner) { return BuildTurn(g_ViewerState.FaxDocument, owner, true); }
 
-int BuildThreeQuarterTurn(HWND owner) { return BuildTurn(owner, false); }
+int BuildThreeQuarterTurn(HWND owner) { return BuildTurn(g_ViewerState.FaxDocument, owner, false); }
 
 int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP destination,
                const BITMAPINFO* destinationInfo) {

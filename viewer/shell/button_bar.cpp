@@ -49,27 +49,26 @@ const BarButton* FindButton(int id) {
 
 // Marks a button for drawing again; it is drawn with the latches as they
 // stand when its turn comes.
-void RepaintButton(int id) {
-  if (g_ViewerState.buttonBar.dialog == 0) return;
-  const HWND button = GetDlgItem(g_ViewerState.buttonBar.dialog, id);
+void RepaintButton(const ButtonBarState& bar, int id) {
+  if (bar.dialog == 0) return;
+  const HWND button = GetDlgItem(bar.dialog, id);
   if (button != 0) InvalidateRect(button, nullptr, FALSE);
 }
 
 // Moves a group's latch to `id`, letting the one latched before pop up.
-void Latch(int& latched, int id) {
-  if (latched != id) RepaintButton(latched);
+void Latch(const ButtonBarState& bar, int& latched, int id) {
+  if (latched != id) RepaintButton(bar, latched);
   latched = id;
 }
 
-WORD PictureFor(const BarButton& b, bool pressed) {
-  ButtonBarState& bar = g_ViewerState.buttonBar;
+WORD PictureFor(ButtonBarState& bar, const BarButton& b, bool pressed) {
   switch (b.group) {
     // The button being drawn is not marked for drawing again.
     case Group::View:
-      if (pressed) Latch(bar.latchedViewButton, b.id);
+      if (pressed) Latch(bar, bar.latchedViewButton, b.id);
       return pressed || bar.latchedViewButton == b.id ? b.pressedPicture : b.upPicture;
     case Group::Rotation:
-      if (pressed) Latch(bar.latchedRotationButton, b.id);
+      if (pressed) Latch(bar, bar.latchedRotationButton, b.id);
       return pressed || bar.latchedRotationButton == b.id ? b.pressedPicture : b.upPicture;
     case Group::Invert:
       if (pressed) {
@@ -82,11 +81,11 @@ WORD PictureFor(const BarButton& b, bool pressed) {
   return pressed ? b.pressedPicture : b.upPicture;
 }
 
-BOOL DrawButton(const DRAWITEMSTRUCT& item) {
+BOOL DrawButton(ButtonBarState& bar, HINSTANCE instance, const DRAWITEMSTRUCT& item) {
   const BarButton* button = FindButton(static_cast<int>(item.CtlID));
   if (button == nullptr) return FALSE;
-  const WORD picture = PictureFor(*button, (item.itemState & ODS_SELECTED) != 0);
-  const HBITMAP bitmap = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(picture));
+  const WORD picture = PictureFor(bar, *button, (item.itemState & ODS_SELECTED) != 0);
+  const HBITMAP bitmap = LoadBitmap(instance, MAKEINTRESOURCE(picture));
   if (bitmap == 0) return TRUE;
   const HDC memoryDC = CreateCompatibleDC(item.hDC);
   if (memoryDC != 0) {
@@ -100,27 +99,26 @@ BOOL DrawButton(const DRAWITEMSTRUCT& item) {
   return TRUE;
 }
 
-void ViewModeNotice(int16_t mode) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void ViewModeNotice(ButtonBarState& bar, FaxDocument& doc, int16_t mode) {
   doc.previousViewMode = doc.viewMode;
   doc.viewMode = mode;
   switch (mode) {
     case OneBitPerPixel:
-    case ZoomView: Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_ZOOM); break;
+    case ZoomView: Latch(bar, bar.latchedViewButton, IDB_BAR_ZOOM); break;
     case WholePage:
-      Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
+      Latch(bar, bar.latchedViewButton, IDB_BAR_WHOLE_PAGE);
       CheckViewModeItem(IDM_WHOLE_PAGE);
       break;
     case FitWidth:
-      Latch(g_ViewerState.buttonBar.latchedViewButton, IDB_BAR_FIT_WIDTH);
+      Latch(bar, bar.latchedViewButton, IDB_BAR_FIT_WIDTH);
       CheckViewModeItem(IDM_FIT_WIDTH);
       break;
     default: return;
   }
-  RepaintButton(g_ViewerState.buttonBar.latchedViewButton);
+  RepaintButton(bar, bar.latchedViewButton);
 }
 
-void RotationNotice(int16_t state) {
+void RotationNotice(ButtonBarState& bar, FaxDocument& doc, int16_t state) {
   struct Choice {
     int button;
     WORD item;
@@ -131,54 +129,53 @@ void RotationNotice(int16_t state) {
       {IDB_BAR_ROTATE_180, IDM_ROTATE_180},
       {IDB_BAR_ROTATE_270, IDM_ROTATE_270},
   };
-  g_ViewerState.FaxDocument.rotationState = state;
+  doc.rotationState = state;
   if (state < 0 || state > 3) return;
   const Choice& choice = kChoices[state];
-  Latch(g_ViewerState.buttonBar.latchedRotationButton, choice.button);
-  RepaintButton(choice.button);
+  Latch(bar, bar.latchedRotationButton, choice.button);
+  RepaintButton(bar, choice.button);
   CheckRotationItem(choice.item);
 }
 
-void InvertedNotice(int16_t inverted) {
-  g_ViewerState.buttonBar.invertButtonDown = inverted != 0;
-  g_ViewerState.FaxDocument.inverted = inverted;
-  RepaintButton(IDB_BAR_INVERT);
-  const HWND main = g_ViewerState.FaxDocument.mainWindow;
+void InvertedNotice(ButtonBarState& bar, FaxDocument& doc, int16_t inverted) {
+  bar.invertButtonDown = inverted != 0;
+  doc.inverted = inverted;
+  RepaintButton(bar, IDB_BAR_INVERT);
+  const HWND main = doc.mainWindow;
   if (main != 0)
     CheckMenuItem(GetMenu(main), IDM_INVERT,
                   static_cast<UINT>(MF_BYCOMMAND | (inverted != 0 ? MF_CHECKED : MF_UNCHECKED)));
 }
 
-void DeleteHighlightPen() {
-  if (g_ViewerState.buttonBar.highlightPen != 0) DeleteObject(g_ViewerState.buttonBar.highlightPen);
-  g_ViewerState.buttonBar.highlightPen = 0;
+void DeleteHighlightPen(ButtonBarState& bar) {
+  if (bar.highlightPen != 0) DeleteObject(bar.highlightPen);
+  bar.highlightPen = 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ViewerState& viewer = g_ViewerState;
+  ButtonBarState& bar = viewer.buttonBar;
   switch (message) {
     case WM_CREATE:
-      g_ViewerState.buttonBar.procedure =
-          MakeProcInstance(reinterpret_cast<FARPROC>(&TOOLBARDLGPROC), g_ViewerState.instance);
-      g_ViewerState.buttonBar.dialog =
-          CreateDialog(g_ViewerState.instance, MAKEINTRESOURCE(IDD_BUTTON_BAR), window,
-                       reinterpret_cast<DLGPROC>(g_ViewerState.buttonBar.procedure));
+      bar.procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&TOOLBARDLGPROC), viewer.instance);
+      bar.dialog = CreateDialog(viewer.instance, MAKEINTRESOURCE(IDD_BUTTON_BAR), window,
+                                reinterpret_cast<DLGPROC>(bar.procedure));
       return 0;
     case WM_MOVE:
     case WM_SIZE:
-      if (g_ViewerState.buttonBar.dialog != 0) {
+      if (bar.dialog != 0) {
         RECT client;
         GetClientRect(window, &client);
-        MoveWindow(g_ViewerState.buttonBar.dialog, 0, 0, client.right, client.bottom, TRUE);
+        MoveWindow(bar.dialog, 0, 0, client.right, client.bottom, TRUE);
       }
       return 0;
     case WM_DESTROY:
-      if (g_ViewerState.buttonBar.dialog != 0) DestroyWindow(g_ViewerState.buttonBar.dialog);
-      g_ViewerState.buttonBar.dialog = 0;
-      if (g_ViewerState.buttonBar.procedure != nullptr)
-        FreeProcInstance(g_ViewerState.buttonBar.procedure);
-      g_ViewerState.buttonBar.procedure = nullptr;
+      if (bar.dialog != 0) DestroyWindow(bar.dialog);
+      bar.dialog = 0;
+      if (bar.procedure != nullptr) FreeProcInstance(bar.procedure);
+      bar.procedure = nullptr;
       PostQuitMessage(0);
       return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
@@ -186,15 +183,18 @@ LRESULT CALLBACK TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  ViewerState& viewer = g_ViewerState;
+  ButtonBarState& bar = viewer.buttonBar;
+  FaxDocument& doc = viewer.FaxDocument;
   switch (message) {
     case WM_INITDIALOG:
-      g_ViewerState.buttonBar.dialog = dialog;
-      g_ViewerState.buttonBar.highlightPen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
+      bar.dialog = dialog;
+      bar.highlightPen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
       return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(dialog, &paint);
-      const HGDIOBJ previous = SelectObject(dc, g_ViewerState.buttonBar.highlightPen);
+      const HGDIOBJ previous = SelectObject(dc, bar.highlightPen);
       MoveTo(dc, 0, 0);
       LineTo(dc, paint.rcPaint.right, 0);
       SelectObject(dc, previous);
@@ -207,31 +207,32 @@ BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       SetBkMode(dc, OPAQUE);
       return static_cast<BOOL>(GetStockObject(LTGRAY_BRUSH));
     }
-    case WM_DRAWITEM: return DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM:
+      return DrawButton(bar, viewer.instance, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND: {
       const auto value = static_cast<int16_t>(LOWORD(lParam));
       switch (wParam) {
-        case BAR_NOTICE_VIEW_MODE: ViewModeNotice(value); return TRUE;
-        case BAR_NOTICE_ROTATION: RotationNotice(value); return TRUE;
-        case BAR_NOTICE_INVERTED: InvertedNotice(value); return TRUE;
+        case BAR_NOTICE_VIEW_MODE: ViewModeNotice(bar, doc, value); return TRUE;
+        case BAR_NOTICE_ROTATION: RotationNotice(bar, doc, value); return TRUE;
+        case BAR_NOTICE_INVERTED: InvertedNotice(bar, doc, value); return TRUE;
         default: break;
       }
       // The notification code is not looked at.
       if (const BarButton* button = FindButton(static_cast<int>(wParam)))
-        PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, button->command, 0);
+        PostMessage(doc.mainWindow, WM_COMMAND, button->command, 0);
       return FALSE;
     }
-    case WM_CLOSE: DeleteHighlightPen(); return FALSE;
+    case WM_CLOSE: DeleteHighlightPen(bar); return FALSE;
     case WM_DESTROY:
       // Destroyed with the bar it gets no WM_CLOSE; the pen goes all the same.
-      DeleteHighlightPen();
-      g_ViewerState.buttonBar.dialog = 0;
+      DeleteHighlightPen(bar);
+      bar.dialog = 0;
       return FALSE;
     default: return FALSE;
   }
 }
 
 void SendBarNotice(WORD notice, WORD value) {
-  if (g_ViewerState.buttonBar.dialog != 0)
-    SendMessage(g_ViewerState.buttonBar.dialog, WM_COMMAND, notice, MAKELONG(value, 0));
+  const ButtonBarState& bar = g_ViewerState.buttonBar;
+  if (bar.dialog != 0) SendMessage(bar.dialog, WM_COMMAND, notice, MAKELONG(value, 0));
 }

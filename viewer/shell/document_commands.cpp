@@ -33,23 +33,21 @@ WORD ViewModeItem(int16_t mode) {
 }
 
 // A zoom rectangle is not carried to another file or page.
-void LeaveZoomView() {
-  if (g_ViewerState.FaxDocument.viewMode == ZoomView) SendBarNotice(BAR_NOTICE_VIEW_MODE, FitWidth);
+void LeaveZoomView(const FaxDocument& doc) {
+  if (doc.viewMode == ZoomView) SendBarNotice(BAR_NOTICE_VIEW_MODE, FitWidth);
 }
 
 // After the page has been loaded: the page as loaded is the unrotated one,
 // and the view for the rotation state is shown.
-void SelectViewOfLoadedPage(HWND window) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void SelectViewOfLoadedPage(FaxDocument& doc, HWND window) {
   doc.unrotatedBitmap = doc.displayedBitmap;
   // Without a page there is nothing to turn (and no second message).
   if (doc.displayedBitmap == 0) return;
   if (!SelectRotatedView(window)) SendBarNotice(BAR_NOTICE_ROTATION, ROTATION_NONE);
 }
 
-bool CommonLoad(HWND window, LPCSTR name) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  LeaveZoomView();
+bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
+  LeaveZoomView(doc);
   doc.currentPage = 1;
   doc.pageCount = 1;
   doc.highResolution = 0;
@@ -74,9 +72,10 @@ int16_t KindOfExtension(LPCSTR path) {
 }  // namespace
 
 bool OpenFromName(HWND window, LPCSTR name, int16_t kind) {
-  ReleasePage(ReleaseChoice::ForgetFile);
-  g_ViewerState.FaxDocument.fileKind = kind;
-  return CommonLoad(window, name);
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  ReleasePage(doc, ReleaseChoice::ForgetFile);
+  doc.fileKind = kind;
+  return CommonLoad(doc, window, name);
 }
 
 bool OpenWithDialog(HWND window) {
@@ -99,9 +98,10 @@ bool OpenWithDialog(HWND window) {
     ShowViewerMessage(kMessageUnsupportedFormat, window);
     return false;
   }
-  ReleasePage(ReleaseChoice::ForgetFile);
-  g_ViewerState.FaxDocument.fileKind = kind;
-  return CommonLoad(window, file);
+  FaxDocument& doc = g_ViewerState.FaxDocument;
+  ReleasePage(doc, ReleaseChoice::ForgetFile);
+  doc.fileKind = kind;
+  return CommonLoad(doc, window, file);
 }
 
 void OpenCommand(HWND window) {
@@ -124,18 +124,18 @@ void OpenCommand(HWND window) {
     return;
   }
   EnableDocumentCommands(true);
-  SelectViewOfLoadedPage(window);
-  RecomputeView();
+  SelectViewOfLoadedPage(doc, window);
+  RecomputeView(doc);
   SendBarNotice(BAR_NOTICE_INVERTED, doc.inverted != 0 ? 1 : 0);
   SendBarNotice(BAR_NOTICE_ROTATION, static_cast<WORD>(doc.rotationState));
   CheckViewModeItem(ViewModeItem(doc.viewMode));
 }
 
-void CloseCommand() {
-  ReleasePage(ReleaseChoice::ForgetFile);
+void CloseCommand(FaxDocument& doc) {
+  ReleasePage(doc, ReleaseChoice::ForgetFile);
   UpdateTitle();
   EnableDocumentCommands(false);
-  RecomputeView();
+  RecomputeView(doc);
 }
 
 bool SwitchToPage(HWND window, int n) {
@@ -145,8 +145,8 @@ bool SwitchToPage(HWND window, int n) {
     MessageBeep(0);
     return false;
   }
-  ReleasePage(ReleaseChoice::KeepFile);
-  LeaveZoomView();
+  ReleasePage(doc, ReleaseChoice::KeepFile);
+  LeaveZoomView(doc);
   doc.displayedBitmap = 0;
   const HDC dc = GetDC(doc.imageWindow);
   if (dc == 0) return true;
@@ -155,8 +155,7 @@ bool SwitchToPage(HWND window, int n) {
   return loaded != 0;
 }
 
-void PageCommand(HWND window, WORD id) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void PageCommand(FaxDocument& doc, HWND window, WORD id) {
   if (doc.filePath[0] == '\0') {
     ShowViewerMessage(kMessageOpenFirst, window);
     return;
@@ -197,13 +196,13 @@ void PageCommand(HWND window, WORD id) {
   }
   if (!SwitchToPage(window, target)) {
     // The page before is gone: its picture and scroll bars go with it.
-    if (doc.displayedBitmap == 0) RecomputeView();
+    if (doc.displayedBitmap == 0) RecomputeView(doc);
     return;
   }
   doc.currentPage = static_cast<int16_t>(target);
-  SelectViewOfLoadedPage(window);
+  SelectViewOfLoadedPage(doc, window);
   UpdateTitle();
-  RecomputeView();
+  RecomputeView(doc);
 }
 
 void RequestCommand(HWND window, LPSTR text) {

@@ -7,9 +7,9 @@
 // dialog; then the page is shown with the current rotation and view.
 void OpenCommand(HWND window);
 // Closes the file: the window becomes empty.
-void CloseCommand();
+void CloseCommand(FaxDocument& doc);
 // The page commands 600, 605, 610, 615, 620.
-void PageCommand(HWND window, WORD id);
+void PageCommand(FaxDocument& doc, HWND window, WORD id);
 // Request 9999 from another program: `text` is a command line.
 void RequestCommand(HWND window, LPSTR text);
 

@@ -8,15 +8,12 @@
 
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/selection.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-bool PageDisplayed() { return ReadPageRect(); }
 
 // Fills a rectangle with the light-grey brush in the DC's current units.
 void FillGrey(HDC dc, const RECT& r) {
@@ -42,53 +39,51 @@ void PaintEmpty(HDC dc, const RECT& p) {
 }
 
 // A set bit of the page is shown black unless the picture is shown inverted.
-void SetPageColours(HDC dc) {
-  const bool inverted = ShownInverted(g_ViewerState.FaxDocument);
+void SetPageColours(const FaxDocument& doc, HDC dc) {
+  const bool inverted = ShownInverted(doc);
   SetTextColor(dc, inverted ? kBlack : kWhite);
   SetBkColor(dc, inverted ? kWhite : kBlack);
 }
 
 // Copies page rectangle r (page coordinates) to the same logical place.
-void BlitPage(HDC dc, const RECT& r) {
+void BlitPage(const FaxDocument& doc, HDC dc, const RECT& r) {
   const HDC memory = CreateCompatibleDC(dc);
   if (memory == 0) return;
-  const HGDIOBJ old = SelectObject(memory, g_ViewerState.FaxDocument.displayedBitmap);
-  SetPageColours(dc);
+  const HGDIOBJ old = SelectObject(memory, doc.displayedBitmap);
+  SetPageColours(doc, dc);
   BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
 }
 
 // The view rectangle in window pixels, corners ordered.
-RECT ViewInWindowPixels(HDC mappedDC) {
-  RECT v = g_ViewerState.FaxDocument.viewRect;
+RECT ViewInWindowPixels(const FaxDocument& doc, HDC mappedDC) {
+  RECT v = doc.viewRect;
   RectToDevice(mappedDC, v);
   if (v.left > v.right) std::swap(v.left, v.right);
   if (v.top > v.bottom) std::swap(v.top, v.bottom);
   return v;
 }
 
-void PaintView(HWND window) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void PaintView(FaxDocument& doc, ImageWindowState& state, HWND window) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   RECT p = ps.rcPaint;
-  if (PageDisplayed()) {
-    ApplyMapping(dc);
-    const RECT v = ViewInWindowPixels(dc);
+  if (ReadPageRect(doc)) {
+    ApplyMapping(doc, dc);
+    const RECT v = ViewInWindowPixels(doc, dc);
     RECT i;
     const bool overlap = IntersectRect(&i, &v, &p) != FALSE;
-    g_ViewerState.imageWindow.lastPaintCoveredView =
-        std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
-        std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
+    state.lastPaintCoveredView = std::abs((v.right - v.left) - (p.right - p.left)) < 10 &&
+                                 std::abs((v.bottom - v.top) - (p.bottom - p.top)) < 10;
     if (overlap) {
       RectToLogical(dc, i);
       // No gap is left by rounding.
       if (i.right < doc.pageRect.right) ++i.right;
       if (i.bottom < doc.pageRect.bottom) ++i.bottom;
-      BlitPage(dc, i);
+      BlitPage(doc, dc, i);
       // The page drawn anew has lost the frame of a marked selection there.
-      DrawSelectionFrame(dc);
+      DrawSelectionFrame(doc, dc);
       ExcludeClipRect(dc, i.left, i.top, i.right, i.bottom);
     }
     RectToLogical(dc, p);
@@ -99,15 +94,14 @@ void PaintView(HWND window) {
   EndPaint(window, &ps);
 }
 
-void PaintWholePage(HWND window) {
-  const FaxDocument& doc = g_ViewerState.FaxDocument;
+void PaintWholePage(FaxDocument& doc, ImageWindowState& state, HWND window) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   PaintEmpty(dc, ps.rcPaint);
-  if (PageDisplayed()) {
+  if (ReadPageRect(doc)) {
     const int w = doc.pageRect.right;
     const int h = doc.pageRect.bottom;
-    ApplyMapping(dc);
+    ApplyMapping(doc, dc);
     // A frame lit from the top left.
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -121,32 +115,30 @@ void PaintWholePage(HWND window) {
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(white);
-    BlitPage(dc, RECT{0, 0, w, h});
-    DrawSelectionFrame(dc);
-    g_ViewerState.imageWindow.lastPaintCoveredView = true;
+    BlitPage(doc, dc, RECT{0, 0, w, h});
+    DrawSelectionFrame(doc, dc);
+    state.lastPaintCoveredView = true;
   }
   EndPaint(window, &ps);
 }
 
-void PaintFromSnapshot(HWND window) {
-  const FaxDocument& doc = g_ViewerState.FaxDocument;
-  ImageWindowState& state = g_ViewerState.imageWindow;
+void PaintFromSnapshot(FaxDocument& doc, ImageWindowState& state, HWND window) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   const RECT p = ps.rcPaint;
-  if (PageDisplayed()) {
+  if (ReadPageRect(doc)) {
     if (state.invertPending) {
       // Only the page's pixels are inverted, not the grey around it.
       RECT page;
       if (doc.viewMode == WholePage) {
         // The page's box as the mapping drew it: extents truncated by hand
         // can miss its last column or row.
-        ApplyMapping(dc);
+        ApplyMapping(doc, dc);
         page = doc.pageRect;
         RectToDevice(dc, page);
       } else {
-        ApplyMapping(dc);
-        page = ViewInWindowPixels(dc);
+        ApplyMapping(doc, dc);
+        page = ViewInWindowPixels(doc, dc);
       }
       SetMapMode(dc, MM_TEXT);
       SetWindowOrg(dc, 0, 0);
@@ -158,7 +150,7 @@ void PaintFromSnapshot(HWND window) {
       EndPaint(window, &ps);
       state.restoredFromIcon = false;
       state.invertPending = false;
-      TakeSnapshot();
+      TakeSnapshot(state, doc.imageWindow);
       return;
     }
     SetMapMode(dc, MM_TEXT);
@@ -201,29 +193,26 @@ bool ClientObscured(HWND window) {
 
 }  // namespace
 
-void PaintImage(HWND window) {
-  ImageWindowState& state = g_ViewerState.imageWindow;
+void PaintImage(FaxDocument& doc, ImageWindowState& state, HWND window) {
   if ((state.snapshotUsable || state.restoredFromIcon) && state.snapshot != 0) {
-    PaintFromSnapshot(window);
+    PaintFromSnapshot(doc, state, window);
   } else {
     // The page drawn anew already shows the current colours.
     state.invertPending = false;
     state.lastPaintCoveredView = false;
-    if (g_ViewerState.FaxDocument.viewMode == WholePage)
-      PaintWholePage(window);
+    if (doc.viewMode == WholePage)
+      PaintWholePage(doc, state, window);
     else
-      PaintView(window);
+      PaintView(doc, state, window);
     // Taken after every page paint, partial ones too, so that a later copy
     // never shows the picture from before a scroll.
-    if (ReadPageRect()) TakeSnapshot();
+    if (ReadPageRect(doc)) TakeSnapshot(state, doc.imageWindow);
   }
   state.snapshotUsable = true;
 }
 
-void TakeSnapshot() {
-  ImageWindowState& state = g_ViewerState.imageWindow;
-  const HWND window = g_ViewerState.FaxDocument.imageWindow;
-  DeleteSnapshot();
+void TakeSnapshot(ImageWindowState& state, HWND window) {
+  DeleteSnapshot(state);
   RECT client;
   GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
@@ -242,8 +231,7 @@ void TakeSnapshot() {
   ReleaseDC(window, dc);
 }
 
-void DeleteSnapshot() {
-  ImageWindowState& state = g_ViewerState.imageWindow;
+void DeleteSnapshot(ImageWindowState& state) {
   if (state.snapshot != 0) DeleteObject(state.snapshot);
   state.snapshot = 0;
 }

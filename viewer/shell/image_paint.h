@@ -1,6 +1,8 @@
 // Painting the image window: the view, the whole page, or the snapshot.
 #pragma once
 
-#include "win16/win16.h"
+#include "viewer/decode/fax_document.h"
+#include "viewer/shell/image_view.h"
 
-void PaintImage(HWND window);
+// WM_PAINT of the document's image window.
+void PaintImage(FaxDocument& doc, ImageWindowState& state, HWND window);

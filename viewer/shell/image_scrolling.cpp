@@ -6,41 +6,39 @@
 #include <cstdlib>
 
 #include "viewer/shell/image_view.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 
-void ResizeOnce() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  ++g_ViewerState.imageWindow.resizeCount;
-  g_ViewerState.imageWindow.snapshotUsable = false;
-  if (!ReadPageRect()) return;
+void ResizeOnce(FaxDocument& doc, ImageWindowState& state) {
+  ++state.resizeCount;
+  state.snapshotUsable = false;
+  if (!ReadPageRect(doc)) return;
   RECT client;
   GetClientRect(doc.imageWindow, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
   if (doc.viewMode == WholePage) {
-    ComputeMapping();
+    ComputeMapping(doc);
     return;
   }
-  const RECT inPage = ClientInPageUnits();
+  const RECT inPage = ClientInPageUnits(doc);
   doc.viewRect.right = doc.viewRect.left + std::abs(inPage.right - inPage.left);
   doc.viewRect.bottom = doc.viewRect.top + std::abs(inPage.bottom - inPage.top);
-  if (ClampViewRect()) {
+  if (ClampViewRect(doc)) {
     if (doc.viewMode == FitWidth)
-      RecomputeView();
+      RecomputeView(doc);
     else
       InvalidateRect(doc.imageWindow, nullptr, FALSE);
   }
-  UpdateScrollBars();
+  UpdateScrollBars(doc);
 }
 
 }  // namespace
 
-void ScrollImage(bool vertical, UINT code, int thumbPosition) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  if (doc.viewMode == WholePage || !ReadPageRect()) return;
-  g_ViewerState.imageWindow.snapshotUsable = false;
-  const RECT client = ClientInPageUnits();
+void ScrollImage(FaxDocument& doc, ImageWindowState& state, bool vertical, UINT code,
+                 int thumbPosition) {
+  if (doc.viewMode == WholePage || !ReadPageRect(doc)) return;
+  state.snapshotUsable = false;
+  const RECT client = ClientInPageUnits(doc);
   const int a =
       vertical ? std::abs(client.bottom - client.top) : std::abs(client.right - client.left);
   const int lineStep = vertical ? a / 16 + 1 : a / 10 + 1;
@@ -60,13 +58,12 @@ void ScrollImage(bool vertical, UINT code, int thumbPosition) {
     case SB_BOTTOM: d = extent - high; break;
     default: break;  // SB_THUMBTRACK and the rest: the picture waits for the release
   }
-  const bool moved = vertical ? ScrollViewBy(0, d) : ScrollViewBy(d, 0);
+  const bool moved = vertical ? ScrollViewBy(doc, 0, d) : ScrollViewBy(doc, d, 0);
   if (moved) UpdateWindow(doc.imageWindow);
-  g_ViewerState.imageWindow.snapshotUsable = true;
+  state.snapshotUsable = true;
 }
 
-void ResizeImage() {
-  ImageWindowState& state = g_ViewerState.imageWindow;
+void ResizeImage(FaxDocument& doc, ImageWindowState& state) {
   if (state.resizeDepth > 0) {
     state.resizedAgain = true;
     return;
@@ -75,7 +72,7 @@ void ResizeImage() {
   // Bars appear and vanish at most once each way; a few rounds settle it.
   for (int round = 0; round < 4; ++round) {
     state.resizedAgain = false;
-    ResizeOnce();
+    ResizeOnce(doc, state);
     if (!state.resizedAgain) break;
   }
   --state.resizeDepth;

@@ -15,9 +15,9 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 
 // The FitWidth span of the page; the whole width when the margins leave
 // nothing of it.
-void FitWidthSpan(int pageWidth, int& left, int& right) {
-  left = g_ViewerState.FaxDocument.leftMargin;
-  right = pageWidth - g_ViewerState.FaxDocument.rightMargin;
+void FitWidthSpan(const FaxDocument& doc, int pageWidth, int& left, int& right) {
+  left = doc.leftMargin;
+  right = pageWidth - doc.rightMargin;
   if (right - left < 1) {
     left = 0;
     right = pageWidth;
@@ -26,8 +26,8 @@ void FitWidthSpan(int pageWidth, int& left, int& right) {
 
 }  // namespace
 
-bool HasClientArea() {
-  const HWND window = g_ViewerState.FaxDocument.imageWindow;
+bool HasClientArea(const FaxDocument& doc) {
+  const HWND window = doc.imageWindow;
   RECT client;
   GetClientRect(window, &client);
   // A minimised main window leaves its children an icon's worth of pixels
@@ -48,35 +48,33 @@ void RectToLogical(HDC dc, RECT& rect) {
   rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-RECT ClientInPageUnits() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+RECT ClientInPageUnits(const FaxDocument& doc) {
   RECT client;
   GetClientRect(doc.imageWindow, &client);
   const HDC dc = GetDC(doc.imageWindow);
   if (dc != 0) {
-    ApplyMapping(dc);
+    ApplyMapping(doc, dc);
     RectToLogical(dc, client);
     ReleaseDC(doc.imageWindow, dc);
   }
   return client;
 }
 
-bool ReadPageRect() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+bool ReadPageRect(FaxDocument& doc) {
   BITMAP bm{};
   if (doc.displayedBitmap == 0 || GetObject(doc.displayedBitmap, sizeof bm, &bm) == 0) return false;
   doc.pageRect = RECT{0, 0, bm.bmWidth, bm.bmHeight};
   return true;
 }
 
-void RecomputeView() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void RecomputeView(FaxDocument& doc) {
+  ImageWindowState& state = g_ViewerState.imageWindow;
   // The snapshot shows the view from before: not even the window restored
   // from its icon may use it.
-  g_ViewerState.imageWindow.snapshotUsable = false;
-  g_ViewerState.imageWindow.restoredFromIcon = false;
-  g_ViewerState.imageWindow.viewDeferred = false;
-  if (ReadPageRect()) {
+  state.snapshotUsable = false;
+  state.restoredFromIcon = false;
+  state.viewDeferred = false;
+  if (ReadPageRect(doc)) {
     RECT client;
     GetClientRect(doc.imageWindow, &client);
     const int cx = Width(client);
@@ -85,11 +83,11 @@ void RecomputeView() {
     const int h = doc.pageRect.bottom;
     // Without a client area (minimised) the previous view is kept until
     // the window has one again.
-    g_ViewerState.imageWindow.viewDeferred = !HasClientArea();
-    if (!g_ViewerState.imageWindow.viewDeferred) {
+    state.viewDeferred = !HasClientArea(doc);
+    if (!state.viewDeferred) {
       if (doc.viewMode == FitWidth) {
         int left = 0, right = 0;
-        FitWidthSpan(w, left, right);
+        FitWidthSpan(doc, w, left, right);
         const int bottom = static_cast<int>(static_cast<double>(cy) * (right - left) / cx);
         doc.viewRect = RECT{left, 0, right, std::min(h, bottom)};
       } else {
@@ -98,19 +96,18 @@ void RecomputeView() {
     }
   }
   UpdateTitle();
-  ComputeMapping();
+  ComputeMapping(doc);
   InvalidateRect(doc.imageWindow, nullptr, TRUE);
   UpdateWindow(doc.imageWindow);
 }
 
-void ComputeMapping() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void ComputeMapping(FaxDocument& doc) {
   ViewMapping& m = doc.mapping;
   RECT client;
   GetClientRect(doc.imageWindow, &client);
   const int cx = Width(client);
   const int cy = Height(client);
-  if (HasClientArea()) {
+  if (HasClientArea(doc)) {
     m.viewportOrg = POINT{0, 0};
     switch (doc.viewMode) {
       case OneBitPerPixel:
@@ -142,11 +139,10 @@ void ComputeMapping() {
         break;
     }
   }
-  UpdateScrollBars();
+  UpdateScrollBars(doc);
 }
 
-void ApplyMapping(HDC dc) {
-  const FaxDocument& doc = g_ViewerState.FaxDocument;
+void ApplyMapping(const FaxDocument& doc, HDC dc) {
   const ViewMapping& m = doc.mapping;
   SetMapMode(dc, m.mapMode);
   SetWindowExt(dc, m.windowExt.x, m.windowExt.y);
@@ -159,17 +155,16 @@ void ApplyMapping(HDC dc) {
   SetStretchBltMode(dc, doc.enhancement);
 }
 
-void UpdateScrollBars() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void UpdateScrollBars(FaxDocument& doc) {
   const HWND window = doc.imageWindow;
-  if (!ReadPageRect() || doc.viewMode == WholePage) {
+  if (!ReadPageRect(doc) || doc.viewMode == WholePage) {
     SetScrollRange(window, SB_VERT, 0, 0, TRUE);
     SetScrollPos(window, SB_VERT, 0, TRUE);
     SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
     SetScrollPos(window, SB_HORZ, 0, TRUE);
     return;
   }
-  const RECT client = ClientInPageUnits();
+  const RECT client = ClientInPageUnits(doc);
   const int cw = std::abs(Width(client));
   const int ch = std::abs(Height(client));
   const int w = doc.pageRect.right;
@@ -194,8 +189,7 @@ void UpdateScrollBars() {
   }
 }
 
-bool ClampViewRect() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+bool ClampViewRect(FaxDocument& doc) {
   RECT& v = doc.viewRect;
   const int w = doc.pageRect.right;
   const int h = doc.pageRect.bottom;
@@ -204,7 +198,7 @@ bool ClampViewRect() {
   bool changed = false;
   if (doc.viewMode == FitWidth) {
     int left = 0, right = 0;
-    FitWidthSpan(w, left, right);
+    FitWidthSpan(doc, w, left, right);
     if (v.right != right) {
       v.left = left;
       v.right = right;
@@ -235,8 +229,7 @@ bool ClampViewRect() {
   return changed;
 }
 
-bool ScrollViewBy(int dx, int dy) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+bool ScrollViewBy(FaxDocument& doc, int dx, int dy) {
   RECT& v = doc.viewRect;
   const int w = doc.pageRect.right;
   const int h = doc.pageRect.bottom;
@@ -248,7 +241,7 @@ bool ScrollViewBy(int dx, int dy) {
   POINT moved{v.left + dx, v.top + dy};
   const HDC dc = GetDC(window);
   if (dc != 0) {
-    ApplyMapping(dc);
+    ApplyMapping(doc, dc);
     LPtoDP(dc, &moved, 1);
     ReleaseDC(window, dc);
   }

@@ -26,33 +26,38 @@ struct ImageWindowState {
 
 LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The geometry of the document's view in its image window. Where the image
+// window's own state changes with it (the snapshot no longer usable, a
+// view deferred) that state is the run's.
+
 // Sets the view rectangle for the view mode, recomputes the mapping and the
 // scroll bars, updates the title and repaints the whole window.
-void RecomputeView();
+void RecomputeView(FaxDocument& doc);
 // Sets the mapping fields for the view mode and the client size, then the
 // scroll bars.
-void ComputeMapping();
+void ComputeMapping(FaxDocument& doc);
 // Puts the mapping and the enhancement into a display context.
-void ApplyMapping(HDC dc);
-void UpdateScrollBars();
+void ApplyMapping(const FaxDocument& doc, HDC dc);
+void UpdateScrollBars(FaxDocument& doc);
 // Keeps the view inside the page; whether it changed.
-bool ClampViewRect();
+bool ClampViewRect(FaxDocument& doc);
 // Moves the view by (dx, dy) page pixels, scrolling the window's pixels;
 // whether a move was asked for.
-bool ScrollViewBy(int dx, int dy);
-// Copies the client area as the screen shows it into the snapshot.
-void TakeSnapshot();
+bool ScrollViewBy(FaxDocument& doc, int dx, int dy);
+// Copies the client area of `window` as the screen shows it into the
+// snapshot.
+void TakeSnapshot(ImageWindowState& state, HWND window);
 // Deletes the snapshot (when the main window is destroyed).
-void DeleteSnapshot();
+void DeleteSnapshot(ImageWindowState& state);
 
 // Whether the window has a client area to show a view in: not while it
 // is empty or the main window is minimised.
-bool HasClientArea();
+bool HasClientArea(const FaxDocument& doc);
 // Page size of the displayed bitmap into the document's page rectangle;
 // false with no page displayed.
-bool ReadPageRect();
+bool ReadPageRect(FaxDocument& doc);
 // The image window's client rectangle in page units through the mapping.
-RECT ClientInPageUnits();
+RECT ClientInPageUnits(const FaxDocument& doc);
 // A rectangle's two corners through a context's mapping, either way.
 void RectToDevice(HDC dc, RECT& rect);
 void RectToLogical(HDC dc, RECT& rect);

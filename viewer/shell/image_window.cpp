@@ -10,48 +10,50 @@
 
 namespace {
 
-void StartTool(HWND window, LPARAM lParam) {
+void StartTool(ViewerState& viewer, HWND window, LPARAM lParam) {
   const POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
                     static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
   const bool select = MenuItemChecked(IDM_SELECT_FOR_COPY);
   if (!select && !MenuItemChecked(IDM_ZOOM_MODE)) return;
-  g_ViewerState.imageWindow.snapshotUsable = false;
-  SetClassWord(window, GCW_HCURSOR, LoadCursor(g_ViewerState.instance, select ? "SELECT" : "ZOOM"));
+  viewer.imageWindow.snapshotUsable = false;
+  SetClassWord(window, GCW_HCURSOR, LoadCursor(viewer.instance, select ? "SELECT" : "ZOOM"));
   if (select)
-    SelectDrag(point);
+    SelectDrag(viewer.FaxDocument, point);
   else
-    ZoomDrag(point);
+    ZoomDrag(viewer.FaxDocument, point);
 }
 
 }  // namespace
 
 LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ViewerState& viewer = g_ViewerState;
+  FaxDocument& doc = viewer.FaxDocument;
   switch (message) {
     case WM_CREATE:
       ShowScrollBar(window, SB_BOTH, FALSE);
-      g_ViewerState.FaxDocument.imageWindow = window;
+      doc.imageWindow = window;
       return 0;
     case WM_SIZE:
       // Minimised or sized to nothing, the window keeps its view; one asked
       // for meanwhile is computed once there is a client area again.
-      if (!HasClientArea()) return 0;
-      if (g_ViewerState.imageWindow.viewDeferred) {
-        RecomputeView();
+      if (!HasClientArea(doc)) return 0;
+      if (viewer.imageWindow.viewDeferred) {
+        RecomputeView(doc);
         return 0;
       }
-      ResizeImage();
+      ResizeImage(doc, viewer.imageWindow);
       return 0;
-    case WM_PAINT: PaintImage(window); return 0;
+    case WM_PAINT: PaintImage(doc, viewer.imageWindow, window); return 0;
     case WM_ERASEBKGND:
-      if (ReadPageRect()) return 0;
+      if (ReadPageRect(doc)) return 0;
       return DefWindowProc(window, message, wParam, lParam);
     case WM_HSCROLL:
     case WM_VSCROLL:
-      ScrollImage(message == WM_VSCROLL, static_cast<UINT>(wParam),
+      ScrollImage(doc, viewer.imageWindow, message == WM_VSCROLL, static_cast<UINT>(wParam),
                   static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: StartTool(window, lParam); return 0;
+    case WM_RBUTTONDOWN: StartTool(viewer, window, lParam); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
   }

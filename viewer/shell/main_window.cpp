@@ -13,22 +13,22 @@
 
 namespace {
 
-void Create(HWND window) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void Create(ViewerState& viewer, HWND window) {
+  FaxDocument& doc = viewer.FaxDocument;
   RECT client;
   GetClientRect(window, &client);
-  g_ViewerState.buttonBar.window =
+  viewer.buttonBar.window =
       CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
-                   client.right, BUTTON_BAR_HEIGHT, window, 0, g_ViewerState.instance, nullptr);
-  ShowWindow(g_ViewerState.buttonBar.window, SW_SHOW);
+                   client.right, BUTTON_BAR_HEIGHT, window, 0, viewer.instance, nullptr);
+  ShowWindow(viewer.buttonBar.window, SW_SHOW);
   const HWND image =
       CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
                    BUTTON_BAR_HEIGHT, client.right, std::max(0, client.bottom - BUTTON_BAR_HEIGHT),
-                   window, 0, g_ViewerState.instance, nullptr);
+                   window, 0, viewer.instance, nullptr);
   ShowWindow(image, SW_SHOW);
 
   doc.mainWindow = window;
-  g_ViewerState.mainWindow = window;
+  viewer.mainWindow = window;
   doc.enhancement = ENHANCE_NORMAL;
   doc.viewMode = FitWidth;
   doc.leftMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY,
@@ -41,16 +41,15 @@ void Create(HWND window) {
   SetFocus(window);
 }
 
-void Layout(int width, int height) {
-  MoveWindow(g_ViewerState.FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
+void Layout(const ViewerState& viewer, int width, int height) {
+  MoveWindow(viewer.FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
              std::max(0, height - BUTTON_BAR_HEIGHT), TRUE);
-  MoveWindow(g_ViewerState.buttonBar.window, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
+  MoveWindow(viewer.buttonBar.window, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
 }
 
 }  // namespace
 
-void ReleasePage(ReleaseChoice choice) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void ReleasePage(FaxDocument& doc, ReleaseChoice choice) {
   // The displayed bitmap is one of the others, or a page not yet taken as
   // the unrotated one; each bitmap is deleted once.
   HBITMAP bitmaps[] = {doc.unrotatedBitmap, doc.rotatedViews[0], doc.rotatedViews[1],
@@ -70,30 +69,30 @@ void ReleasePage(ReleaseChoice choice) {
 }
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ViewerState& viewer = g_ViewerState;
+  FaxDocument& doc = viewer.FaxDocument;
   switch (message) {
-    case WM_CREATE: Create(window); return 0;
+    case WM_CREATE: Create(viewer, window); return 0;
     case WM_SIZE:
-      Layout(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+      Layout(viewer, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
       return 0;
     case WM_COMMAND: DispatchCommand(window, static_cast<WORD>(wParam), lParam); return 0;
-    case WM_INITMENU:
-      EnableDocumentCommands(g_ViewerState.FaxDocument.displayedBitmap != 0);
-      return 0;
+    case WM_INITMENU: EnableDocumentCommands(doc.displayedBitmap != 0); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        if (g_ViewerState.FaxDocument.displayedBitmap != 0) {
-          g_ViewerState.imageWindow.restoredFromIcon = true;
+        if (doc.displayedBitmap != 0) {
+          viewer.imageWindow.restoredFromIcon = true;
         } else {
-          g_ViewerState.imageWindow.snapshotUsable = false;
-          g_ViewerState.imageWindow.restoredFromIcon = false;
+          viewer.imageWindow.snapshotUsable = false;
+          viewer.imageWindow.restoredFromIcon = false;
         }
       }
       return DefWindowProc(window, message, wParam, lParam);
     case WM_ERASEBKGND: return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
-      ReleasePage(ReleaseChoice::ForgetFile);
-      DeleteSnapshot();
+      ReleasePage(doc, ReleaseChoice::ForgetFile);
+      DeleteSnapshot(viewer.imageWindow);
       PostQuitMessage(0);
       return 0;
     case WM_REFRESH_TITLE_AND_MENUS:

@@ -73,7 +73,7 @@ bool MenuItemChecked(WORD id);
 
 enum class ReleaseChoice { ForgetFile, KeepFile };
 // Deletes the page's bitmaps, its bitmap information and its run store.
-void ReleasePage(ReleaseChoice choice);
+void ReleasePage(FaxDocument& doc, ReleaseChoice choice);
 
 // The command of a menu item, an accelerator, the bar or another program.
 void DispatchCommand(HWND window, WORD id, LPARAM lParam);

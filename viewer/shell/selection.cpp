@@ -43,8 +43,8 @@ RECT Ordered(POINT a, POINT b) {
 // pressed point (window pixels) until the left button is released. `bound`
 // is in page coordinates. False, after a beep, when the press lies outside
 // the bound; otherwise the dragged rectangle, corners ordered.
-bool RubberBand(HWND window, HDC dc, const RECT& bound, POINT pressed, RECT& dragged) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+bool RubberBand(FaxDocument& doc, HWND window, HDC dc, const RECT& bound, POINT pressed,
+                RECT& dragged) {
   const RECT limit = ToWindowPixels(dc, bound);
   if (!PtInRect(&limit, pressed)) {
     MessageBeep(0);
@@ -94,13 +94,12 @@ bool LargerThan(const RECT& r, int smallest) {
   return r.right - r.left > smallest && r.bottom - r.top > smallest;
 }
 
-void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void ShowZoomed(FaxDocument& doc, HWND window, HDC dc, const RECT& dragged) {
   doc.viewRect = dragged;
   doc.viewMode = ZoomView;
   doc.previousViewMode = ZoomView;
-  ComputeMapping();
-  ApplyMapping(dc);
+  ComputeMapping(doc);
+  ApplyMapping(doc, dc);
   // The client area in page units: the dragged rectangle grown to the
   // window's aspect ratio from its top-left corner.
   RECT client;
@@ -108,28 +107,27 @@ void ShowZoomed(HWND window, HDC dc, const RECT& dragged) {
   POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
   DPtoLP(dc, corners, 2);
   doc.viewRect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-  ClampViewRect();
+  ClampViewRect(doc);
 }
 
 // Draws the frame on the window and on its snapshot alike, so that a
 // repaint from the snapshot shows the frame exactly while it is marked.
-void ToggleFrame(HDC windowDC) {
-  DrawSelectionFrame(windowDC);
+void ToggleFrame(const FaxDocument& doc, HDC windowDC) {
+  DrawSelectionFrame(doc, windowDC);
   const HBITMAP snapshot = g_ViewerState.imageWindow.snapshot;
   if (snapshot == 0) return;
   const HDC memory = CreateCompatibleDC(windowDC);
   if (memory == 0) return;
   const HGDIOBJ previous = SelectObject(memory, snapshot);
-  ApplyMapping(memory);
-  DrawSelectionFrame(memory);
+  ApplyMapping(doc, memory);
+  DrawSelectionFrame(doc, memory);
   SelectObject(memory, previous);
   DeleteDC(memory);
 }
 
 }  // namespace
 
-void DrawSelectionFrame(HDC dc) {
-  const FaxDocument& doc = g_ViewerState.FaxDocument;
+void DrawSelectionFrame(const FaxDocument& doc, HDC dc) {
   if (doc.selectionMarked == 0) return;
   const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
   const HGDIOBJ previousPen = SelectObject(dc, dotted);
@@ -145,18 +143,17 @@ void DrawSelectionFrame(HDC dc) {
   DeleteObject(dotted);
 }
 
-void ZoomDrag(POINT point) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void ZoomDrag(FaxDocument& doc, POINT point) {
   const HWND window = doc.imageWindow;
-  if (!ReadPageRect()) return;
+  if (!ReadPageRect(doc)) return;
   const HDC dc = GetDC(window);
   if (dc == 0) return;
-  ApplyMapping(dc);
+  ApplyMapping(doc, dc);
   // Switched on over the whole page, the tool lets the whole page be dragged.
   const RECT& bound = doc.previousViewMode == WholePage ? doc.pageRect : doc.viewRect;
   RECT dragged{};
-  if (RubberBand(window, dc, bound, point, dragged) && LargerThan(dragged, ZOOM_SMALLEST)) {
-    ShowZoomed(window, dc, dragged);
+  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, ZOOM_SMALLEST)) {
+    ShowZoomed(doc, window, dc, dragged);
     ReleaseDC(window, dc);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
@@ -165,29 +162,27 @@ void ZoomDrag(POINT point) {
   ReleaseDC(window, dc);
 }
 
-void SelectDrag(POINT point) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+void SelectDrag(FaxDocument& doc, POINT point) {
   const HWND window = doc.imageWindow;
-  if (!ReadPageRect()) return;
+  if (!ReadPageRect(doc)) return;
   const HDC dc = GetDC(window);
   if (dc == 0) return;
-  ApplyMapping(dc);
+  ApplyMapping(doc, dc);
   if (doc.selectionMarked != 0) {
-    ToggleFrame(dc);
+    ToggleFrame(doc, dc);
     doc.selectionMarked = 0;
   }
   const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
   RECT dragged{};
-  if (RubberBand(window, dc, bound, point, dragged) && LargerThan(dragged, SELECT_SMALLEST)) {
+  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, SELECT_SMALLEST)) {
     doc.selectionRect = dragged;
     doc.selectionMarked = 1;
-    ToggleFrame(dc);
+    ToggleFrame(doc, dc);
   }
   ReleaseDC(window, dc);
 }
 
-HBITMAP MakeClipboardBitmap() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+HBITMAP MakeClipboardBitmap(FaxDocument& doc) {
   const HWND window = doc.imageWindow;
   const HDC dc = GetDC(window);
   if (dc == 0) return 0;
@@ -198,7 +193,7 @@ HBITMAP MakeClipboardBitmap() {
     ReleaseDC(window, dc);
     return 0;
   }
-  ReadPageRect();
+  ReadPageRect(doc);
   // A selection kept from another page or view may reach past this page:
   // only the part on the page is copied.
   if (doc.selectionMarked == 0) doc.selectionRect = doc.pageRect;
@@ -227,18 +222,17 @@ HBITMAP MakeClipboardBitmap() {
   DeleteDC(target);
   DeleteDC(source);
   if (bitmap != 0 && doc.selectionMarked != 0) {
-    ApplyMapping(dc);
-    ToggleFrame(dc);
+    ApplyMapping(doc, dc);
+    ToggleFrame(doc, dc);
     doc.selectionMarked = 0;
   }
   ReleaseDC(window, dc);
   return bitmap;
 }
 
-int CopyToClipboard() {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
+int CopyToClipboard(FaxDocument& doc) {
   if (doc.displayedBitmap == 0) return 0;
-  const HBITMAP bitmap = MakeClipboardBitmap();
+  const HBITMAP bitmap = MakeClipboardBitmap(doc);
   if (bitmap != 0 && OpenClipboard(doc.imageWindow)) {
     EmptyClipboard();
     SetClipboardData(CF_BITMAP, bitmap);
@@ -252,8 +246,8 @@ int CopyToClipboard() {
   // the snapshot holds it too.
   if (doc.selectionMarked != 0) {
     if (const HDC dc = GetDC(doc.imageWindow); dc != 0) {
-      ApplyMapping(dc);
-      ToggleFrame(dc);
+      ApplyMapping(doc, dc);
+      ToggleFrame(doc, dc);
       ReleaseDC(doc.imageWindow, dc);
       doc.selectionMarked = 0;
     }

@@ -7,23 +7,23 @@
 
 // Run for WM_LBUTTONDOWN and WM_RBUTTONDOWN with the pressed point in the
 // image window's pixels. A press outside the shown page beeps.
-void ZoomDrag(POINT point);
-void SelectDrag(POINT point);
+void ZoomDrag(FaxDocument& doc, POINT point);
+void SelectDrag(FaxDocument& doc, POINT point);
 
 // The marked selection, or the whole page when none is marked, as a
 // monochrome bitmap at full page resolution in which a clear bit is a pixel
 // the window shows black. Drops the selection and removes its frame. 0 when
 // the bitmap cannot be made.
-HBITMAP MakeClipboardBitmap();
+HBITMAP MakeClipboardBitmap(FaxDocument& doc);
 
 // Puts MakeClipboardBitmap's bitmap on the clipboard as CF_BITMAP. 1, or 0
 // with no page displayed or after a failure (which showed its message); a
 // selection is dropped with its frame either way.
-int CopyToClipboard();
+int CopyToClipboard(FaxDocument& doc);
 
 // Draws the marked selection's dotted frame once more on a context with the
 // image window's mapping (inverting, so a second drawing removes it). Every
 // paint that draws the page anew draws it, clipped to the painted area, so
 // the frame is on the screen (and in the snapshot) exactly while the
 // selection is marked. Nothing when no selection is marked.
-void DrawSelectionFrame(HDC dc);
+void DrawSelectionFrame(const FaxDocument& doc, HDC dc);

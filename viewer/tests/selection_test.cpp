@@ -53,12 +53,12 @@ class SelectionTest : public FaxTest {
   void ShowIn(ViewMode mode) {
     g_ViewerState.FaxDocument.viewMode = mode;
     g_ViewerState.FaxDocument.previousViewMode = mode;
-    RecomputeView();
+    RecomputeView(g_ViewerState.FaxDocument);
   }
 
   // Runs `tool` pressed at `from` (client pixels) while the mouse moves
   // through `moves` and the left button is released at the last one.
-  void Drag(void (*tool)(POINT), POINT from, std::vector<POINT> moves) {
+  void Drag(void (*tool)(FaxDocument&, POINT), POINT from, std::vector<POINT> moves) {
     // The layer calls a copy of the hook: the steps are shared.
     auto steps = std::make_shared<std::deque<std::function<void()>>>();
     for (POINT p : moves) {
@@ -82,7 +82,7 @@ class SelectionTest : public FaxTest {
     MSG stale;
     while (PeekMessage(&stale, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
     }
-    tool(from);
+    tool(g_ViewerState.FaxDocument, from);
     orvanta::testing::SetIdleHook(nullptr);
   }
 
@@ -167,7 +167,7 @@ TEST_F(SelectionTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
 TEST_F(SelectionTest, RectanglesTooSmallAndClicksAreIgnored) {
   struct Case {
     const char* name;
-    void (*tool)(POINT);
+    void (*tool)(FaxDocument&, POINT);
     int dx, dy;
     bool takes;
   };
@@ -221,7 +221,7 @@ TEST_F(SelectionTest, TheCursorStaysOnTheShownPageDuringADrag) {
   Drag(SelectDrag, centre, {{client.right + 300, client.bottom + 300}});
   // The page's bottom right corner in screen pixels bounds the cursor.
   const HDC dc = GetDC(window_);
-  ApplyMapping(dc);
+  ApplyMapping(g_ViewerState.FaxDocument, dc);
   POINT corner{g_ViewerState.FaxDocument.pageRect.right, g_ViewerState.FaxDocument.pageRect.bottom};
   LPtoDP(dc, &corner, 1);
   ReleaseDC(window_, dc);
@@ -284,7 +284,7 @@ TEST_F(SelectionTest, CopiesAreThePageRegionAtFullResolution) {
       EXPECT_GT(region.right - region.left, 130);
       EXPECT_GT(region.bottom - region.top, 120);
     }
-    ASSERT_EQ(CopyToClipboard(), 1);
+    ASSERT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 1);
     EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, 0);
     EXPECT_EQ(ClientPixels(), unframed);
     Image want = Pamcut(page, region);
@@ -298,14 +298,14 @@ TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   ShowIn(FitWidth);
   const int objects = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::CreateBitmap);
-  EXPECT_EQ(CopyToClipboard(), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
   orvanta::testing::ClearFaults();
   EXPECT_EQ(MessageTexts(),
             std::vector<std::string>{"Failure on creating bitmap.\nProbably not enough memory."});
 
   orvanta::testing::ClearRecords();
   ASSERT_TRUE(OpenClipboard(0));
-  EXPECT_EQ(CopyToClipboard(), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
   CloseClipboard();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Can't open clipboard"});
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
@@ -315,7 +315,7 @@ TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   orvanta::testing::ClearRecords();
   ReleaseDocument();
   g_ViewerState.FaxDocument.imageWindow = window_;
-  EXPECT_EQ(CopyToClipboard(), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
   EXPECT_TRUE(MessageTexts().empty());
 }
 

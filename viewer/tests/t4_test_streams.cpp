@@ -130,7 +130,7 @@ WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRan
   CapturedLines().clear();
   CodedDataReader reader(file, ranges);
   out.result = DecodeLines(reader, {coded.data(), runs.data(), line.data()}, lineCount, fillOrder,
-                           &CapturingSink, store);
+                           &CapturingSink, &store);
   _lclose(file);
   out.lines = std::move(CapturedLines());
   CapturedLines().clear();

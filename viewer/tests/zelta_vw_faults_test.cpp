@@ -336,7 +336,7 @@ TEST_F(FaultsTest, ThePictureDrawnAnewClearsAPendingInversion) {
   Run(DosName(Sample()), {Send(IDM_ONE_BIT_PER_PIXEL), Check([] {
                             // No snapshot yet: Invert draws the page anew with the colours
                             // exchanged, and nothing is left to invert later.
-                            DeleteSnapshot();
+                            DeleteSnapshot(g_ViewerState.imageWindow);
                             SendMessage(MainWindow(), WM_COMMAND, IDM_INVERT, 0);
                             EXPECT_FALSE(g_ViewerState.imageWindow.invertPending);
                             const Image inverted = ShownPixels();
@@ -451,7 +451,7 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
        }),
        // The next page is shown as the menu says, and the turn works now.
        Send(IDM_NEXT_PAGE), Check([] {
-         ASSERT_TRUE(ReadPageRect());
+         ASSERT_TRUE(ReadPageRect(g_ViewerState.FaxDocument));
          EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 1728);
          EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, ROTATION_NONE);
        }),

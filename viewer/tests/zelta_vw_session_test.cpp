@@ -210,7 +210,7 @@ TEST_F(ViewerTest, FitWidthSpansThePageBetweenTheMarginsAtFullWindowWidth) {
         EXPECT_EQ(doc.mapping.mapMode, MM_ISOTROPIC);
         // Page column 85 is the window's left edge, column 1643 its right.
         const HDC dc = GetDC(doc.imageWindow);
-        ApplyMapping(dc);
+        ApplyMapping(g_ViewerState.FaxDocument, dc);
         POINT edges[2] = {{85, 0}, {1643, 0}};
         LPtoDP(dc, edges, 2);
         ReleaseDC(doc.imageWindow, dc);
@@ -318,7 +318,7 @@ TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
   // The page's corners in window pixels.
   auto corners = [] {
     const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
-    ApplyMapping(dc);
+    ApplyMapping(g_ViewerState.FaxDocument, dc);
     std::vector<POINT> points = {
         {0, 0},
         {g_ViewerState.FaxDocument.pageRect.right, g_ViewerState.FaxDocument.pageRect.bottom}};
@@ -327,7 +327,7 @@ TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
     return points;
   };
   Run(DosName(Sample()), {Send(IDM_WHOLE_PAGE), Check([&] {
-                            ASSERT_TRUE(ReadPageRect());
+                            ASSERT_TRUE(ReadPageRect(g_ViewerState.FaxDocument));
                             const RECT client = ClientOfImage();
                             const std::vector<POINT> c = corners();
                             // Taller than the window: it fills the height less the border and
@@ -344,7 +344,7 @@ TEST_F(ViewerTest, WholePageIsCentredInItsBorderAndNeverEnlarged) {
   builder.AddDirectory(FaxPageFields(320, 120, offset, static_cast<uint32_t>(t4.size()), 196));
   const std::string file = Write("small.tif", builder.Build().bytes);
   Run(DosName(file), {Send(IDM_WHOLE_PAGE), Check([&] {
-                        ASSERT_TRUE(ReadPageRect());
+                        ASSERT_TRUE(ReadPageRect(g_ViewerState.FaxDocument));
                         const std::vector<POINT> c = corners();
                         EXPECT_LE(c[1].x - c[0].x, 320);
                         EXPECT_LE(c[1].y - c[0].y, 120);
@@ -377,7 +377,7 @@ TEST_F(ViewerTest, ImageWindowPressesStartTheCheckedTool) {
               const HWND image = g_ViewerState.FaxDocument.imageWindow;
               POINT page[2] = {{100, 80}, {400, 300}};
               const HDC dc = GetDC(image);
-              ApplyMapping(dc);
+              ApplyMapping(g_ViewerState.FaxDocument, dc);
               DPtoLP(dc, page, 2);
               ReleaseDC(image, dc);
               dragged = RECT{page[0].x, page[0].y, page[1].x, page[1].y};
@@ -454,7 +454,7 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
                             EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, 1);
                             EXPECT_TRUE(Checked(IDM_ROTATE_90));
                             EXPECT_FALSE(Checked(IDM_NO_ROTATION));
-                            ReadPageRect();
+                            ReadPageRect(g_ViewerState.FaxDocument);
                             EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 2292);
                           }),
                           Check([&] {
@@ -467,7 +467,7 @@ TEST_F(ViewerTest, RotationIsKeptForTheNextFileAndShownByTheMenu) {
                             EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
                             EXPECT_EQ(Title(),
                                       "Zelta View - SECOND.TIF  Page 1/2  High Resolution");
-                            ReadPageRect();
+                            ReadPageRect(g_ViewerState.FaxDocument);
                             EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 2292);
                             EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.bottom, 1728);
                             EXPECT_TRUE(Checked(IDM_ROTATE_90));

@@ -135,7 +135,7 @@ void ExpectView(const RECT& want) {
 POINT ToWindow(int x, int y) {
   POINT p{x, y};
   const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
-  ApplyMapping(dc);
+  ApplyMapping(g_ViewerState.FaxDocument, dc);
   LPtoDP(dc, &p, 1);
   ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
   return p;
@@ -298,7 +298,7 @@ TEST_F(ViewsTest, ZoomShowsTheDraggedRectangleAtTheWindowsAspect) {
   auto press = Check([&] {
     POINT corners[2] = {{150, 100}, {450, 250}};
     const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
-    ApplyMapping(dc);
+    ApplyMapping(g_ViewerState.FaxDocument, dc);
     DPtoLP(dc, corners, 2);
     ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
     dragged = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
@@ -476,7 +476,7 @@ TEST_F(ViewsTest, ScrollingMovesByItsStepsAndStopsAtThePageEdges) {
       steps.push_back(Check([&before, &page, c, view] {
         SCOPED_TRACE(std::string(view) + ": " + c.action);
         const FaxDocument& doc = g_ViewerState.FaxDocument;
-        RECT inPage = ClientInPageUnits();
+        RECT inPage = ClientInPageUnits(g_ViewerState.FaxDocument);
         const int a = c.vertical ? std::abs(inPage.bottom - inPage.top)
                                  : std::abs(inPage.right - inPage.left);
         const int low = c.vertical ? before.top : before.left;
@@ -629,7 +629,7 @@ TEST_F(ViewsTest, DragsAreMeasuredInPagePixelsAgainstTheToolsSmallestSizes) {
            to = POINT{from.x + c.dx, from.y + c.dy};
            POINT ends[2] = {from, to};
            const HDC dc = GetDC(g_ViewerState.FaxDocument.imageWindow);
-           ApplyMapping(dc);
+           ApplyMapping(g_ViewerState.FaxDocument, dc);
            DPtoLP(dc, ends, 2);
            ReleaseDC(g_ViewerState.FaxDocument.imageWindow, dc);
            inPage = RECT{ends[0].x, ends[0].y, ends[1].x, ends[1].y};
