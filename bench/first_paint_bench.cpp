@@ -170,7 +170,7 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
   SendMessage(main, WM_COMMAND, IDM_CLOSE, 0);
   figures.load = MedianMilliseconds(repetitions, [&] {
     doc.fileKind = FILEKIND_TIFF;
-    if (LoadTiffPage(page.c_str(), main, 0, 1) != 0) ReleaseLoadedPage();
+    if (LoadTiffPage(page.c_str(), main, 0, 1) == Outcome::Done) ReleaseLoadedPage();
   });
 }
 

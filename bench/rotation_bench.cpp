@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     const char* name;
     const char* pamflip;
     int index;  // in the document's rotated views
-    int (*build)(HWND);
+    Outcome (*build)(HWND);
   };
   const Turn turns[] = {{"quarter turn", "-cw", VIEW_QUARTER, &BuildQuarterTurn},
                         {"half turn", "-r180", VIEW_HALF, &BuildHalfTurn},
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     ReleasePage();
     g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
     g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
-    if (LoadTiffPage(tif.c_str(), 0, 0, 1) != 1) {
+    if (LoadTiffPage(tif.c_str(), 0, 0, 1) == Outcome::Failed) {
       std::fprintf(stderr, "rotation_bench: cannot load %s\n", tif.c_str());
       ok = false;
       continue;
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
             [&] {
               if (view != 0) DeleteObject(view);
               view = 0;
-              return turn.build(0) == 1;
+              return turn.build(0) == Outcome::Done;
             },
             ok));
         theirTimes.push_back(

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int page = 1; page <= 3; ++page) {
     std::vector<CodedRange> ranges;
     WORD fillOrder = 0;
-    if (ReadTiffPage(path.c_str(), page, doc, ranges, fillOrder)) {
+    if (ReadTiffPage(path.c_str(), page, doc, ranges, fillOrder) == Outcome::Done) {
       for (const CodedRange& range : ranges)
         if (range.length != CODED_TO_END && range.offset + uint64_t{range.length} > size)
           __builtin_trap();  // a strip past the end of the file

@@ -191,7 +191,7 @@ int RunInfo(const std::string& file) {
   std::ostringstream info;
   int pages = 1;
   for (int page = 1; page <= pages; ++page) {
-    if (!ReadTiffPage(file.c_str(), page, doc, codedData, fillOrder)) {
+    if (ReadTiffPage(file.c_str(), page, doc, codedData, fillOrder) == Outcome::Failed) {
       ReportMessages();
       if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
       return EXIT_FAILED;
@@ -215,9 +215,9 @@ int RunPage(const Options& options) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.fileKind = FILEKIND_TIFF;
   const std::string& file = options.files[0];
-  const int loaded = LoadTiffPage(file.c_str(), 0, 0, static_cast<int>(options.page));
+  const Outcome loaded = LoadTiffPage(file.c_str(), 0, 0, static_cast<int>(options.page));
   ReportMessages();
-  if (!loaded) return EXIT_FAILED;
+  if (loaded == Outcome::Failed) return EXIT_FAILED;
   return WritePage(doc.displayedBitmap, options.files[1]);
 }
 

@@ -75,16 +75,16 @@ bool PageFitsLineBuffer(LONG width, LONG height) {
   return width >= 1 && width <= MAX_PAGE_WIDTH && height >= 1 && height <= MAX_PAGE_HEIGHT;
 }
 
-int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
+Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
   const int16_t kind = g_ViewerState.FaxDocument.fileKind;
   if (kind == FILEKIND_TIFF) return LoadTiffPage(path, owner, displayDC, 1);
   // A raw file's dimensions are asked for first.
   if (kind >= FILEKIND_RAW_FIRST && kind <= FILEKIND_RAW_LAST)
-    return LoadRawT4File(path, kind) != 0 ? 1 : 0;
-  return 0;
+    return LoadRawT4File(path, kind) != 0 ? Outcome::Done : Outcome::Failed;
+  return Outcome::Failed;
 }
 
-int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
+Outcome LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   PageLoadContext& load = g_ViewerState.PageLoadContext;
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -92,9 +92,9 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
 
   std::vector<CodedRange> codedData;
   WORD fillOrder = 1;
-  if (!ReadTiffPage(path, pageIndex, doc, codedData, fillOrder)) {
+  if (ReadTiffPage(path, pageIndex, doc, codedData, fillOrder) == Outcome::Failed) {
     SetCursor(previousCursor);
-    return 0;
+    return Outcome::Failed;
   }
 
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
@@ -103,7 +103,7 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
     GlobalFree(doc.bitmapInfo);
     doc.bitmapInfo = 0;
     SetCursor(previousCursor);
-    return 0;
+    return Outcome::Failed;
   }
 
   const HDC memoryDC = CreateCompatibleDC(displayDC);
@@ -111,7 +111,7 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
     ShowViewerMessage(IDS_CREATE_MEMORY_DC);
     DropBitmapInfo(doc);
     SetCursor(previousCursor);
-    return 0;
+    return Outcome::Failed;
   }
 
   if (doc.displayedBitmap != 0) DeleteDisplayedBitmap(doc);
@@ -132,7 +132,7 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
     DropBitmapInfo(doc);
     DeleteDC(memoryDC);
     SetCursor(previousCursor);
-    return 0;
+    return Outcome::Failed;
   }
 
   load.memoryDC = memoryDC;
@@ -142,14 +142,15 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (!DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink))) {
+  if (DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink)) ==
+      Outcome::Failed) {
     load = PageLoadContext{};
     DeleteObject(bitmap);
     DropBitmapInfo(doc);
     DeleteDC(memoryDC);
     FreeProcInstance(sink);
     SetCursor(previousCursor);
-    return 0;
+    return Outcome::Failed;
   }
 
   // From the last line received (itself overwritten) to the bottom.
@@ -170,7 +171,7 @@ int LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   FreeProcInstance(sink);
   DeleteDC(memoryDC);
   SetCursor(previousCursor);
-  return 1;
+  return Outcome::Done;
 }
 
 int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {

@@ -4,10 +4,11 @@
 #include <array>
 
 #include "viewer/decode/fax_document.h"
+#include "viewer/outcome.h"
 
-// Non-zero when the page is loaded and is the document's displayed bitmap.
-int LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC);
-int LoadTiffPage(LPCSTR path, HWND owner, HDC displayDC, int pageIndex);
+// Done when the page is loaded and is the document's displayed bitmap.
+Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC);
+Outcome LoadTiffPage(LPCSTR path, HWND owner, HDC displayDC, int pageIndex);
 
 // Line sinks of TIFF pages and of raw T.4 files.
 int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD);

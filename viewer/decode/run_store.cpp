@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-int ResetRunStore(RunStore& store) {
+Outcome ResetRunStore(RunStore& store) {
   FreeRunStore(store);
   store.entryCount = 0;
   store.capacity = 0;
   store.block = GlobalAlloc(GHND, RUNSTORE_INITIAL_BYTES);
-  if (store.block == 0) return 0;
+  if (store.block == 0) return Outcome::Failed;
   store.capacity = RUNSTORE_INITIAL_BYTES;
-  return 1;
+  return Outcome::Done;
 }
 
-int AppendRuns(RunStore& store, const int16_t* runs, uint32_t n) {
-  if (store.block == 0) return 0;
+Outcome AppendRuns(RunStore& store, const int16_t* runs, uint32_t n) {
+  if (store.block == 0) return Outcome::Failed;
   const uint64_t needed = (static_cast<uint64_t>(store.entryCount) + n) * sizeof(int16_t);
   if (needed > store.capacity) {
     // One step suffices: a line has at most 3456 entries.
@@ -21,19 +21,19 @@ int AppendRuns(RunStore& store, const int16_t* runs, uint32_t n) {
         GlobalReAlloc(store.block, store.capacity + RUNSTORE_GROWTH_BYTES, GMEM_MOVEABLE);
     if (grown == 0) {
       FreeRunStore(store);
-      return 0;
+      return Outcome::Failed;
     }
     store.block = grown;
     store.capacity += RUNSTORE_GROWTH_BYTES;
-    if (needed > store.capacity) return 0;
+    if (needed > store.capacity) return Outcome::Failed;
   }
   auto* entries = static_cast<BYTE*>(GlobalLock(store.block));
-  if (entries == nullptr) return 0;
+  if (entries == nullptr) return Outcome::Failed;
   std::memcpy(entries + static_cast<size_t>(store.entryCount) * sizeof(int16_t), runs,
               static_cast<size_t>(n) * sizeof(int16_t));
   store.entryCount += n;
   GlobalUnlock(store.block);
-  return 1;
+  return Outcome::Done;
 }
 
 void FreeRunStore(RunStore& store) {

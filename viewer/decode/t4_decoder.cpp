@@ -58,8 +58,8 @@ void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
 
 }  // namespace
 
-int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
-                   WORD fillOrder, LINESINK sink) {
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                       WORD fillOrder, LINESINK sink) {
   // Without a store the page still decodes; only the turns lack their runs.
   // A print job's pages leave the store of the page on display alone.
   RunStore* const store =
@@ -70,45 +70,45 @@ int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD line
     ShowDecoderMessage(
         "Fichier d'entr\xE9"
         "e pas donn\xE9");
-    return 0;
+    return Outcome::Failed;
   }
   OpenedFile file(path);
   if (!file) {
     ShowDecoderMessage(path, "Ouverture fichier impossible.");
-    return 0;
+    return Outcome::Failed;
   }
 
   LocalBuffer coded(CODED_BUFFER_BYTES);
   if (!coded) {
     ShowDecoderMessage("Impossible d'allouer le buffer T4buff.");
-    return 0;
+    return Outcome::Failed;
   }
   LocalBuffer runs(RUNBUFF_ENTRIES * sizeof(int16_t));
   if (!runs) {
     ShowDecoderMessage("Impossible d'allouer le buffer runbuff");
-    return 0;
+    return Outcome::Failed;
   }
   LocalBuffer line(BITBUF_BYTES);
   if (!line) {
     ShowDecoderMessage("Impossible d'allouer le buffer bitbuf.");
-    return 0;
+    return Outcome::Failed;
   }
 
   CodedDataReader reader(file.Handle(), ranges);
   const DecodeBuffers buffers{coded.As<BYTE>(), runs.As<int16_t>(), line.As<BYTE>()};
-  const int result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
-  if (result != 0) {
+  const DecodeError result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
+  if (result != DecodeError::None) {
     char text[64];
     std::snprintf(text, sizeof text,
                   "Erreur pendant le d\xE9"
                   "codage.\nCode d'erreur = %d",
-                  result);
+                  static_cast<int>(result));
     ShowDecoderMessage(text);
   }
-  return 1;
+  return Outcome::Done;
 }
 
-int DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {
+Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {
   return DecodeT4Stream(path, std::vector<CodedRange>{{offset, CODED_TO_END}}, lineCount, fillOrder,
                         sink);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "viewer/outcome.h"
 #include "win16/win16.h"
 
 constexpr int16_t INNER_VALUE = 12000;
@@ -29,11 +30,11 @@ extern const BYTE BitReverseTable[256];
 
 // Decodes lineCount lines (numbers 0 .. lineCount - 1) of the coded data at
 // `ranges` into `sink`, appending every line's runs to the document's run
-// store. 0 when the path is missing, the file cannot be opened or a buffer
-// cannot be obtained (after its message); 1 otherwise, also after a
-// decoding error (reported with its code).
-int DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
-                   WORD fillOrder, LINESINK sink);
+// store. Failed when the path is missing, the file cannot be opened or a
+// buffer cannot be obtained (after its message); Done otherwise, also after
+// a decoding error (reported with its code).
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                       WORD fillOrder, LINESINK sink);
 
 // One range from `offset` to the end of the file.
-int DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink);
+Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink);

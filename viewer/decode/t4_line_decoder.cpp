@@ -220,7 +220,8 @@ class LineInProgress {
   [[gnu::noinline]] bool FastRuns(CodedBits& bits, bool& white, uint32_t& number,
                                   uint32_t lineCount) {
     using namespace t4;
-    if (error_ != 0 || pixel_ >= BITBUF_BYTES * 8 || runs_[entry_] != 0) return false;
+    if (error_ != DecodeError::None || pixel_ >= BITBUF_BYTES * 8 || runs_[entry_] != 0)
+      return false;
     const BYTE* const data = bits.Data();
     const size_t start = bits.Position();
     if (static_cast<size_t>(bits.DataEnd() - data) < (start >> 3) + 16) return false;
@@ -348,17 +349,17 @@ class LineInProgress {
   // Converts the line ended by its mark (`closeOpenRun`: at the end of the
   // data, where the open entry is the last run and the mark follows it),
   // hands it to the sink unless a check failed, and stores its runs. The
-  // line's result; 5 when the mark finds no room.
-  int PackLine(WORD number, bool closeOpenRun) {
+  // line's result; TooManyRuns when the mark finds no room.
+  DecodeError PackLine(WORD number, bool closeOpenRun) {
     if (closeOpenRun) {
-      if (entry_ + 2 > RUNBUFF_ENTRIES) return T4_ERROR_TOO_MANY_RUNS;
+      if (entry_ + 2 > RUNBUFF_ENTRIES) return DecodeError::TooManyRuns;
       CheckAndPack(runs_[entry_]);
       ++entry_;
       runs_[entry_] = EOL_VALUE;
     }
     ++entry_;  // past the mark
-    int result = error_;
-    if (result == 0) {
+    const DecodeError result = error_;
+    if (result == DecodeError::None) {
       writer_.Finish();
       sink_(line_, number, 0, 0);
     }
@@ -371,7 +372,7 @@ class LineInProgress {
     entry_ = 0;
     runs_[0] = 0;
     pixel_ = 0;
-    error_ = 0;
+    error_ = DecodeError::None;
     ended_ = false;
   }
 
@@ -384,14 +385,14 @@ class LineInProgress {
 
   // What PackLine does with one entry; after an error the line is dead.
   void CheckAndPack(int16_t run) {
-    if (error_ != 0) return;
+    if (error_ != DecodeError::None) return;
     const int32_t roomBytes = BITBUF_BYTES - static_cast<int32_t>(pixel_ >> 3);
     if (entry_ + 1 >= RUNBUFF_ENTRIES) {
-      error_ = T4_ERROR_NO_END_MARK;
+      error_ = DecodeError::NoEndMark;
     } else if (run > roomBytes * 8) {
-      error_ = T4_ERROR_LINE_TOO_LONG;
+      error_ = DecodeError::LineTooLong;
     } else if (run < 0) {
-      error_ = T4_ERROR_NEGATIVE_RUN;
+      error_ = DecodeError::NegativeRun;
     } else {
       writer_.Emit(static_cast<uint32_t>(run));
       pixel_ += static_cast<uint32_t>(run);
@@ -405,14 +406,14 @@ class LineInProgress {
   LineWriter writer_;
   int entry_ = 0;
   uint32_t pixel_ = 0;
-  int error_ = 0;
+  DecodeError error_ = DecodeError::None;
   bool ended_ = false;
 };
 
 }  // namespace
 
-int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
-                WORD fillOrder, LINESINK sink, RunStore* store) {
+DecodeError DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
+                        WORD fillOrder, LINESINK sink, RunStore* store) {
   using namespace t4;
   CodedBits bits(reader, buffers.coded, fillOrder != 1);
   std::memset(buffers.runs, 0, RUNBUFF_ENTRIES * sizeof(int16_t));
@@ -428,7 +429,7 @@ int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD line
   for (;;) {
     if (part != Part::Hunting) {
       bool white = part == Part::White;
-      if (line.FastRuns(bits, white, number, lineCount)) return 0;
+      if (line.FastRuns(bits, white, number, lineCount)) return DecodeError::None;
       part = white ? Part::White : Part::Black;
     }
     bits.Refill();
@@ -472,9 +473,9 @@ int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD line
       }
     }
 
-    if (!line.Add(value)) return T4_ERROR_TOO_MANY_RUNS;
+    if (!line.Add(value)) return DecodeError::TooManyRuns;
     if (line.Ended()) {
-      const int result = line.PackLine(static_cast<WORD>(number), false);
+      const DecodeError result = line.PackLine(static_cast<WORD>(number), false);
       if (++number >= lineCount) return result;
       line.Start();
     }

@@ -14,11 +14,15 @@
 constexpr UINT CODED_BLOCK_BYTES = T4BUFF_WORDS * 2;
 constexpr UINT CODED_BUFFER_BYTES = CODED_BLOCK_BYTES + 16;
 
-// Decode results besides 0.
-constexpr int T4_ERROR_TOO_MANY_RUNS = 5;
-constexpr int T4_ERROR_LINE_TOO_LONG = 15;
-constexpr int T4_ERROR_NO_END_MARK = 25;
-constexpr int T4_ERROR_NEGATIVE_RUN = 35;
+// What the decoding loop makes of a line; the number of an error is the
+// code its message shows.
+enum class DecodeError : int {
+  None = 0,
+  TooManyRuns = 5,   // the line needs an entry beyond the run list
+  LineTooLong = 15,  // a run reaches past the end of the line
+  NoEndMark = 25,    // the run list has no room left for the line's mark
+  NegativeRun = 35,  // make-up codes summed beyond 16 bits
+};
 
 struct DecodeBuffers {
   BYTE* coded;    // CODED_BUFFER_BYTES
@@ -28,6 +32,6 @@ struct DecodeBuffers {
 
 // Decodes lines 0 .. lineCount - 1 from `reader` into `sink`, appending
 // each line's runs to `store` (none while a print job decodes). The result
-// of the last line converted (0), or an error code.
-int DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
-                WORD fillOrder, LINESINK sink, RunStore* store);
+// of the last line converted.
+DecodeError DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, WORD lineCount,
+                        WORD fillOrder, LINESINK sink, RunStore* store);

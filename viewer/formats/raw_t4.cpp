@@ -52,8 +52,8 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
                   DIB_RGB_COLORS);
       const FARPROC sink =
           MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_ViewerState.instance);
-      if (!DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
-                          raw.fillOrder, reinterpret_cast<LINESINK>(sink))) {
+      if (DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
+                         raw.fillOrder, reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
         DeleteObject(bitmap);
         bitmap = 0;
       }

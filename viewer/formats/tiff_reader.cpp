@@ -272,10 +272,10 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
   return info;
 }
 
-int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<CodedRange>& codedData,
-                 WORD& fillOrder) {
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
+                     std::vector<CodedRange>& codedData, WORD& fillOrder) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
-  if (info == nullptr) return 0;
+  if (info == nullptr) return Outcome::Failed;
   BITMAPINFOHEADER& header = info->bmiHeader;
 
   doc.photometric = 0;
@@ -286,7 +286,7 @@ int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<Coded
   auto fail = [&](int message) {
     ShowViewerMessage(message);
     GlobalUnlock(doc.bitmapInfo);
-    return 0;
+    return Outcome::Failed;
   };
 
   OpenedFile file(path);
@@ -377,7 +377,7 @@ int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<Coded
   if (compression != COMPRESSION_CCITT_T4) {
     ShowViewerMessage(IDS_NOT_GROUP3);
     finish();
-    return 0;
+    return Outcome::Failed;
   }
   if (!CollectStrips(tiff, haveOffsets ? &offsetsEntry : nullptr,
                      haveCounts ? &countsEntry : nullptr, codedData))
@@ -387,7 +387,7 @@ int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<Coded
     header.biHeight = ClampToLong(static_cast<uint64_t>(static_cast<DWORD>(header.biHeight)) * 2);
   if (doc.currentPage == rememberedPage) doc.currentPage = static_cast<int16_t>(pageIndex);
   finish();
-  return 1;
+  return Outcome::Done;
 }
 
 int CountTiffPages(HFILE file) {

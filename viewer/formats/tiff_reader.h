@@ -6,12 +6,13 @@
 
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/t4_decoder.h"
+#include "viewer/outcome.h"
 
 // Fills doc's bitmap information block (unlocked on return), its
 // photometric and resolution flags, current page and page count, and gives
-// the page's coded data and fill order. 1, or 0 after its message.
-int ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, std::vector<CodedRange>& codedData,
-                 WORD& fillOrder);
+// the page's coded data and fill order. Failed after its message.
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
+                     std::vector<CodedRange>& codedData, WORD& fillOrder);
 
 // Obtains (or reuses) doc's bitmap information block with its constant
 // fields filled; the block comes back locked, or 0 after a message.

@@ -47,16 +47,16 @@ void MakeRoomForView(FaxDocument& doc, int first, int second) {
 }
 
 // A quarter turn under the hourglass, then its view on display.
-int ShowQuarterTurn(FaxDocument& doc, HWND owner, int index, int (*build)(HWND)) {
+Outcome ShowQuarterTurn(FaxDocument& doc, HWND owner, int index, Outcome (*build)(HWND)) {
   if (doc.rotatedViews[index] == 0) {
     MakeRoomForView(doc, index == VIEW_QUARTER ? VIEW_THREE_QUARTER : VIEW_QUARTER, VIEW_HALF);
     const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    const int built = build(owner);
+    const Outcome built = build(owner);
     SetCursor(previous);
-    if (!built) return 0;
+    if (built == Outcome::Failed) return Outcome::Failed;
   }
   doc.displayedBitmap = doc.rotatedViews[index];
-  return 1;
+  return Outcome::Done;
 }
 
 // The W pixels of a scan line as GetDIBits gives it equal the blank row.
@@ -429,13 +429,13 @@ void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page
 }
 
 // The quarter and three-quarter turns, built from the stored run lengths.
-int BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
+Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   HBITMAP& view = doc.rotatedViews[quarter ? VIEW_QUARTER : VIEW_THREE_QUARTER];
 
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
   if (info == nullptr) {
     ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
-    return 0;
+    return Outcome::Failed;
   }
   TurnSource page{};
   page.width = info->bmiHeader.biWidth;
@@ -452,7 +452,7 @@ int BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   HGLOBAL turnedInfo = 0;
   HDC displayDC = 0;
   HDC memoryDC = 0;
-  int result = 0;
+  Outcome result = Outcome::Failed;
 
   const auto release = [&] {
     if (memoryDC != 0) DeleteDC(memoryDC);
@@ -460,7 +460,7 @@ int BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
     FreeLocked(turnedInfo);
     FreeLocked(buffer);
     GlobalUnlock(doc.bitmapInfo);
-    if (result == 0) DeleteView(view);
+    if (result == Outcome::Failed) DeleteView(view);
     return result;
   };
 
@@ -497,33 +497,34 @@ int BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   // Buffer row r is scan line r, counted from the bottom.
   SetDIBits(memoryDC, view, 0, static_cast<UINT>(page.width), bits,
             reinterpret_cast<const BITMAPINFO*>(turned), DIB_RGB_COLORS);
-  result = 1;
+  result = Outcome::Done;
   return release();
 }
 
 }  // namespace
 
-int SelectRotatedView(HWND owner) {
+Outcome SelectRotatedView(HWND owner) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   switch (doc.rotationState) {
     case ROTATION_QUARTER: return ShowQuarterTurn(doc, owner, VIEW_QUARTER, &BuildQuarterTurn);
     case ROTATION_HALF:
       // Every selection of the half turn keeps at most one quarter turn.
       MakeRoomForView(doc, VIEW_THREE_QUARTER, VIEW_QUARTER);
-      if (doc.rotatedViews[VIEW_HALF] == 0 && !BuildHalfTurn(owner)) return 0;
+      if (doc.rotatedViews[VIEW_HALF] == 0 && BuildHalfTurn(owner) == Outcome::Failed)
+        return Outcome::Failed;
       doc.displayedBitmap = doc.rotatedViews[VIEW_HALF];
-      return 1;
+      return Outcome::Done;
     case ROTATION_THREE_QUARTER:
       return ShowQuarterTurn(doc, owner, VIEW_THREE_QUARTER, &BuildThreeQuarterTurn);
-    default: doc.displayedBitmap = doc.unrotatedBitmap; return 1;
+    default: doc.displayedBitmap = doc.unrotatedBitmap; return Outcome::Done;
   }
 }
 
-int BuildHalfTurn(HWND owner) {
+Outcome BuildHalfTurn(HWND owner) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   HBITMAP& view = doc.rotatedViews[VIEW_HALF];
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-  int result = 0;
+  Outcome result = Outcome::Failed;
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
   if (info == nullptr) {
     ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
@@ -536,17 +537,19 @@ int BuildHalfTurn(HWND owner) {
       result = MirrorRows(owner, doc.unrotatedBitmap, info, view, info);
     GlobalUnlock(doc.bitmapInfo);
   }
-  if (result == 0) DeleteView(view);
+  if (result == Outcome::Failed) DeleteView(view);
   SetCursor(previous);
   return result;
 }
 
-int BuildQuarterTurn(HWND owner) { return BuildTurn(g_ViewerState.FaxDocument, owner, true); }
+Outcome BuildQuarterTurn(HWND owner) { return BuildTurn(g_ViewerState.FaxDocument, owner, true); }
 
-int BuildThreeQuarterTurn(HWND owner) { return BuildTurn(g_ViewerState.FaxDocument, owner, false); }
+Outcome BuildThreeQuarterTurn(HWND owner) {
+  return BuildTurn(g_ViewerState.FaxDocument, owner, false);
+}
 
-int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP destination,
-               const BITMAPINFO* destinationInfo) {
+Outcome MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP destination,
+                   const BITMAPINFO* destinationInfo) {
   const LONG width = sourceInfo->bmiHeader.biWidth;
   const LONG height = sourceInfo->bmiHeader.biHeight;
   const DWORD rowBytes = ScanLineBytes(width);
@@ -558,7 +561,7 @@ int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP
   HGLOBAL mirroredBlock = rowBlock != 0 ? AllocLocked(owner, rowBytes, mirrored) : 0;
   HDC displayDC = 0;
   HDC memoryDC = 0;
-  int result = 0;
+  Outcome result = Outcome::Failed;
   if (mirroredBlock != 0) {
     displayDC = GetDC(owner);
     memoryDC = displayDC != 0 ? CreateCompatibleDC(displayDC) : 0;
@@ -580,7 +583,7 @@ int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP
       SetDIBits(memoryDC, destination, static_cast<UINT>(height - 1 - r), 1, line, destinationInfo,
                 DIB_RGB_COLORS);
     }
-    result = 1;
+    result = Outcome::Done;
   }
   if (memoryDC != 0) DeleteDC(memoryDC);
   if (displayDC != 0) ReleaseDC(owner, displayDC);

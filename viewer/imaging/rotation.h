@@ -3,6 +3,7 @@
 #pragma once
 
 #include "viewer/decode/fax_document.h"
+#include "viewer/outcome.h"
 
 // Rotation states of the document.
 constexpr int16_t ROTATION_NONE = 0;
@@ -16,17 +17,17 @@ constexpr int VIEW_HALF = 1;
 constexpr int VIEW_THREE_QUARTER = 2;
 
 // Makes the displayed page bitmap the one of the document's rotation state,
-// building that view when it does not exist. 1, or 0 after a failure (which
+// building that view when it does not exist. Failed after a failure (which
 // showed its message, owned by `owner`); the display is then unchanged.
-int SelectRotatedView(HWND owner);
+Outcome SelectRotatedView(HWND owner);
 
-// Each builds its view into its field of the document; 1 or 0.
-int BuildHalfTurn(HWND owner);
-int BuildQuarterTurn(HWND owner);
-int BuildThreeQuarterTurn(HWND owner);
+// Each builds its view into its field of the document.
+Outcome BuildHalfTurn(HWND owner);
+Outcome BuildQuarterTurn(HWND owner);
+Outcome BuildThreeQuarterTurn(HWND owner);
 
 // Writes the rows of `source` into `destination` bottom to top, each turned
 // end to end, so pixel (x, y) goes to (W - 1 - x, H - 1 - y). Both bitmaps
-// are W x H as `sourceInfo` describes. 1 or 0.
-int MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP destination,
-               const BITMAPINFO* destinationInfo);
+// are W x H as `sourceInfo` describes.
+Outcome MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBITMAP destination,
+                   const BITMAPINFO* destinationInfo);

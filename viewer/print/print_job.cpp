@@ -1,8 +1,8 @@
 // Printing is not there yet: the commands reach these and nothing is printed.
 #include "viewer/print/print_job.h"
 
-int PrintFax(HWND) { return 0; }
+Outcome PrintFax(HWND) { return Outcome::Failed; }
 
-int PrintFileFromCommandLine(HWND, LPCSTR) { return 0; }
+Outcome PrintFileFromCommandLine(HWND, LPCSTR) { return Outcome::Failed; }
 
 void PrinterSetup(HWND) {}

@@ -2,13 +2,14 @@
 // them.
 #pragma once
 
+#include "viewer/outcome.h"
 #include "win16/win16.h"
 
-// Prints the open document through the print dialog. 1, or 0 when nothing
+// Prints the open document through the print dialog. Failed when nothing
 // was printed.
-int PrintFax(HWND mainWindow);
-// Prints a named TIFF file without showing it. 1, or 0 when nothing was
+Outcome PrintFax(HWND mainWindow);
+// Prints a named TIFF file without showing it. Failed when nothing was
 // printed.
-int PrintFileFromCommandLine(HWND mainWindow, LPCSTR path);
+Outcome PrintFileFromCommandLine(HWND mainWindow, LPCSTR path);
 // Lets the user choose and set up the printer.
 void PrinterSetup(HWND mainWindow);

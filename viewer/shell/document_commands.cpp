@@ -43,7 +43,8 @@ void SelectViewOfLoadedPage(FaxDocument& doc, HWND window) {
   doc.unrotatedBitmap = doc.displayedBitmap;
   // Without a page there is nothing to turn (and no second message).
   if (doc.displayedBitmap == 0) return;
-  if (!SelectRotatedView(window)) SendBarNotice(BAR_NOTICE_ROTATION, ROTATION_NONE);
+  if (SelectRotatedView(window) == Outcome::Failed)
+    SendBarNotice(BAR_NOTICE_ROTATION, ROTATION_NONE);
 }
 
 bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
@@ -55,7 +56,8 @@ bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
   doc.displayedBitmap = 0;
   const HDC dc = GetDC(doc.imageWindow);
   if (dc == 0) return true;
-  if (LoadFirstPage(name, window, dc)) lstrcpyn(doc.filePath, name, sizeof doc.filePath);
+  if (LoadFirstPage(name, window, dc) == Outcome::Done)
+    lstrcpyn(doc.filePath, name, sizeof doc.filePath);
   ReleaseDC(doc.imageWindow, dc);
   return true;
 }
@@ -150,9 +152,9 @@ bool SwitchToPage(HWND window, int n) {
   doc.displayedBitmap = 0;
   const HDC dc = GetDC(doc.imageWindow);
   if (dc == 0) return true;
-  const int loaded = LoadTiffPage(doc.filePath, window, dc, n);
+  const Outcome loaded = LoadTiffPage(doc.filePath, window, dc, n);
   ReleaseDC(doc.imageWindow, dc);
-  return loaded != 0;
+  return loaded == Outcome::Done;
 }
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {

@@ -120,7 +120,7 @@ void RotationCommand(FaxDocument& doc, HWND window, WORD id) {
   const int16_t shown = doc.rotationState;
   doc.rotationState = state;
   if (!PageDisplayed(doc)) return;
-  if (!SelectRotatedView(window)) {
+  if (SelectRotatedView(window) == Outcome::Failed) {
     // The state stays what the menu, the bar and the picture still show.
     doc.rotationState = shown;
     return;
@@ -176,7 +176,7 @@ void DispatchCommand(HWND window, WORD id, LPARAM lParam) {
     case IDM_CLOSE: CloseCommand(doc); return;
     case IDM_SAVE: return;
     case IDM_SAVE_AS:
-      if (PageDisplayed(doc) && SaveAs(window, doc)) UpdateTitle();
+      if (PageDisplayed(doc) && SaveAs(window, doc) == Outcome::Done) UpdateTitle();
       return;
     case IDM_PRINT:
       if (PageDisplayed(doc)) PrintFax(window);

@@ -23,9 +23,9 @@ constexpr int FILE_NAME_SIZE = 256;
 const char kTiffFilter[] = "TIFF files (*.tif)\0*.TIF\0";
 const char kT4Filter[] = "T4 files (*.t4)\0*.T4\0";
 
-int Fail(int message) {
+Outcome Fail(int message) {
   ShowViewerMessage(message);
-  return 0;
+  return Outcome::Failed;
 }
 
 // Whether two spellings of a path name the same file. Names differ in many
@@ -69,7 +69,7 @@ LONG FileLength(HFILE file) {
 
 // The whole file through one block; the source is closed before the
 // target is made.
-int CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
+Outcome CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
   void* bytes = GlobalLock(block);
   if (bytes == nullptr) {
     _lclose(source);
@@ -95,7 +95,7 @@ int CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
   GlobalFree(block);
   // A full disk must not pass for a copy.
   if (written != length || !closed) return Fail(IDS_CANNOT_CREATE_TARGET);
-  return 1;
+  return Outcome::Done;
 }
 
 // The largest block of the chunked copy that can be had, and its size.
@@ -107,7 +107,7 @@ HGLOBAL ChunkBlock(DWORD& size) {
   return 0;
 }
 
-int CopyInChunks(HFILE source, LPCSTR target) {
+Outcome CopyInChunks(HFILE source, LPCSTR target) {
   DWORD blockSize = 0;
   const HGLOBAL block = ChunkBlock(blockSize);
   if (block == 0) {
@@ -122,17 +122,17 @@ int CopyInChunks(HFILE source, LPCSTR target) {
   }
   auto* bytes = static_cast<BYTE*>(GlobalLock(block));
   const UINT chunk = static_cast<UINT>(blockSize - COPY_BUFFER_STEP);
-  int result = bytes != nullptr ? 1 : 0;
+  Outcome result = bytes != nullptr ? Outcome::Done : Outcome::Failed;
   int message = IDS_NO_COPY_MEMORY;
   while (bytes != nullptr) {
     const UINT read = _lread(source, bytes, chunk);
     if (read == static_cast<UINT>(HFILE_ERROR)) {
-      result = 0;
+      result = Outcome::Failed;
       message = IDS_CANNOT_OPEN_SOURCE;
       break;
     }
     if (read > 0 && _lwrite(output, bytes, read) != read) {
-      result = 0;
+      result = Outcome::Failed;
       message = IDS_CANNOT_CREATE_TARGET;
       break;
     }
@@ -141,17 +141,17 @@ int CopyInChunks(HFILE source, LPCSTR target) {
   if (bytes != nullptr) GlobalUnlock(block);
   GlobalFree(block);
   _lclose(source);
-  if (_lclose(output) != 0 && result != 0) {
-    result = 0;
+  if (_lclose(output) != 0 && result == Outcome::Done) {
+    result = Outcome::Failed;
     message = IDS_CANNOT_CREATE_TARGET;
   }
   // What was written before a failure stays on disk.
-  return result != 0 ? 1 : Fail(message);
+  return result == Outcome::Done ? Outcome::Done : Fail(message);
 }
 
 }  // namespace
 
-int CopyFaxFile(LPCSTR source, LPCSTR target) {
+Outcome CopyFaxFile(LPCSTR source, LPCSTR target) {
   const HFILE input = _lopen(source, READ);
   if (input == HFILE_ERROR) return Fail(IDS_CANNOT_OPEN_SOURCE);
   const LONG length = FileLength(input);
@@ -163,28 +163,28 @@ int CopyFaxFile(LPCSTR source, LPCSTR target) {
   // already is where it is asked to be.
   if (SameFile(source, target)) {
     _lclose(input);
-    return 1;
+    return Outcome::Done;
   }
   if (length == 0) {
     // Nothing to read: no block is needed, only the empty target.
     _lclose(input);
     const HFILE output = _lcreat(target, 0);
     if (output == HFILE_ERROR || _lclose(output) != 0) return Fail(IDS_CANNOT_CREATE_TARGET);
-    return 1;
+    return Outcome::Done;
   }
   const HGLOBAL whole = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length));
   if (whole != 0) return CopyWhole(input, whole, length, target);
   return CopyInChunks(input, target);
 }
 
-int SaveAs(HWND mainWindow, FaxDocument& document) {
+Outcome SaveAs(HWND mainWindow, FaxDocument& document) {
   const char* filter = nullptr;
   if (document.fileKind == FILEKIND_TIFF)
     filter = kTiffFilter;
   else if (document.fileKind == FILEKIND_RAW_FIRST)
     filter = kT4Filter;
   else
-    return 0;
+    return Outcome::Failed;
 
   char fileName[FILE_NAME_SIZE] = "";
   OPENFILENAME ofn{};
@@ -195,12 +195,12 @@ int SaveAs(HWND mainWindow, FaxDocument& document) {
   ofn.lpstrFile = fileName;
   ofn.nMaxFile = sizeof fileName;
   ofn.Flags = SAVE_FLAGS;
-  if (!GetSaveFileName(&ofn)) return 1;
+  if (!GetSaveFileName(&ofn)) return Outcome::Done;
 
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-  const int copied = CopyFaxFile(document.filePath, fileName);
+  const Outcome copied = CopyFaxFile(document.filePath, fileName);
   SetCursor(previous);
-  if (!copied) return 0;
+  if (copied == Outcome::Failed) return Outcome::Failed;
   lstrcpyn(document.filePath, fileName, sizeof document.filePath);
-  return 1;
+  return Outcome::Done;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "viewer/decode/fax_document.h"
+#include "viewer/outcome.h"
 
 // Largest copy buffer tried when the whole file cannot be had in memory,
 // the step by which it shrinks, and the smallest one tried. A buffer is
@@ -11,10 +12,10 @@ constexpr DWORD COPY_BUFFER_LARGEST = 0x7C00;
 constexpr DWORD COPY_BUFFER_STEP = 1024;
 constexpr DWORD COPY_BUFFER_SMALLEST = 2048;
 
-// Asks for the new name and copies the file there. 0 only when the file's
-// kind cannot be saved or the copy failed; a cancelled dialog is success.
-int SaveAs(HWND mainWindow, FaxDocument& document);
+// Asks for the new name and copies the file there. Failed only when the
+// file's kind cannot be saved or the copy failed; a cancelled dialog is Done.
+Outcome SaveAs(HWND mainWindow, FaxDocument& document);
 
-// Copies `source` to `target` byte for byte, showing its own messages. 1 on
-// success. A target that is the source itself is left as it is.
-int CopyFaxFile(LPCSTR source, LPCSTR target);
+// Copies `source` to `target` byte for byte, showing its own messages. A
+// target that is the source itself is left as it is.
+Outcome CopyFaxFile(LPCSTR source, LPCSTR target);

@@ -230,14 +230,14 @@ HBITMAP MakeClipboardBitmap(FaxDocument& doc) {
   return bitmap;
 }
 
-int CopyToClipboard(FaxDocument& doc) {
-  if (doc.displayedBitmap == 0) return 0;
+Outcome CopyToClipboard(FaxDocument& doc) {
+  if (doc.displayedBitmap == 0) return Outcome::Failed;
   const HBITMAP bitmap = MakeClipboardBitmap(doc);
   if (bitmap != 0 && OpenClipboard(doc.imageWindow)) {
     EmptyClipboard();
     SetClipboardData(CF_BITMAP, bitmap);
     CloseClipboard();
-    return 1;
+    return Outcome::Done;
   }
   ShowViewerMessage(bitmap != 0 ? IDS_CANT_OPEN_CLIPBOARD : IDS_CREATE_BITMAP, doc.mainWindow);
   if (bitmap != 0) DeleteObject(bitmap);
@@ -252,5 +252,5 @@ int CopyToClipboard(FaxDocument& doc) {
       doc.selectionMarked = 0;
     }
   }
-  return 0;
+  return Outcome::Failed;
 }

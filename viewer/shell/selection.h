@@ -4,6 +4,7 @@
 #pragma once
 
 #include "viewer/decode/fax_document.h"
+#include "viewer/outcome.h"
 
 // Run for WM_LBUTTONDOWN and WM_RBUTTONDOWN with the pressed point in the
 // image window's pixels. A press outside the shown page beeps.
@@ -16,10 +17,10 @@ void SelectDrag(FaxDocument& doc, POINT point);
 // the bitmap cannot be made.
 HBITMAP MakeClipboardBitmap(FaxDocument& doc);
 
-// Puts MakeClipboardBitmap's bitmap on the clipboard as CF_BITMAP. 1, or 0
+// Puts MakeClipboardBitmap's bitmap on the clipboard as CF_BITMAP. Failed
 // with no page displayed or after a failure (which showed its message); a
 // selection is dropped with its frame either way.
-int CopyToClipboard(FaxDocument& doc);
+Outcome CopyToClipboard(FaxDocument& doc);
 
 // Draws the marked selection's dotted frame once more on a context with the
 // image window's mapping (inverting, so a second drawing removes it). Every

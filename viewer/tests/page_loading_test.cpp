@@ -51,7 +51,7 @@ class PageLoadingTest : public FaxTest {
     return Write("page.tif", builder.Build().bytes);
   }
 
-  static int Load(const std::string& path, int page = 1) {
+  static Outcome Load(const std::string& path, int page = 1) {
     return LoadTiffPage(path.c_str(), 0, 0, page);
   }
 
@@ -99,7 +99,7 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
       extra.push_back(Short(266, {2}));
     }
     if (c.photometric) extra.push_back(Short(262, {1}));
-    ASSERT_EQ(Load(PageFile(t4, c.width, c.lines, c.fine, extra, c.strips)), 1);
+    ASSERT_EQ(Load(PageFile(t4, c.width, c.lines, c.fine, extra, c.strips)), Outcome::Done);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(g_ViewerState.FaxDocument.highResolution, c.fine ? 1 : 0);
 
@@ -117,7 +117,7 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
 TEST_F(PageLoadingTest, StandardPageRowLayout) {
   // Every coded line different: row 2k holds line k + 1 twice over.
   const Image pattern = TestPattern(1728, 1100, 7);
-  ASSERT_EQ(Load(PageFile(Encode(pattern), 1728, 1100, false)), 1);
+  ASSERT_EQ(Load(PageFile(Encode(pattern), 1728, 1100, false)), Outcome::Done);
   const Image page = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
   ASSERT_EQ(page.height, 2200);
   for (int row : {0, 1, 2194, 2195}) {
@@ -151,7 +151,7 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
     const std::string path = PageFile(t4, c.width, c.length, c.fine);
     const int blocks = orvanta::testing::LiveGlobalBlocks();
     const int objects = orvanta::testing::LiveGdiObjects();
-    EXPECT_EQ(Load(path), 0);
+    EXPECT_EQ(Load(path), Outcome::Failed);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateBitmap});
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
     EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
@@ -160,8 +160,8 @@ TEST_F(PageLoadingTest, UnmakeableBitmapsAreRefusedWithNothingLeft) {
   }
   // The largest accepted sizes load.
   orvanta::testing::ClearRecords();
-  EXPECT_EQ(Load(PageFile(t4, 4096, 100, true)), 1);
-  EXPECT_EQ(Load(PageFile(t4, 8, 16383, false)), 1);
+  EXPECT_EQ(Load(PageFile(t4, 4096, 100, true)), Outcome::Done);
+  EXPECT_EQ(Load(PageFile(t4, 8, 16383, false)), Outcome::Done);
   EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(PageLoadingTest, BitmapCreationIsRetriedAfterFreeingRotatedViews) {
   doc.rotatedViews[2] = CreateBitmap(50, 200, 1, 1, nullptr);
   const int objects = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::CreateBitmap);
-  ASSERT_EQ(Load(path), 1);
+  ASSERT_EQ(Load(path), Outcome::Done);
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(doc.rotatedViews[0], 0);
   EXPECT_EQ(doc.rotatedViews[2], 0);
@@ -185,7 +185,7 @@ TEST_F(PageLoadingTest, BitmapCreationIsRetriedAfterFreeingRotatedViews) {
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   const int before = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::CreateBitmap, 0, 2);
-  EXPECT_EQ(Load(path), 0);
+  EXPECT_EQ(Load(path), Outcome::Failed);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCreateBitmap});
   EXPECT_EQ(doc.bitmapInfo, 0);
   EXPECT_EQ(doc.displayedBitmap, 0);
@@ -213,7 +213,7 @@ TEST_F(PageLoadingTest, FailuresBeforeDecodingReleaseTheBlock) {
     const int blocks = orvanta::testing::LiveGlobalBlocks();
     const int objects = orvanta::testing::LiveGdiObjects();
     orvanta::testing::InjectFault(c.fault, c.skip);
-    EXPECT_EQ(Load(path), 0);
+    EXPECT_EQ(Load(path), Outcome::Failed);
     orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
@@ -227,7 +227,7 @@ TEST_F(PageLoadingTest, ADecodeThatCannotStartLeavesNoPage) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 5)), 200, 50, true);
   const int objects = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::LocalAlloc);
-  EXPECT_EQ(Load(path), 0);
+  EXPECT_EQ(Load(path), Outcome::Failed);
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
   EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
@@ -235,10 +235,10 @@ TEST_F(PageLoadingTest, ADecodeThatCannotStartLeavesNoPage) {
 
 TEST_F(PageLoadingTest, ANewLoadReplacesThePageOnDisplay) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 6)), 200, 50, true);
-  ASSERT_EQ(Load(path), 1);
+  ASSERT_EQ(Load(path), Outcome::Done);
   const int objects = orvanta::testing::LiveGdiObjects();
   const int blocks = orvanta::testing::LiveGlobalBlocks();
-  ASSERT_EQ(Load(path), 1);
+  ASSERT_EQ(Load(path), Outcome::Done);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 }
@@ -248,12 +248,12 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
   const std::string t4 = Encode(pattern);
   const std::string tiff = PageFile(t4, 200, 40, true);
   g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
-  EXPECT_NE(LoadFirstPage(tiff.c_str(), 0, 0), 0);
+  EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), Outcome::Done);
   EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 1);
 
   ReleaseDocument();
   g_ViewerState.FaxDocument.fileKind = 5;
-  EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), 0);
+  EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), Outcome::Failed);
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
 
   RegisterViewerModule();
@@ -263,7 +263,7 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
     // A raw file's dimensions are asked for first.
     idle_steps::Start({idle_steps::Script("type 200"), idle_steps::Script("click 101"),
                        idle_steps::Script("type 30"), idle_steps::Script("click 1")});
-    EXPECT_NE(LoadFirstPage(Write("raw.t4", t4).c_str(), 0, 0), 0) << kind;
+    EXPECT_EQ(LoadFirstPage(Write("raw.t4", t4).c_str(), 0, 0), Outcome::Done) << kind;
     EXPECT_TRUE(idle_steps::Finish());
     const Image page = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
     EXPECT_EQ(page.width, 200);

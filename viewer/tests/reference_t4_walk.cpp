@@ -14,7 +14,7 @@ class Walk {
     node_ = bit != 0 ? at.one : at.zero;
     const int16_t value = t4::kCodeTree.nodes.at(static_cast<size_t>(node_)).value;
     if (value == INNER_VALUE) return true;
-    if (i_ >= RUNBUFF_ENTRIES) return Stop(5);
+    if (i_ >= RUNBUFF_ENTRIES) return Stop(DecodeError::TooManyRuns);
     runbuff_[i_] = static_cast<int16_t>(runbuff_[i_] + value);
     if (value >= 0 && value <= 63) {
       ++i_;
@@ -26,14 +26,14 @@ class Walk {
       if (n_ >= lineCount_) return false;
       Clear();
     } else if (i_ >= RUNBUFF_ENTRIES) {
-      return Stop(5);
+      return Stop(DecodeError::TooManyRuns);
     }
     return true;
   }
 
   void End() {
     if (i_ + 1 >= RUNBUFF_ENTRIES) {
-      out_.result = 5;
+      out_.result = DecodeError::TooManyRuns;
       return;
     }
     runbuff_[i_ + 1] = EOL_VALUE;
@@ -42,7 +42,7 @@ class Walk {
   }
 
  private:
-  bool Stop(int result) {
+  bool Stop(DecodeError result) {
     out_.result = result;
     return false;
   }
@@ -54,7 +54,7 @@ class Walk {
   }
 
   // Pixel by pixel, and whole bytes when nothing is pending.
-  int PackLine() {
+  DecodeError PackLine() {
     bitbuf_.fill(0xFF);
     int room = BITBUF_BYTES;
     size_t out = 0;
@@ -62,10 +62,10 @@ class Walk {
     unsigned pending = 0;
     int pendingBits = 0;
     for (int j = 0; runbuff_.at(static_cast<size_t>(j)) != EOL_VALUE; ++j) {
-      if (j + 1 >= RUNBUFF_ENTRIES) return 25;
+      if (j + 1 >= RUNBUFF_ENTRIES) return DecodeError::NoEndMark;
       int run = runbuff_[static_cast<size_t>(j)];
-      if (run > room * 8) return 15;
-      if (run < 0) return 35;
+      if (run > room * 8) return DecodeError::LineTooLong;
+      if (run < 0) return DecodeError::NegativeRun;
       while (run > 0) {
         if (pendingBits == 0 && run >= 8) {
           const int whole = run / 8;
@@ -93,7 +93,7 @@ class Walk {
     if (pendingBits > 0 && room > 0)
       bitbuf_.at(out) = static_cast<BYTE>((pending << (8 - pendingBits)) | (0xFFu >> pendingBits));
     out_.lines.push_back({static_cast<WORD>(n_), bitbuf_});
-    return 0;
+    return DecodeError::None;
   }
 
   WORD lineCount_;

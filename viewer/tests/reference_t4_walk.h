@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/decode/t4_decoder.h"
+#include "viewer/decode/t4_line_decoder.h"
 
 struct DeliveredLine {
   WORD number;
@@ -15,9 +16,9 @@ struct DeliveredLine {
 };
 
 struct WalkOutcome {
-  std::vector<DeliveredLine> lines;  // the sink calls, in order
-  std::vector<int16_t> stored;       // what the run store received
-  int result = 0;                    // what the decoding loop returned
+  std::vector<DeliveredLine> lines;        // the sink calls, in order
+  std::vector<int16_t> stored;             // what the run store received
+  DecodeError result = DecodeError::None;  // what the decoding loop returned
 };
 
 // Decodes the code stream `bytes` (as they lie in the file, the ranges

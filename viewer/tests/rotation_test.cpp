@@ -43,11 +43,11 @@ class RotationTest : public FaxTest {
   static void Show(const std::string& path, int page = 1) {
     ReleaseDocument();
     g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
-    ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, page), 1);
+    ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, page), Outcome::Done);
     g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   }
 
-  static int Rotate(int16_t state) {
+  static Outcome Rotate(int16_t state) {
     g_ViewerState.FaxDocument.rotationState = state;
     return SelectRotatedView(0);
   }
@@ -69,11 +69,11 @@ class RotationTest : public FaxTest {
         {ROTATION_QUARTER, "-cw"}, {ROTATION_HALF, "-r180"}, {ROTATION_THREE_QUARTER, "-ccw"}};
     for (const auto& t : turns) {
       SCOPED_TRACE(t.turn);
-      ASSERT_EQ(Rotate(t.state), 1);
+      ASSERT_EQ(Rotate(t.state), Outcome::Done);
       ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
                       Pamflip(page, t.turn));
     }
-    ASSERT_EQ(Rotate(ROTATION_NONE), 1);
+    ASSERT_EQ(Rotate(ROTATION_NONE), Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
     EXPECT_TRUE(MessageTexts().empty());
   }
@@ -160,7 +160,7 @@ TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
                                     {ROTATION_THREE_QUARTER, "-ccw"}}) {
     SCOPED_TRACE(turn);
-    ASSERT_EQ(Rotate(state), 1);
+    ASSERT_EQ(Rotate(state), Outcome::Done);
     ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), Pamflip(lines, turn));
   }
 }
@@ -179,11 +179,11 @@ class RotationViewsTest : public RotationTest {
 TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
   // 90, 270, 180: building the half turn deletes the quarter turn and keeps
   // the three-quarter turn on display.
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
-  ASSERT_EQ(Rotate(ROTATION_THREE_QUARTER), 1);
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
+  ASSERT_EQ(Rotate(ROTATION_THREE_QUARTER), Outcome::Done);
   const HBITMAP threeQuarter = View(VIEW_THREE_QUARTER);
   EXPECT_NE(View(VIEW_QUARTER), 0);
-  ASSERT_EQ(Rotate(ROTATION_HALF), 1);
+  ASSERT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
   EXPECT_EQ(View(VIEW_QUARTER), 0);
   EXPECT_EQ(View(VIEW_THREE_QUARTER), threeQuarter);
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, View(VIEW_HALF));
@@ -194,11 +194,11 @@ TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
 TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
   // 90, 180, 90: the quarter turn was on display when the half turn was
   // built, so it was kept.
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
   const HBITMAP quarter = View(VIEW_QUARTER);
-  ASSERT_EQ(Rotate(ROTATION_HALF), 1);
+  ASSERT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
   const int objects = orvanta::testing::LiveGdiObjects();
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), 1);
+  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, quarter);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_NE(View(VIEW_HALF), 0);
@@ -209,14 +209,14 @@ TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   const int objects = orvanta::testing::LiveGdiObjects();
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_THREE_QUARTER}) {
-    EXPECT_EQ(Rotate(state), 0);
+    EXPECT_EQ(Rotate(state), Outcome::Failed);
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
   }
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   // The half turn reads the page bitmap itself.
-  EXPECT_EQ(Rotate(ROTATION_HALF), 1);
+  EXPECT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
 }
 
 TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
@@ -255,14 +255,14 @@ TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
     const int blocks = orvanta::testing::LiveGlobalBlocks();
     const int objects = orvanta::testing::LiveGdiObjects();
     orvanta::testing::InjectFault(c.fault, c.skip);
-    EXPECT_EQ(Rotate(c.state), 0);
+    EXPECT_EQ(Rotate(c.state), Outcome::Failed);
     orvanta::testing::ClearFaults();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
     for (const HBITMAP view : g_ViewerState.FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
-    ASSERT_EQ(Rotate(ROTATION_NONE), 1);
+    ASSERT_EQ(Rotate(ROTATION_NONE), Outcome::Done);
   }
 }
 
@@ -270,13 +270,13 @@ TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
   orvanta::testing::SetGlobalMemoryLimit(1);
   for (const int16_t state : {ROTATION_QUARTER, ROTATION_HALF}) {
     orvanta::testing::ClearRecords();
-    EXPECT_EQ(Rotate(state), 0);
+    EXPECT_EQ(Rotate(state), Outcome::Failed);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Failure allocating memory.\nProbably not enough memory to "
                                        "rotate image."});
   }
   orvanta::testing::SetGlobalMemoryLimit(0);
-  EXPECT_EQ(Rotate(ROTATION_QUARTER), 1);
+  EXPECT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ std::vector<int16_t> LineOfRuns(int count, int first) {
 }
 
 TEST_F(RunStoreTest, ResetGivesAnEmptyZeroedBlock) {
-  ASSERT_EQ(ResetRunStore(store), 1);
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);
   const int blocks = orvanta::testing::LiveGlobalBlocks();
-  ASSERT_EQ(ResetRunStore(store), 1);  // the old block goes
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);  // the old block goes
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   EXPECT_EQ(store.entryCount, 0u);
   EXPECT_EQ(store.capacity, RUNSTORE_INITIAL_BYTES);
@@ -47,12 +47,12 @@ TEST_F(RunStoreTest, ResetGivesAnEmptyZeroedBlock) {
 }
 
 TEST_F(RunStoreTest, GrowsInStepsAndKeepsLinesInOrder) {
-  ASSERT_EQ(ResetRunStore(store), 1);
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);
   std::vector<int16_t> expected;
   std::vector<uint32_t> capacities;
   for (int line = 0; line < 12; ++line) {
     const std::vector<int16_t> runs = LineOfRuns(3456, line * 7);
-    ASSERT_EQ(AppendRuns(store, runs.data(), static_cast<uint32_t>(runs.size())), 1);
+    ASSERT_EQ(AppendRuns(store, runs.data(), static_cast<uint32_t>(runs.size())), Outcome::Done);
     expected.insert(expected.end(), runs.begin(), runs.end());
     capacities.push_back(store.capacity);
   }
@@ -69,29 +69,30 @@ TEST_F(RunStoreTest, GrowsInStepsAndKeepsLinesInOrder) {
 }
 
 TEST_F(RunStoreTest, FailedEnlargementFreesTheStore) {
-  ASSERT_EQ(ResetRunStore(store), 1);
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   const std::vector<int16_t> runs = LineOfRuns(3456, 1);
-  for (int k = 0; k < 5; ++k) ASSERT_EQ(AppendRuns(store, runs.data(), 3456), 1);  // 34560 bytes
+  for (int k = 0; k < 5; ++k)
+    ASSERT_EQ(AppendRuns(store, runs.data(), 3456), Outcome::Done);  // 34560 bytes
   orvanta::testing::InjectFault(Fault::GlobalReAlloc);
-  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), 0);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), Outcome::Failed);
   EXPECT_EQ(store.block, 0);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks - 1);
-  EXPECT_EQ(AppendRuns(store, runs.data(), 1), 0);
-  ASSERT_EQ(ResetRunStore(store), 1);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 1), Outcome::Failed);
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);
   EXPECT_EQ(store.entryCount, 0u);
-  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), 1);
+  EXPECT_EQ(AppendRuns(store, runs.data(), 3456), Outcome::Done);
 }
 
 TEST_F(RunStoreTest, NoBlockOrNoLock) {
   orvanta::testing::InjectFault(Fault::GlobalAlloc);
-  EXPECT_EQ(ResetRunStore(store), 0);
+  EXPECT_EQ(ResetRunStore(store), Outcome::Failed);
   EXPECT_EQ(store.block, 0);
   const int16_t mark = EOL_VALUE;
-  EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
-  ASSERT_EQ(ResetRunStore(store), 1);
+  EXPECT_EQ(AppendRuns(store, &mark, 1), Outcome::Failed);
+  ASSERT_EQ(ResetRunStore(store), Outcome::Done);
   orvanta::testing::InjectFault(Fault::GlobalLock);
-  EXPECT_EQ(AppendRuns(store, &mark, 1), 0);
+  EXPECT_EQ(AppendRuns(store, &mark, 1), Outcome::Failed);
   EXPECT_EQ(store.entryCount, 0u);
 }
 
@@ -106,7 +107,7 @@ TEST(RunStoreDecode, DensePageGrowsTheStore) {
   const std::vector<uint8_t> bytes = s.EvenBytes();
   const std::string path = WriteTempFile("run_store_page.bin", bytes);
   CapturedLines().clear();
-  ASSERT_EQ(DecodeT4Stream(path.c_str(), 0, 1000, 1, &CapturingSink), 1);
+  ASSERT_EQ(DecodeT4Stream(path.c_str(), 0, 1000, 1, &CapturingSink), Outcome::Done);
   const RunStore& shown = g_ViewerState.FaxDocument.runStore;
   EXPECT_GT(shown.capacity, RUNSTORE_INITIAL_BYTES);
   const std::vector<int16_t> stored = StoredRuns(shown);

@@ -80,14 +80,14 @@ TEST_F(SaveAsTest, CopyIsTheFileByteForByteWholeOrInChunks) {
     WriteFile(target, "old content that is longer than nothing");
     const int blocks = orvanta::testing::LiveGlobalBlocks();
     if (c.spare != 0) LeaveSpare(c.spare);
-    EXPECT_EQ(CopyFaxFile(c.source.c_str(), target.c_str()), 1);
+    EXPECT_EQ(CopyFaxFile(c.source.c_str(), target.c_str()), Outcome::Done);
     orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(RunShell("cmp -s " + Quote(c.source) + " " + Quote(target)), 0);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
     EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
-  ASSERT_EQ(CopyFaxFile(Sample().c_str(), Path("copy.tif").c_str()), 1);
+  ASSERT_EQ(CopyFaxFile(Sample().c_str(), Path("copy.tif").c_str()), Outcome::Done);
   int status = -1;
   const std::string info = RunCapture("tiffinfo " + Quote(Path("copy.tif")) + " 2>&1", &status);
   EXPECT_EQ(status, 0) << info;
@@ -100,7 +100,7 @@ TEST_F(SaveAsTest, ChunksAreTheBlockLessOneKilobyte) {
   // The fourth write fails: three chunks of 30720 bytes made it.
   LeaveSpare(40000);
   orvanta::testing::InjectFault(orvanta::testing::Fault::FileWrite, 3);
-  EXPECT_EQ(CopyFaxFile(source.c_str(), target.c_str()), 0);
+  EXPECT_EQ(CopyFaxFile(source.c_str(), target.c_str()), Outcome::Failed);
   orvanta::testing::SetGlobalMemoryLimit(0);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotCreateTarget});
   EXPECT_EQ(ReadFile(target).size(), 3u * 30720u) << "what was written stays";
@@ -136,7 +136,7 @@ TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
     const int blocks = orvanta::testing::LiveGlobalBlocks();
     if (c.spare != 0) LeaveSpare(c.spare);
     if (c.fault) orvanta::testing::InjectFault(*c.fault, c.skip);
-    EXPECT_EQ(CopyFaxFile(c.source.c_str(), c.target.c_str()), 0);
+    EXPECT_EQ(CopyFaxFile(c.source.c_str(), c.target.c_str()), Outcome::Failed);
     orvanta::testing::ClearFaults();
     orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
@@ -151,7 +151,7 @@ TEST_F(SaveAsTest, CopyOntoTheFileItselfLosesNothing) {
     for (DWORD spare : {0u, 20000u}) {
       SCOPED_TRACE(std::string(target) + (spare != 0 ? " in chunks" : ""));
       if (spare != 0) LeaveSpare(spare);
-      EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target), 1);
+      EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target), Outcome::Done);
       orvanta::testing::SetGlobalMemoryLimit(0);
       EXPECT_TRUE(MessageTexts().empty());
       EXPECT_TRUE(ReadFile(Drive("LETTER.TIF")) == original);
@@ -184,7 +184,7 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
         Script(std::string("type ") + c.target),
         Script("click 1"),
     });
-    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Done);
     EXPECT_TRUE(idle_steps::Finish());
     EXPECT_EQ(lstrcmpi(g_ViewerState.FaxDocument.filePath, c.target), 0)
         << g_ViewerState.FaxDocument.filePath;
@@ -196,7 +196,7 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
 TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {
   lstrcpy(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
   idle_steps::Start({Script("type C:\\COPY.TIF"), Script("click 2")});
-  EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
+  EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Done);
   EXPECT_TRUE(idle_steps::Finish());
   EXPECT_STREQ(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
   EXPECT_EQ(ReadDrive("COPY.TIF"), "");
@@ -205,7 +205,7 @@ TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {
   idle_steps::Start({});
   for (int16_t kind = FILEKIND_RAW_FIRST + 1; kind <= FILEKIND_RAW_LAST; ++kind) {
     g_ViewerState.FaxDocument.fileKind = kind;
-    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 0) << kind;
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Failed) << kind;
   }
   EXPECT_TRUE(idle_steps::Finish());
   EXPECT_STREQ(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
@@ -225,7 +225,7 @@ TEST_F(SaveAsTest, ExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
                                            Script(std::string("answer ") + c.answer)};
     if (!c.replaced) steps.push_back(Script("click 2"));
     idle_steps::Start(steps);
-    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), 1);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Done);
     EXPECT_TRUE(idle_steps::Finish());
     const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);

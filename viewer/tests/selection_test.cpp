@@ -40,7 +40,7 @@ class SelectionTest : public FaxTest {
                            10, 20, 640, 480, 0, 0, g_ViewerState.instance, nullptr);
     ASSERT_NE(window_, 0);
     ASSERT_EQ(g_ViewerState.FaxDocument.imageWindow, window_);
-    ASSERT_EQ(LoadTiffPage(letter_.c_str(), 0, 0, 1), 1);
+    ASSERT_EQ(LoadTiffPage(letter_.c_str(), 0, 0, 1), Outcome::Done);
     g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   }
 
@@ -284,7 +284,7 @@ TEST_F(SelectionTest, CopiesAreThePageRegionAtFullResolution) {
       EXPECT_GT(region.right - region.left, 130);
       EXPECT_GT(region.bottom - region.top, 120);
     }
-    ASSERT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 1);
+    ASSERT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.selectionMarked, 0);
     EXPECT_EQ(ClientPixels(), unframed);
     Image want = Pamcut(page, region);
@@ -298,14 +298,14 @@ TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   ShowIn(FitWidth);
   const int objects = orvanta::testing::LiveGdiObjects();
   orvanta::testing::InjectFault(Fault::CreateBitmap);
-  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), Outcome::Failed);
   orvanta::testing::ClearFaults();
   EXPECT_EQ(MessageTexts(),
             std::vector<std::string>{"Failure on creating bitmap.\nProbably not enough memory."});
 
   orvanta::testing::ClearRecords();
   ASSERT_TRUE(OpenClipboard(0));
-  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), Outcome::Failed);
   CloseClipboard();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Can't open clipboard"});
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
@@ -315,7 +315,7 @@ TEST_F(SelectionTest, FailedCopiesSayWhyAndLeaveNothing) {
   orvanta::testing::ClearRecords();
   ReleaseDocument();
   g_ViewerState.FaxDocument.imageWindow = window_;
-  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), 0);
+  EXPECT_EQ(CopyToClipboard(g_ViewerState.FaxDocument), Outcome::Failed);
   EXPECT_TRUE(MessageTexts().empty());
 }
 

@@ -61,7 +61,7 @@ TEST(T4Decoder, FirstEolEndsEmptyLineZero) {
   // The data ends right after the last EOL: an empty line 2 still comes.
   EXPECT_EQ(out.lines[2].bits, AllFF());
   EXPECT_EQ(out.stored, Entries({EOL_VALUE, 10, 5, 1713, EOL_VALUE, 0, EOL_VALUE}));
-  EXPECT_EQ(out.result, 0);
+  EXPECT_EQ(out.result, DecodeError::None);
 }
 
 TEST(T4Decoder, EverythingBeforeTheFirstEolIsSkipped) {
@@ -157,12 +157,12 @@ TEST(T4Decoder, EolInsideMakeUpRunStaysOpen) {
   const WalkOutcome out = Decode(s, 2);
   EXPECT_EQ(out.stored,
             Entries({EOL_VALUE, static_cast<int16_t>(64 + EOL_VALUE + 1), 2, EOL_VALUE}));
-  EXPECT_EQ(out.result, T4_ERROR_LINE_TOO_LONG);
+  EXPECT_EQ(out.result, DecodeError::LineTooLong);
 }
 
 struct ErrorCase {
   const char* name;
-  int expected;
+  DecodeError expected;
   CodeStream stream;
   WORD lineCount = 2;
 };
@@ -184,11 +184,11 @@ TEST(T4Decoder, ErrorResults) {
   CodeStream laterLineConverts;
   laterLineConverts.Line({5000}).Line({10});
   const ErrorCase cases[] = {
-      {"run longer than the line", T4_ERROR_LINE_TOO_LONG, tooLong},
-      {"accumulated run wraps negative", T4_ERROR_NEGATIVE_RUN, negative},
-      {"run list full", T4_ERROR_TOO_MANY_RUNS, manyRuns},
-      {"run list just fits", 0, justFits},
-      {"a later line converts", 0, laterLineConverts, 3},
+      {"run longer than the line", DecodeError::LineTooLong, tooLong},
+      {"accumulated run wraps negative", DecodeError::NegativeRun, negative},
+      {"run list full", DecodeError::TooManyRuns, manyRuns},
+      {"run list just fits", DecodeError::None, justFits},
+      {"a later line converts", DecodeError::None, laterLineConverts, 3},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,17 +220,17 @@ TEST(T4PackLine, PartialLastByteKeepsItsPixels) {
 }
 
 TEST(T4PackLine, RoomOfTheLine) {
-  EXPECT_EQ(OneLine({4096}).result, 0);
-  EXPECT_EQ(OneLine({4096, 1}).result, T4_ERROR_LINE_TOO_LONG);
-  EXPECT_EQ(OneLine({4097}).result, T4_ERROR_LINE_TOO_LONG);
+  EXPECT_EQ(OneLine({4096}).result, DecodeError::None);
+  EXPECT_EQ(OneLine({4096, 1}).result, DecodeError::LineTooLong);
+  EXPECT_EQ(OneLine({4097}).result, DecodeError::LineTooLong);
   // Pending bits do not count against the room: 5 + 4096 fits.
   const WalkOutcome over = OneLine({5, 4096, 0});
-  EXPECT_EQ(over.result, 0);
+  EXPECT_EQ(over.result, DecodeError::None);
   ASSERT_EQ(over.lines.size(), 2u);
   EXPECT_EQ(over.lines[1].bits[0], 0x07);
   EXPECT_EQ(over.lines[1].bits[511], 0xFF);
   const WalkOutcome tooFar = OneLine({5, 4096, 1});
-  EXPECT_EQ(tooFar.result, T4_ERROR_LINE_TOO_LONG);
+  EXPECT_EQ(tooFar.result, DecodeError::LineTooLong);
   EXPECT_EQ(tooFar.lines.size(), 1u);
 }
 
@@ -250,9 +250,9 @@ class T4DecodeStream : public ::testing::Test {
 };
 
 TEST_F(T4DecodeStream, MissingPathOrFile) {
-  EXPECT_EQ(DecodeT4Stream(nullptr, 0, 10, 1, &CapturingSink), 0);
+  EXPECT_EQ(DecodeT4Stream(nullptr, 0, 10, 1, &CapturingSink), Outcome::Failed);
   const std::string missing = ::testing::TempDir() + "no_such_fax.t4";
-  EXPECT_EQ(DecodeT4Stream(missing.c_str(), 0, 10, 1, &CapturingSink), 0);
+  EXPECT_EQ(DecodeT4Stream(missing.c_str(), 0, 10, 1, &CapturingSink), Outcome::Failed);
   const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text,
@@ -275,7 +275,7 @@ TEST_F(T4DecodeStream, BufferThatCannotBeObtained) {
     orvanta::testing::ClearRecords();
     orvanta::testing::InjectFault(Fault::LocalAlloc, skip);
     const int openBefore = orvanta::testing::OpenFileCount();
-    EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), 0);
+    EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), Outcome::Failed);
     EXPECT_EQ(orvanta::testing::OpenFileCount(), openBefore);
     const auto boxes = orvanta::testing::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(T4DecodeStream, BufferThatCannotBeObtained) {
 
 TEST_F(T4DecodeStream, ErrorCodeIsShownAndTheCallSucceeds) {
   const std::string path = WriteTempFile("t4_err.bin", CodeStream().Line({5000}).Bytes());
-  EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), 1);
+  EXPECT_EQ(DecodeT4Stream(path.c_str(), 0, 10, 1, &CapturingSink), Outcome::Done);
   const auto boxes = orvanta::testing::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,
@@ -301,7 +301,7 @@ TEST_F(T4DecodeStream, OffsetAndRunStore) {
   const std::vector<uint8_t> coded = CodeStream().Line({100, 28}).Line({1728}).EvenBytes();
   bytes.insert(bytes.end(), coded.begin(), coded.end());
   const std::string path = WriteTempFile("t4_offset.bin", bytes);
-  EXPECT_EQ(DecodeT4Stream(path.c_str(), 37, 3, 1, &CapturingSink), 1);
+  EXPECT_EQ(DecodeT4Stream(path.c_str(), 37, 3, 1, &CapturingSink), Outcome::Done);
   EXPECT_TRUE(orvanta::testing::MessageBoxes().empty());
   EXPECT_EQ(CapturedLines().size(), 3u);
   EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore),
@@ -312,10 +312,10 @@ TEST_F(T4DecodeStream, PrintingLeavesTheRunStoreAlone) {
   const std::string shown = WriteTempFile("t4_shown.bin", CodeStream().Line({64, 1}).Bytes());
   const std::string printed =
       WriteTempFile("t4_printed.bin", CodeStream().Line({9}).Line({9}).Bytes());
-  ASSERT_EQ(DecodeT4Stream(shown.c_str(), 0, 2, 1, &CapturingSink), 1);
+  ASSERT_EQ(DecodeT4Stream(shown.c_str(), 0, 2, 1, &CapturingSink), Outcome::Done);
   const std::vector<int16_t> before = StoredRuns(g_ViewerState.FaxDocument.runStore);
   g_ViewerState.printingFlag = true;
-  ASSERT_EQ(DecodeT4Stream(printed.c_str(), 0, 5, 1, &CapturingSink), 1);
+  ASSERT_EQ(DecodeT4Stream(printed.c_str(), 0, 5, 1, &CapturingSink), Outcome::Done);
   g_ViewerState.printingFlag = false;
   EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore), before);
   EXPECT_EQ(g_ViewerState.FaxDocument.runStore.entryCount, before.size());
@@ -331,7 +331,7 @@ TEST_F(T4DecodeStream, OddStripInsideTheListKeepsItsBits) {
   const uint32_t tail = static_cast<uint32_t>(coded.size() - cut);
   ASSERT_EQ(
       DecodeT4Stream(path.c_str(), {{tail, cut}, {0, tail}, {1u << 30, 10}}, 10, 1, &CapturingSink),
-      1);
+      Outcome::Done);
   EXPECT_EQ(StoredRuns(g_ViewerState.FaxDocument.runStore),
             Entries({EOL_VALUE, 1, 2, 3, 4, EOL_VALUE, 77, EOL_VALUE, 0, EOL_VALUE}));
 }
@@ -365,7 +365,7 @@ TEST(T4DecoderOracle, PbmToG3PageDecodesToItsRows) {
   ASSERT_TRUE(in);
 
   const WalkOutcome out = ProductionDecode(g3, static_cast<WORD>(height + 1), 1);
-  EXPECT_EQ(out.result, 0);
+  EXPECT_EQ(out.result, DecodeError::None);
   ASSERT_EQ(out.lines.size(), static_cast<size_t>(height + 1));
   for (int r = 0; r < height; ++r) {
     const DeliveredLine& line = out.lines[static_cast<size_t>(r + 1)];

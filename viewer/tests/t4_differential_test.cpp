@@ -80,8 +80,8 @@ WORD RandomLineCount(std::mt19937& rng) {
 }
 
 // The walk's result.
-int CompareOnStream(const std::vector<uint8_t>& bytes, WORD lineCount, WORD fillOrder,
-                    const std::string& what) {
+DecodeError CompareOnStream(const std::vector<uint8_t>& bytes, WORD lineCount, WORD fillOrder,
+                            const std::string& what) {
   const std::string path = WriteTempFile("t4_differential.bin", bytes);
   const WalkOutcome expected = ReferenceWalk(bytes, lineCount, fillOrder);
   ExpectSameOutcome(expected, ProductionDecode(path, lineCount, fillOrder), what);
@@ -89,7 +89,7 @@ int CompareOnStream(const std::vector<uint8_t>& bytes, WORD lineCount, WORD fill
 }
 
 TEST(T4Differential, RandomCodeStreams) {
-  std::set<int> results;
+  std::set<DecodeError> results;
   for (unsigned seed = 0; seed < 3000 && !::testing::Test::HasFailure(); ++seed) {
     std::mt19937 rng(seed);
     const size_t bits = seed % 10 == 0 ? std::uniform_int_distribution<size_t>(20000, 120000)(rng)
@@ -100,8 +100,8 @@ TEST(T4Differential, RandomCodeStreams) {
                                    fillOrder, "seed " + std::to_string(seed)));
   }
   // The streams reach every way a decode can end.
-  EXPECT_EQ(results, (std::set<int>{0, T4_ERROR_TOO_MANY_RUNS, T4_ERROR_LINE_TOO_LONG,
-                                    T4_ERROR_NEGATIVE_RUN}));
+  EXPECT_EQ(results, (std::set<DecodeError>{DecodeError::None, DecodeError::TooManyRuns,
+                                            DecodeError::LineTooLong, DecodeError::NegativeRun}));
 }
 
 TEST(T4Differential, RandomBytes) {

@@ -25,7 +25,7 @@ const std::string kCoded(64, '\x5A');
 class TiffReaderTest : public FaxTest {
  protected:
   struct Read {
-    int result = 0;
+    Outcome result = Outcome::Failed;
     std::vector<CodedRange> ranges;
     WORD fillOrder = 0;
     BITMAPINFOHEADER header{};
@@ -64,7 +64,7 @@ class TiffReaderTest : public FaxTest {
 
 TEST_F(TiffReaderTest, DescribesAPageAndItsBitmapInformation) {
   const Read read = ReadPage(Pages(1), 1);
-  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.result, Outcome::Done);
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(+read.header.biSize, 40u);
   EXPECT_EQ(+read.header.biWidth, 1728);
@@ -109,7 +109,7 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
     ReleaseDocument();
     g_ViewerState.FaxDocument.currentPage = 1;
     const Read read = ReadPage(Pages(c.pages, c.extra), c.read);
-    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(read.result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, c.current);
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, c.count);
   }
@@ -125,7 +125,7 @@ TEST_F(TiffReaderTest, CountsPagesFromTheFirstPageNumberElseDirectories) {
   builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
   const std::string path = Write("count.tif", builder.Build().bytes);
   // Page 1 has no PageNumber: the count is the total of the first one found.
-  EXPECT_EQ(ReadPage(path, 1).result, 1);
+  EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
   EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 12);
   const HFILE file = _lopen(path.c_str(), READ);
   EXPECT_EQ(CountTiffPages(file), 12);
@@ -147,7 +147,7 @@ TEST_F(TiffReaderTest, ResolutionDecidesTheBitmapHeight) {
     fields.back() = Rational(283, c.numerator, c.denominator);
     builder.AddDirectory(fields);
     const Read read = ReadPage(Write("res.tif", builder.Build().bytes), 1);
-    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(read.result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.highResolution, c.fine);
     EXPECT_EQ(+read.header.biHeight, c.height);
   }
@@ -173,7 +173,7 @@ TEST_F(TiffReaderTest, PhotometricAndFillOrder) {
     fields.insert(fields.end(), c.fields.begin(), c.fields.end());
     builder.AddDirectory(fields);
     const Read read = ReadPage(Write("p.tif", builder.Build().bytes), 1);
-    EXPECT_EQ(read.result, 1);
+    EXPECT_EQ(read.result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.photometric, c.photometric);
     EXPECT_EQ(read.fillOrder, c.fillOrder);
   }
@@ -194,7 +194,7 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
       builder.AddDirectory(fields);
     }
     const Read read = ReadPage(Write("c.tif", builder.Build().bytes), 1);
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.result, Outcome::Failed);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 2);
     EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
@@ -222,7 +222,7 @@ TEST_F(TiffReaderTest, MotorolaOrderFilesAreReadInTheirOwnOrder) {
   fields.push_back(Short(297, {3, 4}));
   builder.AddDirectory(fields);
   const Read read = ReadPage(Write("mm.tif", builder.Build().bytes), 1);
-  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.result, Outcome::Done);
   EXPECT_EQ(+read.header.biWidth, 1728);
   EXPECT_EQ(+read.header.biHeight, 600);
   EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 3);
@@ -259,7 +259,7 @@ TEST_F(TiffReaderTest, StripsAreListedInTableOrder) {
     fields.push_back(TiffField{279, c.type, c.counts});
     builder.AddDirectory(fields);
     const Read read = ReadPage(Write("strips.tif", builder.Build().bytes), 1);
-    ASSERT_EQ(read.result, 1);
+    ASSERT_EQ(read.result, Outcome::Done);
     ASSERT_EQ(read.ranges.size(), c.offsets.size());
     for (size_t i = 0; i < c.offsets.size(); ++i) {
       EXPECT_EQ(read.ranges[i].offset, data + c.offsets[i]);
@@ -279,13 +279,13 @@ TEST_F(TiffReaderTest, StripsWithoutCountsRunToTheEndAndLongOnesAreCut) {
   const std::string path = Write("ends.tif", tiff.bytes);
 
   Read read = ReadPage(path, 1);
-  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.result, Outcome::Done);
   ASSERT_EQ(read.ranges.size(), 1u);
   EXPECT_EQ(read.ranges[0].offset, data);
   EXPECT_EQ(read.ranges[0].length, CODED_TO_END);
 
   read = ReadPage(path, 2);
-  ASSERT_EQ(read.result, 1);
+  ASSERT_EQ(read.result, Outcome::Done);
   ASSERT_EQ(read.ranges.size(), 1u);
   EXPECT_EQ(read.ranges[0].offset, data + 16);
   EXPECT_EQ(read.ranges[0].length, tiff.bytes.size() - data - 16);
@@ -343,7 +343,7 @@ TEST_F(TiffReaderTest, DamagedFilesAreNotAccepted) {
     BuiltTiff tiff = builder.Build();
     c.damage(tiff);
     const std::string path = Write("bad.tif", tiff.bytes);
-    EXPECT_EQ(ReadPage(path, c.page).result, 0);
+    EXPECT_EQ(ReadPage(path, c.page).result, Outcome::Failed);
     EXPECT_EQ(LastMessage(), kNotTiff);
     EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
     EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
@@ -363,7 +363,7 @@ TEST_F(TiffReaderTest, CountingStopsAtALoopOrAtTheEndOfTheFile) {
     const HFILE file = _lopen(path.c_str(), READ);
     EXPECT_EQ(CountTiffPages(file), 3);
     _lclose(file);
-    EXPECT_EQ(ReadPage(path, 1).result, 1);
+    EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 3);
   }
   const HFILE file = _lopen(Write("text.txt", "hello, not a tiff").c_str(), READ);
@@ -375,19 +375,19 @@ TEST_F(TiffReaderTest, BitmapInformationFailures) {
   // Lock failure of a new block: 408, and the block is not kept.
   orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalLock);
   const int blocks = orvanta::testing::LiveGlobalBlocks();
-  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, Outcome::Failed);
   EXPECT_EQ(LastMessage(), "Failure on locking memory block.");
   EXPECT_EQ(g_ViewerState.FaxDocument.bitmapInfo, 0);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
 
   orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalAlloc);
-  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, Outcome::Failed);
   EXPECT_EQ(LastMessage(), "Not enough memory.\nUnable to load fax image.");
 
   // An existing block that cannot be locked: 407.
-  EXPECT_EQ(ReadPage(Pages(1), 1).result, 1);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, Outcome::Done);
   orvanta::testing::InjectFault(orvanta::testing::Fault::GlobalLock);
-  EXPECT_EQ(ReadPage(Pages(1), 1).result, 0);
+  EXPECT_EQ(ReadPage(Pages(1), 1).result, Outcome::Failed);
   EXPECT_EQ(LastMessage(), "Failure locking bitmap information.");
 }
 

@@ -102,14 +102,14 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
 
     ReleaseDocument();
     g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
-    ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, 1), 1);
+    ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, 1), Outcome::Done);
     g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
     const Image page = BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap);
     for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
                                       {ROTATION_THREE_QUARTER, "-ccw"}}) {
       SCOPED_TRACE(turn);
       g_ViewerState.FaxDocument.rotationState = state;
-      ASSERT_EQ(SelectRotatedView(0), 1);
+      ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
       const Image got = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
       const Image want = ThroughNetpbm(dir_, page, std::string("pamflip ") + turn);
       ASSERT_EQ(got.width, want.width);
@@ -117,7 +117,7 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
       EXPECT_EQ(FirstDifferentRow(got, want), -1);
     }
     g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
-    ASSERT_EQ(SelectRotatedView(0), 1);
+    ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
   }
 }
 

@@ -473,12 +473,12 @@ class TurnFaithfulnessTest : public FaultsTest {
                                       {ROTATION_THREE_QUARTER, "-ccw"}}) {
       SCOPED_TRACE(turn);
       doc.rotationState = state;
-      ASSERT_EQ(SelectRotatedView(0), 1);
+      ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
       ExpectSame(BitmapImage(doc.displayedBitmap),
                  ThroughNetpbm(dir_, page, std::string("pamflip ") + turn));
     }
     doc.rotationState = ROTATION_NONE;
-    ASSERT_EQ(SelectRotatedView(0), 1);
+    ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
   }
 };
 
@@ -503,7 +503,7 @@ TEST_F(TurnFaithfulnessTest, TurnsShowThePageAsLoadingWroteIt) {
         LoadTiffPage(
             SmallPage("page.tif", c.codedWidth, c.coded, c.width, c.length, c.keepRtc).c_str(), 0,
             0, 1),
-        1);
+        Outcome::Done);
     ExpectTurnsOfShownPage();
   }
 }
@@ -560,7 +560,8 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
         FaxPageFields(200, 10, offset, static_cast<uint32_t>(t4.size()), fine ? 196 : 98));
     ReleaseDocument();
     g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
-    ASSERT_EQ(LoadTiffPage(Write("odd.tif", builder.Build().bytes).c_str(), 0, 0, 1), 1);
+    ASSERT_EQ(LoadTiffPage(Write("odd.tif", builder.Build().bytes).c_str(), 0, 0, 1),
+              Outcome::Done);
     ExpectTurnsOfShownPage();
   }
 }
@@ -593,7 +594,7 @@ TEST_F(SaveAsTargetTest, TheOpenFileItselfIsNeverTheTargetHoweverItIsSpelled) {
     for (const DWORD spare : {0u, 20000u}) {
       SCOPED_TRACE(target + (spare != 0 ? " in chunks" : ""));
       if (spare != 0) LeaveSpare(spare);
-      EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target.c_str()), 1);
+      EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", target.c_str()), Outcome::Done);
       orvanta::testing::SetGlobalMemoryLimit(0);
       EXPECT_TRUE(MessageTexts().empty());
       EXPECT_TRUE(ReadFile(source_) == original);
@@ -602,7 +603,7 @@ TEST_F(SaveAsTargetTest, TheOpenFileItselfIsNeverTheTargetHoweverItIsSpelled) {
   // A copy of the file elsewhere is another file, and is written.
   const std::string copy = Path("copy.tif");
   WriteFile(copy, "older");
-  EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", DosName(copy).c_str()), 1);
+  EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", DosName(copy).c_str()), Outcome::Done);
   EXPECT_TRUE(ReadFile(copy) == original);
 }
 
@@ -612,7 +613,7 @@ TEST_F(SaveAsTargetTest, AFullDiskIsReportedNotTakenForACopy) {
     SCOPED_TRACE(spare != 0 ? "in chunks" : "whole");
     orvanta::testing::ClearRecords();
     if (spare != 0) LeaveSpare(spare);
-    EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", "/dev/full"), 0);
+    EXPECT_EQ(CopyFaxFile("C:\\LETTER.TIF", "/dev/full"), Outcome::Failed);
     orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Cannot create target file.\nUnable to save file."});
