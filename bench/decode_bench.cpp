@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     });
     g_ViewerState.printingFlag = false;
     const double load = BestSeconds(options.repetitions, [&] {
-      g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+      g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
       if (LoadTiffPage(page.path.c_str(), 0, screen, 1) == Outcome::Done) ReleaseLoadedPage();
     });
     std::printf("%-32s %9.1f %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", page.name.c_str(),

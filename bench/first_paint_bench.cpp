@@ -123,8 +123,8 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
     CommandLineRequest& request = g_ViewerState.CommandLineRequest;
     request = CommandLineRequest{};
     request.hasFile = true;
-    request.requestedKind = FILEKIND_TIFF;
-    lstrcpyn(request.requestedFile, page.c_str(), sizeof request.requestedFile);
+    request.RequestedKind = kFileKindTiff;
+    lstrcpyn(request.RequestedFile, page.c_str(), sizeof request.RequestedFile);
     SendMessage(main, WM_COMMAND, IDM_OPEN, 0);
   });
   figures.painted = doc.displayedBitmap != 0 && doc.viewMode == FitWidth &&
@@ -169,7 +169,7 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
   // released first and loaded again at the end as the viewer would.
   SendMessage(main, WM_COMMAND, IDM_CLOSE, 0);
   figures.load = MedianMilliseconds(repetitions, [&] {
-    doc.fileKind = FILEKIND_TIFF;
+    doc.fileKind = kFileKindTiff;
     if (LoadTiffPage(page.c_str(), main, 0, 1) == Outcome::Done) ReleaseLoadedPage();
   });
 }

@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
     int index;  // in the document's rotated views
     Outcome (*build)(HWND);
   };
-  const Turn turns[] = {{"quarter turn", "-cw", VIEW_QUARTER, &BuildQuarterTurn},
-                        {"half turn", "-r180", VIEW_HALF, &BuildHalfTurn},
-                        {"three-quarter turn", "-ccw", VIEW_THREE_QUARTER, &BuildThreeQuarterTurn}};
+  const Turn turns[] = {{"quarter turn", "-cw", kQuarterView, &BuildQuarterTurn},
+                        {"half turn", "-r180", kHalfView, &BuildHalfTurn},
+                        {"three-quarter turn", "-ccw", kThreeQuarterView, &BuildThreeQuarterTurn}};
 
   std::printf(
       "fine page %dx%d; median of %d, taken in turns; ours: building the view;\n"
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
       continue;
     }
     ReleasePage();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
-    g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
+    g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
+    g_ViewerState.FaxDocument.rotationState = kRotationNone;
     if (LoadTiffPage(tif.c_str(), 0, 0, 1) == Outcome::Failed) {
       std::fprintf(stderr, "rotation_bench: cannot load %s\n", tif.c_str());
       ok = false;
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
       }
       const double ours = Median(ourTimes);
       const double theirs = Median(theirTimes);
-      const bool quarter = turn.index != VIEW_HALF;
+      const bool quarter = turn.index != kHalfView;
       const Picture want = ReadPbm(turned);
       const Picture got =
           view == 0 ? Picture{}

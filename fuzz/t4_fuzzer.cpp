@@ -19,7 +19,7 @@ int CALLBACK CheckingSink(LPBYTE bits, WORD lineNumber, WORD, WORD) {
   if (lineNumber >= g_lineCount || lineNumber < g_nextLine) __builtin_trap();
   g_nextLine = static_cast<WORD>(lineNumber + 1);
   volatile BYTE sum = 0;
-  for (int i = 0; i < BITBUF_BYTES; ++i) sum = static_cast<BYTE>(sum + bits[i]);
+  for (int i = 0; i < kBitbufBytes; ++i) sum = static_cast<BYTE>(sum + bits[i]);
   return 0;
 }
 

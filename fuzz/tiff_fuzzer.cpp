@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WORD fillOrder = 0;
     if (ReadTiffPage(path.c_str(), page, doc, ranges, fillOrder) == Outcome::Done) {
       for (const CodedRange& range : ranges)
-        if (range.length != CODED_TO_END && range.offset + uint64_t{range.length} > size)
+        if (range.length != kCodedToEnd && range.offset + uint64_t{range.length} > size)
           __builtin_trap();  // a strip past the end of the file
     }
   }
   ReleaseDocument(doc);
 
-  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
   LoadTiffPage(path.c_str(), 0, 0, 1);
   ReleaseDocument(g_ViewerState.FaxDocument);
   orvanta::testing::ClearRecords();

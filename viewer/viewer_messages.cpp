@@ -19,7 +19,7 @@ void LoadAppTitle() {
 }
 
 int ShowViewerMessage(int id, HWND owner) {
-  char text[MESSAGE_BUFFER_SIZE];
+  char text[kMessageBufferSize];
   const ViewerState& state = g_ViewerState;
   RegisterViewerModule();
   if (LoadString(state.instance, static_cast<UINT>(id), text, sizeof text) == 0) text[0] = '\0';

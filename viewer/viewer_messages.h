@@ -4,7 +4,7 @@
 
 #include "win16/win16.h"
 
-constexpr int MESSAGE_BUFFER_SIZE = 300;
+constexpr int kMessageBufferSize = 300;
 
 // Registers the viewer's resources once; the instance handle of the viewer,
 // remembered in the run's state (with AppTitle) when it has none yet.

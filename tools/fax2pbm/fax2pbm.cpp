@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
 
-constexpr const char* USAGE =
+constexpr const char* kUsage =
     "usage: fax2pbm [--page N] FILE OUT.pbm\n"
     "       fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm\n"
     "       fax2pbm --info FILE\n";
@@ -179,7 +179,7 @@ int WritePage(HBITMAP bitmap, const std::string& out) {
   const std::optional<std::string> pbm = PbmOf(bitmap);
   if (!pbm || !WriteFileAtomically(out, *pbm)) {
     std::fprintf(stderr, "fax2pbm: cannot write %s\n", out.c_str());
-    return EXIT_FAILED;
+    return kExitFailed;
   }
   return EXIT_SUCCESS;
 }
@@ -194,7 +194,7 @@ int RunInfo(const std::string& file) {
     if (ReadTiffPage(file.c_str(), page, doc, codedData, fillOrder) == Outcome::Failed) {
       ReportMessages();
       if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
-      return EXIT_FAILED;
+      return kExitFailed;
     }
     if (page == 1) {
       pages = doc.pageCount;
@@ -213,17 +213,17 @@ int RunInfo(const std::string& file) {
 
 int RunPage(const Options& options) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
-  doc.fileKind = FILEKIND_TIFF;
+  doc.fileKind = kFileKindTiff;
   const std::string& file = options.files[0];
   const Outcome loaded = LoadTiffPage(file.c_str(), 0, 0, static_cast<int>(options.page));
   ReportMessages();
-  if (loaded == Outcome::Failed) return EXIT_FAILED;
+  if (loaded == Outcome::Failed) return kExitFailed;
   return WritePage(doc.displayedBitmap, options.files[1]);
 }
 
 int RunRaw(const Options& options) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
-  doc.fileKind = FILEKIND_RAW_FIRST;
+  doc.fileKind = kFileKindRawFirst;
   RawT4Dimensions dimensions;
   dimensions.width = static_cast<WORD>(options.width);
   dimensions.height = static_cast<WORD>(options.height);
@@ -232,7 +232,7 @@ int RunRaw(const Options& options) {
   const std::string& file = options.files[0];
   const HBITMAP bitmap = LoadRawT4Page(file.c_str(), doc.fileKind, dimensions, 0);
   ReportMessages();
-  if (bitmap == 0) return EXIT_FAILED;
+  if (bitmap == 0) return kExitFailed;
   return WritePage(bitmap, options.files[1]);
 }
 
@@ -241,8 +241,8 @@ int RunRaw(const Options& options) {
 int main(int argc, char** argv) {
   std::optional<Options> options = ParseCommandLine(argc, argv);
   if (!options) {
-    std::fputs(USAGE, stderr);
-    return EXIT_USAGE;
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
   }
   // The fax is read through the layer, by its DOS name.
   options->files[0] =

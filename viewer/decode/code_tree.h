@@ -108,13 +108,13 @@ struct CodeNode {
   int16_t value;  // INNER_VALUE, a run length or EOL_VALUE
 };
 
-constexpr int HUNTING_NODES = 12;  // nodes 0..11: that many 0 bits seen
-constexpr int16_t HUNTING_START = 0;
-constexpr int16_t HUNTING_EOL_LEAF = 12;
-constexpr int CODE_TREE_NODES = 437;
+constexpr int kHuntingNodes = 12;  // nodes 0..11: that many 0 bits seen
+constexpr int16_t kHuntingStart = 0;
+constexpr int16_t kHuntingEolLeaf = 12;
+constexpr int kCodeTreeNodes = 437;
 
 struct CodeTree {
-  std::array<CodeNode, CODE_TREE_NODES> nodes{};
+  std::array<CodeNode, kCodeTreeNodes> nodes{};
   int16_t whiteFirst[2]{};  // the white part's first-level nodes (0, 1)
   int16_t blackFirst[2]{};
   int16_t whiteFillNode = 0;  // after 11 zeros: stays on 0, EOL on 1
@@ -129,7 +129,7 @@ struct Builder {
   static constexpr int16_t kUnset = -1;
 
   constexpr int16_t NewNode() {
-    if (count >= CODE_TREE_NODES) throw "code tree: too many nodes";
+    if (count >= kCodeTreeNodes) throw "code tree: too many nodes";
     tree.nodes[count] = {kUnset, kUnset, INNER_VALUE};
     return static_cast<int16_t>(count++);
   }
@@ -177,7 +177,7 @@ struct Builder {
     for (int zeros = 1; zeros < 11; ++zeros) {
       if (zeros >= 8) {
         if (tree.nodes[node].one != kUnset) throw "code tree: 8 to 10 zeros and a 1 is taken";
-        tree.nodes[node].one = HUNTING_START;
+        tree.nodes[node].one = kHuntingStart;
       }
       node = tree.nodes[node].zero;
     }
@@ -189,14 +189,14 @@ struct Builder {
 
   constexpr CodeTree Build() {
     // Hunting part: count zeros; 11 or more and a 1 is an EOL.
-    for (int k = 0; k < HUNTING_NODES; ++k) NewNode();
+    for (int k = 0; k < kHuntingNodes; ++k) NewNode();
     const int16_t huntingEol = NewNode();
-    if (huntingEol != HUNTING_EOL_LEAF) throw "code tree: hunting layout";
-    for (int k = 0; k < HUNTING_NODES; ++k) {
-      tree.nodes[k].zero = static_cast<int16_t>(k + 1 < HUNTING_NODES ? k + 1 : k);
-      tree.nodes[k].one = k == HUNTING_NODES - 1 ? HUNTING_EOL_LEAF : HUNTING_START;
+    if (huntingEol != kHuntingEolLeaf) throw "code tree: hunting layout";
+    for (int k = 0; k < kHuntingNodes; ++k) {
+      tree.nodes[k].zero = static_cast<int16_t>(k + 1 < kHuntingNodes ? k + 1 : k);
+      tree.nodes[k].one = k == kHuntingNodes - 1 ? kHuntingEolLeaf : kHuntingStart;
     }
-    tree.nodes[HUNTING_EOL_LEAF].value = EOL_VALUE;
+    tree.nodes[kHuntingEolLeaf].value = EOL_VALUE;
 
     constexpr size_t kMakeUps = std::size(kWhiteMakeUp) + std::size(kExtendedMakeUp);
     int16_t whiteTerm[64]{}, blackTerm[64]{}, whiteMakeUp[kMakeUps]{}, blackMakeUp[kMakeUps]{};
@@ -212,9 +212,9 @@ struct Builder {
     for (int16_t leaf : blackMakeUp) Link(leaf, tree.blackFirst);
     Link(whiteEol, tree.whiteFirst);
     Link(blackEol, tree.whiteFirst);
-    Link(HUNTING_EOL_LEAF, tree.whiteFirst);
+    Link(kHuntingEolLeaf, tree.whiteFirst);
 
-    if (count != CODE_TREE_NODES) throw "code tree: node count";
+    if (count != kCodeTreeNodes) throw "code tree: node count";
     for (const CodeNode& n : tree.nodes)
       if (n.zero == kUnset || n.one == kUnset) throw "code tree: a node lacks a child";
     return tree;

@@ -11,9 +11,9 @@ CodedDataReader::CodedDataReader(HFILE file, const std::vector<CodedRange>& rang
       CodedRange& last = ranges_.back();
       const uint64_t end = uint64_t{last.offset} + last.length;
       const uint64_t joined = uint64_t{last.length} + range.length;
-      if (last.length != CODED_TO_END && end == range.offset &&
-          (range.length == CODED_TO_END || joined < CODED_TO_END)) {
-        last.length = range.length == CODED_TO_END ? CODED_TO_END : static_cast<uint32_t>(joined);
+      if (last.length != kCodedToEnd && end == range.offset &&
+          (range.length == kCodedToEnd || joined < kCodedToEnd)) {
+        last.length = range.length == kCodedToEnd ? kCodedToEnd : static_cast<uint32_t>(joined);
         continue;
       }
     }
@@ -44,14 +44,14 @@ UINT CodedDataReader::Read(BYTE* dest, UINT bytes) {
       continue;
     }
     UINT want = bytes - filled;
-    if (range.length != CODED_TO_END && leftInRange_ < want) want = static_cast<UINT>(leftInRange_);
+    if (range.length != kCodedToEnd && leftInRange_ < want) want = static_cast<UINT>(leftInRange_);
     const UINT got = _lread(file_, dest + filled, want);
     if (got == static_cast<UINT>(HFILE_ERROR) || got > want) {
       ended_ = true;
       break;
     }
     filled += got;
-    if (range.length != CODED_TO_END) leftInRange_ -= got;
+    if (range.length != kCodedToEnd) leftInRange_ -= got;
     if (got < want) ended_ = true;  // the file ends inside this range
   }
   return filled;

@@ -23,7 +23,7 @@ class CodedDataReader {
   HFILE file_;
   std::vector<CodedRange> ranges_;
   size_t range_ = 0;
-  DWORD leftInRange_ = 0;  // CODED_TO_END: no limit
+  DWORD leftInRange_ = 0;  // kCodedToEnd: no limit
   bool positioned_ = false;
   bool ended_ = false;
 };

@@ -6,9 +6,9 @@
 #include "win16/win16.h"
 
 // FileKind codes.
-constexpr int16_t FILEKIND_TIFF = 2;
-constexpr int16_t FILEKIND_RAW_FIRST = 7;
-constexpr int16_t FILEKIND_RAW_LAST = 11;
+constexpr int16_t kFileKindTiff = 2;
+constexpr int16_t kFileKindRawFirst = 7;
+constexpr int16_t kFileKindRawLast = 11;
 
 // How the image window shows the page.
 enum ViewMode : int16_t {
@@ -18,10 +18,13 @@ enum ViewMode : int16_t {
   FitWidth = 3,        // the page width less the margins
 };
 
+// A page's bitmap information block: a BITMAPINFOHEADER and two colours.
+constexpr DWORD kBitmapInfoBytes = 48;
+
 // Stretch modes used as the enhancement.
-constexpr int16_t ENHANCE_KEEP_WHITE = 1;  // BLACKONWHITE
-constexpr int16_t ENHANCE_KEEP_BLACK = 2;  // WHITEONBLACK
-constexpr int16_t ENHANCE_NORMAL = 3;      // COLORONCOLOR
+constexpr int16_t kEnhanceKeepWhite = 1;  // BLACKONWHITE
+constexpr int16_t kEnhanceKeepBlack = 2;  // WHITEONBLACK
+constexpr int16_t kEnhanceNormal = 3;     // COLORONCOLOR
 
 // Logical-to-device mapping of the image window for the view mode.
 struct ViewMapping {
@@ -62,7 +65,7 @@ struct FaxDocument {
   int16_t previousViewMode = FitWidth;  // set by the button bar when it changes the mode
   ViewMapping mapping;
   int16_t inverted = 0;  // the user's Invert
-  int16_t enhancement = ENHANCE_NORMAL;
+  int16_t enhancement = kEnhanceNormal;
   int16_t leftMargin = 85;  // FitWidth margins in page pixels
   int16_t rightMargin = 85;
   // Selection and rubber band, in page coordinates.

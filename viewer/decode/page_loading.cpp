@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr LONG MAX_PAGE_WIDTH = BITBUF_BYTES * 8;
-constexpr LONG MAX_PAGE_HEIGHT = 32767;
+constexpr LONG kMaxPageWidth = kBitbufBytes * 8;
+constexpr LONG kMaxPageHeight = 32767;
 
 constexpr std::array<BYTE, 512> RowOf(BYTE value) {
   std::array<BYTE, 512> row{};
   row.fill(value);
   return row;
 }
-static_assert(BITBUF_BYTES == 512, "a blank row is as long as the longest line");
+static_assert(kBitbufBytes == 512, "a blank row is as long as the longest line");
 
 // Writes one 1-bit line into a scan line (counted from the bottom) of the
 // bitmap being filled; scan lines outside it are skipped.
@@ -37,12 +37,12 @@ void WriteScanLineTwice(const PageLoadContext& load, LONG first, const BYTE* bit
   const BITMAPINFOHEADER& header = load.info->bmiHeader;
   const auto stride =
       static_cast<size_t>((int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4);
-  if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 || stride > BITBUF_BYTES) {
+  if (first < 0 || first + 1 >= header.biHeight || header.biWidth <= 0 || stride > kBitbufBytes) {
     WriteScanLine(load, first, bits);
     WriteScanLine(load, first + 1, bits);
     return;
   }
-  std::array<BYTE, 2 * BITBUF_BYTES> rows;
+  std::array<BYTE, 2 * kBitbufBytes> rows;
   std::memcpy(rows.data(), bits, stride);
   std::memcpy(rows.data() + stride, bits, stride);
   SetDIBits(load.memoryDC, load.bitmap, static_cast<UINT>(first), 2, rows.data(), load.info,
@@ -72,14 +72,14 @@ constexpr std::array<BYTE, 512> BlankRow00 = RowOf(0x00);
 constexpr std::array<BYTE, 512> BlankRowFF = RowOf(0xFF);
 
 bool PageFitsLineBuffer(LONG width, LONG height) {
-  return width >= 1 && width <= MAX_PAGE_WIDTH && height >= 1 && height <= MAX_PAGE_HEIGHT;
+  return width >= 1 && width <= kMaxPageWidth && height >= 1 && height <= kMaxPageHeight;
 }
 
 Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
   const int16_t kind = g_ViewerState.FaxDocument.fileKind;
-  if (kind == FILEKIND_TIFF) return LoadTiffPage(path, owner, displayDC, 1);
+  if (kind == kFileKindTiff) return LoadTiffPage(path, owner, displayDC, 1);
   // A raw file's dimensions are asked for first.
-  if (kind >= FILEKIND_RAW_FIRST && kind <= FILEKIND_RAW_LAST)
+  if (kind >= kFileKindRawFirst && kind <= kFileKindRawLast)
     return LoadRawT4File(path, kind) != 0 ? Outcome::Done : Outcome::Failed;
   return Outcome::Failed;
 }

@@ -6,9 +6,9 @@ Outcome ResetRunStore(RunStore& store) {
   FreeRunStore(store);
   store.entryCount = 0;
   store.capacity = 0;
-  store.block = GlobalAlloc(GHND, RUNSTORE_INITIAL_BYTES);
+  store.block = GlobalAlloc(GHND, kRunStoreInitialBytes);
   if (store.block == 0) return Outcome::Failed;
-  store.capacity = RUNSTORE_INITIAL_BYTES;
+  store.capacity = kRunStoreInitialBytes;
   return Outcome::Done;
 }
 
@@ -18,13 +18,13 @@ Outcome AppendRuns(RunStore& store, const int16_t* runs, uint32_t n) {
   if (needed > store.capacity) {
     // One step suffices: a line has at most 3456 entries.
     const HGLOBAL grown =
-        GlobalReAlloc(store.block, store.capacity + RUNSTORE_GROWTH_BYTES, GMEM_MOVEABLE);
+        GlobalReAlloc(store.block, store.capacity + kRunStoreGrowthBytes, GMEM_MOVEABLE);
     if (grown == 0) {
       FreeRunStore(store);
       return Outcome::Failed;
     }
     store.block = grown;
-    store.capacity += RUNSTORE_GROWTH_BYTES;
+    store.capacity += kRunStoreGrowthBytes;
     if (needed > store.capacity) return Outcome::Failed;
   }
   auto* entries = static_cast<BYTE*>(GlobalLock(store.block));

@@ -5,8 +5,8 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/outcome.h"
 
-constexpr uint32_t RUNSTORE_INITIAL_BYTES = 40960;
-constexpr uint32_t RUNSTORE_GROWTH_BYTES = 10240;
+constexpr uint32_t kRunStoreInitialBytes = 40960;
+constexpr uint32_t kRunStoreGrowthBytes = 10240;
 
 // Empties the store (a fresh zero-filled block of 40960 bytes). Failed
 // when no block could be obtained.

@@ -78,17 +78,17 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
     return Outcome::Failed;
   }
 
-  LocalBuffer coded(CODED_BUFFER_BYTES);
+  LocalBuffer coded(kCodedBufferBytes);
   if (!coded) {
     ShowDecoderMessage("Impossible d'allouer le buffer T4buff.");
     return Outcome::Failed;
   }
-  LocalBuffer runs(RUNBUFF_ENTRIES * sizeof(int16_t));
+  LocalBuffer runs(kRunbuffEntries * sizeof(int16_t));
   if (!runs) {
     ShowDecoderMessage("Impossible d'allouer le buffer runbuff");
     return Outcome::Failed;
   }
-  LocalBuffer line(BITBUF_BYTES);
+  LocalBuffer line(kBitbufBytes);
   if (!line) {
     ShowDecoderMessage("Impossible d'allouer le buffer bitbuf.");
     return Outcome::Failed;
@@ -109,6 +109,6 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
 }
 
 Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {
-  return DecodeT4Stream(path, std::vector<CodedRange>{{offset, CODED_TO_END}}, lineCount, fillOrder,
+  return DecodeT4Stream(path, std::vector<CodedRange>{{offset, kCodedToEnd}}, lineCount, fillOrder,
                         sink);
 }

@@ -10,17 +10,17 @@
 constexpr int16_t INNER_VALUE = 12000;
 constexpr int16_t EOL_VALUE = 32512;
 
-constexpr int T4BUFF_WORDS = 5120;
-constexpr int RUNBUFF_ENTRIES = 3456;
-constexpr int BITBUF_BYTES = 512;
+constexpr int kT4buffWords = 5120;
+constexpr int kRunbuffEntries = 3456;
+constexpr int kBitbufBytes = 512;
 
-// Receives each decoded line: the packed line (BITBUF_BYTES bytes, valid
+// Receives each decoded line: the packed line (kBitbufBytes bytes, valid
 // during the call), its number, two words that are 0. The result is ignored.
 using LINESINK = int(CALLBACK*)(LPBYTE bits, WORD lineNumber, WORD, WORD);
 
 // Where a page's coded data lies in its file: strips in the order they are
-// read. A length of CODED_TO_END reads on to the end of the file.
-constexpr uint32_t CODED_TO_END = 0xFFFFFFFFu;
+// read. A length of kCodedToEnd reads on to the end of the file.
+constexpr uint32_t kCodedToEnd = 0xFFFFFFFFu;
 struct CodedRange {
   uint32_t offset;
   uint32_t length;

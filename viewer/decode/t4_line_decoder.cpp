@@ -26,9 +26,9 @@ struct ColourCodes {
 
 extern const ColourCodes kBlackCodes;
 constexpr ColourCodes kWhiteCodes{t4::kPairTables.whiteThenBlack, t4::kWindowTables.white,
-                                  64 - t4::WHITE_WINDOW_BITS, &kBlackCodes, true};
+                                  64 - t4::kWhiteWindowBits, &kBlackCodes, true};
 constexpr ColourCodes kBlackCodes{t4::kPairTables.blackThenWhite, t4::kWindowTables.black,
-                                  64 - t4::BLACK_WINDOW_BITS, &kWhiteCodes, false};
+                                  64 - t4::kBlackWindowBits, &kWhiteCodes, false};
 
 // The coded stream as bits, most significant first: bytes of fill order 1
 // are used as they are, others bit-reversed once as they are read.
@@ -39,7 +39,7 @@ class CodedBits {
 
   CodedBits(CodedDataReader& reader, BYTE* buffer, bool reverseBytes)
       : reader_(reader), buffer_(buffer), reverse_(reverseBytes) {
-    std::memset(buffer_, 0, CODED_BUFFER_BYTES);
+    std::memset(buffer_, 0, kCodedBufferBytes);
   }
 
   // Bits left in the buffer; once the stream has ended, all that are left.
@@ -53,12 +53,12 @@ class CodedBits {
     std::memmove(buffer_, buffer_ + from, kept);
     bitPos_ &= 7;
     length_ = kept;
-    const UINT got = reader_.Read(buffer_ + length_, CODED_BLOCK_BYTES);
+    const UINT got = reader_.Read(buffer_ + length_, kCodedBlockBytes);
     if (reverse_)
       for (UINT k = 0; k < got; ++k) buffer_[length_ + k] = BitReverseTable[buffer_[length_ + k]];
     length_ += got;
     streamBytes_ += got;
-    if (got < CODED_BLOCK_BYTES) {
+    if (got < kCodedBlockBytes) {
       ended_ = true;
       // The stream is read as 16-bit words: a final odd byte is not used.
       if ((streamBytes_ & 1u) != 0 && length_ > 0) --length_;
@@ -107,7 +107,7 @@ constexpr std::array<uint64_t, 64> kTailFrom = [] {
 // colour of the next run.
 class LineWriter {
  public:
-  explicit LineWriter(BYTE* line) : out_(line), end_(line + BITBUF_BYTES) {}
+  explicit LineWriter(BYTE* line) : out_(line), end_(line + kBitbufBytes) {}
 
   // The word being filled: a small value, so that a decoding loop can keep
   // it in registers and hand it back.
@@ -147,7 +147,7 @@ class LineWriter {
   }
 
   // Pixels emitted, while they fit the line.
-  uint32_t Pixels() const { return BITBUF_BYTES * 8 - Room(); }
+  uint32_t Pixels() const { return kBitbufBytes * 8 - Room(); }
   // Pixels the line still has room for.
   uint32_t Room() const { return static_cast<uint32_t>(end_ - out_) * 8 - pending_.pos; }
   bool Full() const { return out_ == end_; }
@@ -201,7 +201,7 @@ class LineInProgress {
   // Adds a code word's value to the open entry. false: the run list is
   // full (the line needs an entry beyond the last).
   bool Add(int16_t value) {
-    if (entry_ >= RUNBUFF_ENTRIES) return false;
+    if (entry_ >= kRunbuffEntries) return false;
     runs_[entry_] = static_cast<int16_t>(runs_[entry_] + value);
     if (value < 64) {
       CompleteRun();
@@ -220,7 +220,7 @@ class LineInProgress {
   [[gnu::noinline]] bool FastRuns(CodedBits& bits, bool& white, uint32_t& number,
                                   uint32_t lineCount) {
     using namespace t4;
-    if (error_ != DecodeError::None || pixel_ >= BITBUF_BYTES * 8 || runs_[entry_] != 0)
+    if (error_ != DecodeError::None || pixel_ >= kBitbufBytes * 8 || runs_[entry_] != 0)
       return false;
     const BYTE* const data = bits.Data();
     const size_t start = bits.Position();
@@ -247,24 +247,24 @@ class LineInProgress {
       buffered |= 56;
     };
     int16_t* slot = runs_ + entry_;  // the open entry
-    int16_t* const lastSlot = runs_ + RUNBUFF_ENTRIES - 3;
+    int16_t* const lastSlot = runs_ + kRunbuffEntries - 3;
     LineWriter& writer = writer_;
     LineWriter::Pending pending = writer.Take();  // written back before the writer is used
     const ColourCodes* colour = white ? &kWhiteCodes : &kBlackCodes;  // of the next code word
     // Both loads of a code word stay within the data read.
     const BYTE* const lastNext = bits.DataEnd() - 8;
     while (next <= lastNext && slot < lastSlot) {
-      const uint32_t pair = colour->pairs[head >> (64 - PAIR_WINDOW_BITS)];
-      if ((pair & PAIR_LENGTH_MASK) != 0) [[likely]] {
-        const uint32_t first = (pair >> PAIR_FIRST_SHIFT) & PAIR_RUN_MASK;
-        const uint32_t second = pair >> PAIR_SECOND_SHIFT;
+      const uint32_t pair = colour->pairs[head >> (64 - kPairWindowBits)];
+      if ((pair & kPairLengthMask) != 0) [[likely]] {
+        const uint32_t first = (pair >> kPairFirstShift) & kPairRunMask;
+        const uint32_t second = pair >> kPairSecondShift;
         // Within the pending word the line has room for the pair.
         const bool inWord = pending.EmitPairInWord(first, second);
         if (!inWord) {
           writer.Put(pending);
           if (first + second > writer.Room()) break;
         }
-        consume(pair & PAIR_LENGTH_MASK);
+        consume(pair & kPairLengthMask);
         slot[0] = static_cast<int16_t>(first);
         slot[1] = static_cast<int16_t>(second);
         slot[2] = 0;
@@ -283,8 +283,8 @@ class LineInProgress {
       int open = 0;
       for (;;) {
         const uint16_t code = colour->codes[head >> colour->codeShift];
-        const uint32_t meaning = code & WINDOW_CODE_MASK;
-        const uint32_t length = code >> WINDOW_LENGTH_SHIFT;
+        const uint32_t meaning = code & kWindowCodeMask;
+        const uint32_t length = code >> kWindowLengthShift;
         if (meaning < 64) {
           const int run = open + static_cast<int>(meaning);
           writer.Put(pending);
@@ -303,10 +303,10 @@ class LineInProgress {
         // Fill bits before an EOL: more zeros than the table sees, then
         // the 1 that ends the EOL, if it lies within the bits at hand.
         const uint32_t fillLength =
-            meaning == WINDOW_FILL ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1 : 0;
-        if (open == 0 && (meaning == WINDOW_EOL || (fillLength != 0 && fillLength <= 56))) {
+            meaning == kWindowFill ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1 : 0;
+        if (open == 0 && (meaning == kWindowEol || (fillLength != 0 && fillLength <= 56))) {
           // The line's mark: deliver it, then start the next line white.
-          consume(meaning == WINDOW_EOL ? length : fillLength);
+          consume(meaning == kWindowEol ? length : fillLength);
           head = window;  // up to 56 fill bits went: only the refilled window holds what follows
           slot[0] = EOL_VALUE;
           entry_ = static_cast<int>(slot - runs_);
@@ -325,7 +325,7 @@ class LineInProgress {
           break;
         }
         const auto sum = static_cast<int16_t>(open + static_cast<int>(meaning));
-        stop = meaning >= WINDOW_HUNT || sum == EOL_VALUE;
+        stop = meaning >= kWindowHunt || sum == EOL_VALUE;
         if (stop) break;
         consume(length);
         slot[0] = sum;
@@ -352,7 +352,7 @@ class LineInProgress {
   // line's result; TooManyRuns when the mark finds no room.
   DecodeError PackLine(WORD number, bool closeOpenRun) {
     if (closeOpenRun) {
-      if (entry_ + 2 > RUNBUFF_ENTRIES) return DecodeError::TooManyRuns;
+      if (entry_ + 2 > kRunbuffEntries) return DecodeError::TooManyRuns;
       CheckAndPack(runs_[entry_]);
       ++entry_;
       runs_[entry_] = EOL_VALUE;
@@ -380,14 +380,14 @@ class LineInProgress {
   void CompleteRun() {
     CheckAndPack(runs_[entry_]);
     ++entry_;
-    if (entry_ < RUNBUFF_ENTRIES) runs_[entry_] = 0;
+    if (entry_ < kRunbuffEntries) runs_[entry_] = 0;
   }
 
   // What PackLine does with one entry; after an error the line is dead.
   void CheckAndPack(int16_t run) {
     if (error_ != DecodeError::None) return;
-    const int32_t roomBytes = BITBUF_BYTES - static_cast<int32_t>(pixel_ >> 3);
-    if (entry_ + 1 >= RUNBUFF_ENTRIES) {
+    const int32_t roomBytes = kBitbufBytes - static_cast<int32_t>(pixel_ >> 3);
+    if (entry_ + 1 >= kRunbuffEntries) {
       error_ = DecodeError::NoEndMark;
     } else if (run > roomBytes * 8) {
       error_ = DecodeError::LineTooLong;
@@ -416,7 +416,7 @@ DecodeError DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, W
                         WORD fillOrder, LINESINK sink, RunStore* store) {
   using namespace t4;
   CodedBits bits(reader, buffers.coded, fillOrder != 1);
-  std::memset(buffers.runs, 0, RUNBUFF_ENTRIES * sizeof(int16_t));
+  std::memset(buffers.runs, 0, kRunbuffEntries * sizeof(int16_t));
   LineInProgress line(buffers, sink, store);
 
   // Where the next code word starts: hunting for an EOL with `zeros` 0 bits
@@ -454,18 +454,18 @@ DecodeError DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, W
       part = Part::White;
     } else {
       const bool white = part == Part::White;
-      const uint16_t code = white ? kWindowTables.white[window >> (64 - WHITE_WINDOW_BITS)]
-                                  : kWindowTables.black[window >> (64 - BLACK_WINDOW_BITS)];
-      const uint32_t length = code >> WINDOW_LENGTH_SHIFT;
+      const uint16_t code = white ? kWindowTables.white[window >> (64 - kWhiteWindowBits)]
+                                  : kWindowTables.black[window >> (64 - kBlackWindowBits)];
+      const uint32_t length = code >> kWindowLengthShift;
       if (length > available) break;  // the data ends inside a code word
       bits.Skip(length);
-      const uint16_t meaning = code & WINDOW_CODE_MASK;
-      if (meaning == WINDOW_EOL) {
+      const uint16_t meaning = code & kWindowCodeMask;
+      if (meaning == kWindowEol) {
         value = EOL_VALUE;
         part = Part::White;
-      } else if (meaning >= WINDOW_HUNT) {
+      } else if (meaning >= kWindowHunt) {
         part = Part::Hunting;
-        zeros = meaning - WINDOW_HUNT;
+        zeros = meaning - kWindowHunt;
         continue;
       } else {
         value = static_cast<int16_t>(meaning);

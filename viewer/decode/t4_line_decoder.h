@@ -11,8 +11,8 @@
 // Room the decoder needs in the coded-data buffer: one block of the file,
 // the few bytes of a block not yet decoded when the next one is read, and
 // zero padding so that the next 64 bits can always be loaded at once.
-constexpr UINT CODED_BLOCK_BYTES = T4BUFF_WORDS * 2;
-constexpr UINT CODED_BUFFER_BYTES = CODED_BLOCK_BYTES + 16;
+constexpr UINT kCodedBlockBytes = kT4buffWords * 2;
+constexpr UINT kCodedBufferBytes = kCodedBlockBytes + 16;
 
 // What the decoding loop makes of a line; the number of an error is the
 // code its message shows.
@@ -25,9 +25,9 @@ enum class DecodeError : int {
 };
 
 struct DecodeBuffers {
-  BYTE* coded;    // CODED_BUFFER_BYTES
-  int16_t* runs;  // RUNBUFF_ENTRIES
-  BYTE* line;     // BITBUF_BYTES
+  BYTE* coded;    // kCodedBufferBytes
+  int16_t* runs;  // kRunbuffEntries
+  BYTE* line;     // kBitbufBytes
 };
 
 // Decodes lines 0 .. lineCount - 1 from `reader` into `sink`, appending

@@ -5,7 +5,7 @@
 namespace t4 {
 namespace {
 
-static_assert(WINDOW_FILL == WINDOW_HUNT + HUNTING_NODES - 1);
+static_assert(kWindowFill == kWindowHunt + kHuntingNodes - 1);
 
 // Walks the tree from a colour's first-level nodes over the window's bits
 // until something happens: a leaf, the hunting part, or (only for a window
@@ -18,16 +18,16 @@ constexpr uint16_t WindowEntry(const CodeTree& tree, const int16_t first[2], int
     uint16_t meaning = 0;
     bool done = true;
     if (n.value != INNER_VALUE) {
-      meaning = n.value == EOL_VALUE ? WINDOW_EOL : static_cast<uint16_t>(n.value);
-    } else if (node < HUNTING_NODES) {
-      meaning = static_cast<uint16_t>(WINDOW_HUNT + node);
+      meaning = n.value == EOL_VALUE ? kWindowEol : static_cast<uint16_t>(n.value);
+    } else if (node < kHuntingNodes) {
+      meaning = static_cast<uint16_t>(kWindowHunt + node);
     } else if (used == bits) {
       if (node != fillNode) throw "window tables: window shorter than a code word";
-      meaning = static_cast<uint16_t>(WINDOW_HUNT + HUNTING_NODES - 1);
+      meaning = static_cast<uint16_t>(kWindowHunt + kHuntingNodes - 1);
     } else {
       done = false;
     }
-    if (done) return static_cast<uint16_t>((used << WINDOW_LENGTH_SHIFT) | meaning);
+    if (done) return static_cast<uint16_t>((used << kWindowLengthShift) | meaning);
     node = ((window >> (bits - 1 - used)) & 1) != 0 ? n.one : n.zero;
   }
 }
@@ -35,10 +35,10 @@ constexpr uint16_t WindowEntry(const CodeTree& tree, const int16_t first[2], int
 constexpr WindowTables BuildWindowTables() {
   WindowTables t{};
   const CodeTree& tree = kCodeTree;
-  for (unsigned w = 0; w < (1u << WHITE_WINDOW_BITS); ++w)
-    t.white[w] = WindowEntry(tree, tree.whiteFirst, tree.whiteFillNode, w, WHITE_WINDOW_BITS);
-  for (unsigned w = 0; w < (1u << BLACK_WINDOW_BITS); ++w)
-    t.black[w] = WindowEntry(tree, tree.blackFirst, tree.blackFillNode, w, BLACK_WINDOW_BITS);
+  for (unsigned w = 0; w < (1u << kWhiteWindowBits); ++w)
+    t.white[w] = WindowEntry(tree, tree.whiteFirst, tree.whiteFillNode, w, kWhiteWindowBits);
+  for (unsigned w = 0; w < (1u << kBlackWindowBits); ++w)
+    t.black[w] = WindowEntry(tree, tree.blackFirst, tree.blackFillNode, w, kBlackWindowBits);
   return t;
 }
 
@@ -47,36 +47,36 @@ constexpr WindowTables kBuiltWindowTables = BuildWindowTables();
 // The window's bits as the index of a table of `bits` bits (zeros after
 // the window when the table is the longer).
 constexpr uint32_t Index(uint32_t window, int bits) {
-  return bits <= PAIR_WINDOW_BITS ? window >> (PAIR_WINDOW_BITS - bits)
-                                  : window << (bits - PAIR_WINDOW_BITS);
+  return bits <= kPairWindowBits ? window >> (kPairWindowBits - bits)
+                                 : window << (bits - kPairWindowBits);
 }
 
-// The single code word that `window` (PAIR_WINDOW_BITS bits) begins with;
+// The single code word that `window` (kPairWindowBits bits) begins with;
 // one longer than the window is refused by the callers' length checks.
 constexpr uint16_t SingleEntry(const WindowTables& t, bool white, uint32_t window) {
-  return white ? t.white[Index(window, WHITE_WINDOW_BITS)]
-               : t.black[Index(window, BLACK_WINDOW_BITS)];
+  return white ? t.white[Index(window, kWhiteWindowBits)]
+               : t.black[Index(window, kBlackWindowBits)];
 }
 
 constexpr uint16_t PairEntry(const WindowTables& t, bool white, uint32_t window) {
   const uint16_t first = SingleEntry(t, white, window);
-  const uint32_t firstLength = first >> WINDOW_LENGTH_SHIFT;
-  const uint32_t firstRun = first & WINDOW_CODE_MASK;
-  if (firstRun >= 64 || firstLength > PAIR_WINDOW_BITS) return 0;
+  const uint32_t firstLength = first >> kWindowLengthShift;
+  const uint32_t firstRun = first & kWindowCodeMask;
+  if (firstRun >= 64 || firstLength > kPairWindowBits) return 0;
   // The bits after the first code word, zeros shifted in behind them: a
   // second code word counts only if it ends within the window.
-  const uint32_t rest = (window << firstLength) & ((1u << PAIR_WINDOW_BITS) - 1);
+  const uint32_t rest = (window << firstLength) & ((1u << kPairWindowBits) - 1);
   const uint16_t second = SingleEntry(t, !white, rest);
-  const uint32_t secondLength = second >> WINDOW_LENGTH_SHIFT;
-  const uint32_t secondRun = second & WINDOW_CODE_MASK;
-  if (secondRun >= 64 || firstLength + secondLength > PAIR_WINDOW_BITS) return 0;
-  return static_cast<uint16_t>((firstLength + secondLength) | (firstRun << PAIR_FIRST_SHIFT) |
-                               (secondRun << PAIR_SECOND_SHIFT));
+  const uint32_t secondLength = second >> kWindowLengthShift;
+  const uint32_t secondRun = second & kWindowCodeMask;
+  if (secondRun >= 64 || firstLength + secondLength > kPairWindowBits) return 0;
+  return static_cast<uint16_t>((firstLength + secondLength) | (firstRun << kPairFirstShift) |
+                               (secondRun << kPairSecondShift));
 }
 
 constexpr PairTables BuildPairTables(const WindowTables& t) {
   PairTables pairs{};
-  for (uint32_t w = 0; w < (1u << PAIR_WINDOW_BITS); ++w) {
+  for (uint32_t w = 0; w < (1u << kPairWindowBits); ++w) {
     pairs.whiteThenBlack[w] = PairEntry(t, true, w);
     pairs.blackThenWhite[w] = PairEntry(t, false, w);
   }

@@ -6,7 +6,7 @@
 namespace {
 
 // The fields are read as at most this many characters.
-constexpr int FIELD_CHARACTERS = 8;
+constexpr int kFieldCharacters = 8;
 
 // A field's number: blanks and tabs skipped, one sign, then the digits.
 LONG ReadFieldNumber(const char* text) {
@@ -19,7 +19,7 @@ LONG ReadFieldNumber(const char* text) {
 }
 
 // The text of a field, cut to the characters that are read.
-void ReadField(HWND dialog, int id, char (&text)[FIELD_CHARACTERS + 1]) {
+void ReadField(HWND dialog, int id, char (&text)[kFieldCharacters + 1]) {
   text[0] = '\0';
   GetDlgItemText(dialog, id, text, sizeof text);
 }
@@ -28,9 +28,9 @@ void AcceptDimensions(HWND dialog) {
   RawT4Dimensions dimensions;
   dimensions.fillOrder = IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BIT) ? 2 : 1;
   dimensions.reverseByte = IsDlgButtonChecked(dialog, IDC_DIMS_REVERSE_BYTE) != 0;
-  char offset[FIELD_CHARACTERS + 1];
-  char width[FIELD_CHARACTERS + 1];
-  char height[FIELD_CHARACTERS + 1];
+  char offset[kFieldCharacters + 1];
+  char width[kFieldCharacters + 1];
+  char height[kFieldCharacters + 1];
   ReadField(dialog, IDC_DIMS_OFFSET, offset);
   ReadField(dialog, IDC_DIMS_WIDTH, width);
   ReadField(dialog, IDC_DIMS_HEIGHT, height);

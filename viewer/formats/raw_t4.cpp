@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int IDS_RAW_LOAD_FAILED = 460;
-constexpr DWORD BITMAPINFO_BYTES = 48;
 
 const BITMAPINFO* RawBitmapInfo() {
   return reinterpret_cast<const BITMAPINFO*>(&g_ViewerState.RawT4Parameters.header);
@@ -26,11 +25,11 @@ void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
   raw.byteOrder[0] = raw.byteOrder[1] = dimensions.reverseByte ? 'M' : 'I';
   raw.offset = dimensions.offset;
   raw.header.biWidth = dimensions.width;
-  raw.header.biHeight = dimensions.height != 0 ? dimensions.height : RAW_DEFAULT_HEIGHT;
+  raw.header.biHeight = dimensions.height != 0 ? dimensions.height : kRawDefaultHeight;
 }
 
 HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
-  if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
+  if (kind < kFileKindRawFirst || kind > kFileKindRawLast) return 0;
   FaxDocument& doc = g_ViewerState.FaxDocument;
   RawT4Parameters& raw = g_ViewerState.RawT4Parameters;
   PageLoadContext& load = g_ViewerState.PageLoadContext;
@@ -70,7 +69,7 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
     return 0;
   }
 
-  const HGLOBAL block = GlobalAlloc(GHND, BITMAPINFO_BYTES);
+  const HGLOBAL block = GlobalAlloc(GHND, kBitmapInfoBytes);
   void* copy = block != 0 ? GlobalLock(block) : nullptr;
   if (copy == nullptr) {
     if (block == 0) {
@@ -84,7 +83,7 @@ HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
     SetCursor(previousCursor);
     return 0;
   }
-  std::memcpy(copy, RawBitmapInfo(), BITMAPINFO_BYTES);
+  std::memcpy(copy, RawBitmapInfo(), kBitmapInfoBytes);
   GlobalUnlock(block);
   if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
   doc.bitmapInfo = block;
@@ -99,7 +98,7 @@ HBITMAP LoadRawT4Page(LPCSTR path, int16_t kind, const RawT4Dimensions& dimensio
 }
 
 HBITMAP LoadRawT4File(LPCSTR path, int16_t kind) {
-  if (kind < FILEKIND_RAW_FIRST || kind > FILEKIND_RAW_LAST) return 0;
+  if (kind < kFileKindRawFirst || kind > kFileKindRawLast) return 0;
   const HWND active = GetActiveWindow();
   const FARPROC procedure =
       MakeProcInstance(reinterpret_cast<FARPROC>(&ASKDIMSDLG), g_ViewerState.instance);

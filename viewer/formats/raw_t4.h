@@ -6,7 +6,7 @@
 
 #include "viewer/decode/fax_document.h"
 
-constexpr WORD RAW_DEFAULT_HEIGHT = 1000;
+constexpr WORD kRawDefaultHeight = 1000;
 
 // The raw file parameters: one set for the program, kept between files.
 struct RawT4Parameters {
@@ -17,12 +17,13 @@ struct RawT4Parameters {
   WORD fillOrder = 1;              // 1: most significant bit of each byte first; 2: reversed
   char byteOrder[2] = {'I', 'I'};  // "II" or "MM"; recorded only
 };
-static_assert(sizeof(RawT4Parameters::header) + sizeof(RawT4Parameters::colours) == 48);
+static_assert(sizeof(RawT4Parameters::header) + sizeof(RawT4Parameters::colours) ==
+              kBitmapInfoBytes);
 
 // What the dimensions dialog states for the next raw file.
 struct RawT4Dimensions {
   WORD width = 0;
-  WORD height = 0;  // 0: RAW_DEFAULT_HEIGHT
+  WORD height = 0;  // 0: kRawDefaultHeight
   LONG offset = 0;
   WORD fillOrder = 1;
   bool reverseByte = false;

@@ -10,30 +10,29 @@
 
 namespace {
 
-constexpr WORD TAG_IMAGE_WIDTH = 256;
-constexpr WORD TAG_IMAGE_LENGTH = 257;
-constexpr WORD TAG_COMPRESSION = 259;
-constexpr WORD TAG_PHOTOMETRIC = 262;
-constexpr WORD TAG_FILL_ORDER = 266;
-constexpr WORD TAG_STRIP_OFFSETS = 273;
-constexpr WORD TAG_STRIP_BYTE_COUNTS = 279;
-constexpr WORD TAG_Y_RESOLUTION = 283;
-constexpr WORD TAG_PAGE_NUMBER = 297;
+constexpr WORD kTagImageWidth = 256;
+constexpr WORD kTagImageLength = 257;
+constexpr WORD kTagCompression = 259;
+constexpr WORD kTagPhotometric = 262;
+constexpr WORD kTagFillOrder = 266;
+constexpr WORD kTagStripOffsets = 273;
+constexpr WORD kTagStripByteCounts = 279;
+constexpr WORD kTagYResolution = 283;
+constexpr WORD kTagPageNumber = 297;
 
-constexpr WORD TYPE_BYTE = 1;
-constexpr WORD TYPE_ASCII = 2;
-constexpr WORD TYPE_SHORT = 3;
-constexpr WORD TYPE_RATIONAL = 5;
-constexpr WORD TYPE_SBYTE = 6;
-constexpr WORD TYPE_UNDEFINED = 7;
-constexpr WORD TYPE_SSHORT = 8;
-constexpr WORD TYPE_SRATIONAL = 10;
+constexpr WORD kTypeByte = 1;
+constexpr WORD kTypeAscii = 2;
+constexpr WORD kTypeShort = 3;
+constexpr WORD kTypeRational = 5;
+constexpr WORD kTypeSbyte = 6;
+constexpr WORD kTypeUndefined = 7;
+constexpr WORD kTypeSshort = 8;
+constexpr WORD kTypeSrational = 10;
 
-constexpr DWORD COMPRESSION_CCITT_T4 = 3;
-constexpr DWORD FINE_RESOLUTION_MIN = 101;  // lines per inch (numerator only)
-constexpr int BITMAPINFO_BYTES = 48;
-constexpr int BITMAPINFO_CLEARED_BYTES = 44;
-constexpr int ENTRY_BYTES = 12;
+constexpr DWORD kCompressionCcittT4 = 3;
+constexpr DWORD kFineResolutionMin = 101;  // lines per inch (numerator only)
+constexpr int kBitmapInfoClearedBytes = 44;
+constexpr int kEntryBytes = 12;
 
 // One directory entry as stored: the value field is kept as file bytes so
 // that it can be read by the entry's type in the file's byte order.
@@ -67,7 +66,7 @@ class TiffFile {
     return false;
   }
 
-  DWORD size() const { return size_; }
+  DWORD Size() const { return size_; }
 
   bool Contains(uint64_t offset, uint64_t bytes) const {
     return offset <= size_ && bytes <= size_ - offset;
@@ -96,11 +95,11 @@ class TiffFile {
 
   // The n entries of a directory, read at once.
   bool ReadEntries(uint64_t offset, WORD n, std::vector<DirectoryEntry>& entries) {
-    std::vector<BYTE> bytes(static_cast<size_t>(n) * ENTRY_BYTES);
+    std::vector<BYTE> bytes(static_cast<size_t>(n) * kEntryBytes);
     if (!Read(offset, bytes.data(), bytes.size())) return false;
     entries.resize(n);
     for (WORD e = 0; e < n; ++e) {
-      const BYTE* b = bytes.data() + static_cast<size_t>(e) * ENTRY_BYTES;
+      const BYTE* b = bytes.data() + static_cast<size_t>(e) * kEntryBytes;
       DirectoryEntry& entry = entries[e];
       entry.tag = Get16(b);
       entry.type = Get16(b + 2);
@@ -142,7 +141,7 @@ class TiffFile {
 
   // The numerator of a RATIONAL entry (the value itself for an integer type).
   bool Numerator(const DirectoryEntry& entry, DWORD& value) {
-    if (entry.type == TYPE_RATIONAL || entry.type == TYPE_SRATIONAL) {
+    if (entry.type == kTypeRational || entry.type == kTypeSrational) {
       if (entry.count == 0) return false;
       return Read32(Get32(entry.value), value);
     }
@@ -152,12 +151,12 @@ class TiffFile {
  private:
   static uint64_t ValueWidth(WORD type) {
     switch (type) {
-      case TYPE_BYTE:
-      case TYPE_ASCII:
-      case TYPE_SBYTE:
-      case TYPE_UNDEFINED: return 1;
-      case TYPE_SHORT:
-      case TYPE_SSHORT: return 2;
+      case kTypeByte:
+      case kTypeAscii:
+      case kTypeSbyte:
+      case kTypeUndefined: return 1;
+      case kTypeShort:
+      case kTypeSshort: return 2;
       default: return 4;
     }
   }
@@ -204,24 +203,24 @@ bool CollectStrips(TiffFile& tiff, const DirectoryEntry* offsets, const Director
                    std::vector<CodedRange>& strips) {
   strips.clear();
   if (offsets == nullptr) {
-    strips.push_back({0, CODED_TO_END});
+    strips.push_back({0, kCodedToEnd});
     return true;
   }
   auto clipped = [&](DWORD start, DWORD length) {
-    const DWORD size = tiff.size();
+    const DWORD size = tiff.Size();
     const DWORD from = std::min(start, size);
     return CodedRange{from, std::min(length, size - from)};
   };
   if (counts == nullptr) {
     DWORD offset = 0;
     if (offsets->count == 0 || !tiff.IntegerValue(*offsets, 0, offset)) return false;
-    strips.push_back({std::min(offset, tiff.size()), CODED_TO_END});
+    strips.push_back({std::min(offset, tiff.Size()), kCodedToEnd});
     return true;
   }
   if (offsets->count == 0 || counts->count != offsets->count) return false;
   // Each strip takes at least a byte of each table, so a count beyond the
   // file's size is refused before anything is read.
-  if (offsets->count > tiff.size()) return false;
+  if (offsets->count > tiff.Size()) return false;
   std::vector<DWORD> starts;
   std::vector<DWORD> lengths;
   if (!tiff.IntegerValues(*offsets, offsets->count, starts) ||
@@ -242,9 +241,9 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
       ShowViewerMessage(IDS_LOCK_BITMAPINFO);
       return nullptr;
     }
-    std::memset(block, 0, BITMAPINFO_CLEARED_BYTES);
+    std::memset(block, 0, kBitmapInfoClearedBytes);
   } else {
-    const HGLOBAL handle = GlobalAlloc(GHND, BITMAPINFO_BYTES);
+    const HGLOBAL handle = GlobalAlloc(GHND, kBitmapInfoBytes);
     if (handle == 0) {
       ShowViewerMessage(IDS_NO_MEMORY);
       return nullptr;
@@ -294,7 +293,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
   TiffFile tiff(file.handle());
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
-  DWORD compression = COMPRESSION_CCITT_T4;
+  DWORD compression = kCompressionCcittT4;
   fillOrder = 1;
   bool haveOffsets = false;
   bool haveCounts = false;
@@ -313,7 +312,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     if (!tiff.Read16(directory, entryCount)) return fail(IDS_NOT_TIFF);
     ++k;
     const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
-    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * ENTRY_BYTES;
+    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * kEntryBytes;
     if (k != pageIndex) continue;
     std::vector<DirectoryEntry> entries;
     if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return fail(IDS_NOT_TIFF);
@@ -321,38 +320,38 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     for (const DirectoryEntry& entry : entries) {
       DWORD value = 0;
       switch (entry.tag) {
-        case TAG_IMAGE_WIDTH:
+        case kTagImageWidth:
           if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
           header.biWidth = ClampToLong(value);
           break;
-        case TAG_IMAGE_LENGTH:
+        case kTagImageLength:
           if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
           header.biHeight = ClampToLong(value);
           break;
-        case TAG_COMPRESSION:
+        case kTagCompression:
           if (!tiff.IntegerValue(entry, 0, compression)) return fail(IDS_NOT_TIFF);
           break;
-        case TAG_PHOTOMETRIC:
+        case kTagPhotometric:
           if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
           doc.photometric = value != 0 ? 1 : 0;
           break;
-        case TAG_FILL_ORDER:
+        case kTagFillOrder:
           if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
           fillOrder = LOWORD(value);
           break;
-        case TAG_STRIP_OFFSETS:
+        case kTagStripOffsets:
           offsetsEntry = entry;
           haveOffsets = true;
           break;
-        case TAG_STRIP_BYTE_COUNTS:
+        case kTagStripByteCounts:
           countsEntry = entry;
           haveCounts = true;
           break;
-        case TAG_Y_RESOLUTION:
+        case kTagYResolution:
           if (!tiff.Numerator(entry, value)) return fail(IDS_NOT_TIFF);
-          doc.highResolution = value >= FINE_RESOLUTION_MIN ? 1 : 0;
+          doc.highResolution = value >= kFineResolutionMin ? 1 : 0;
           break;
-        case TAG_PAGE_NUMBER: {
+        case kTagPageNumber: {
           if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
           const auto number = static_cast<int16_t>(LOWORD(value));
           DWORD total = 0;
@@ -374,7 +373,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     }
   };
 
-  if (compression != COMPRESSION_CCITT_T4) {
+  if (compression != kCompressionCcittT4) {
     ShowViewerMessage(IDS_NOT_GROUP3);
     finish();
     return Outcome::Failed;
@@ -398,7 +397,7 @@ int CountTiffPages(HFILE file) {
   // overlap, so together they hold no more entry bytes than the file: past
   // that the chain is corrupt, and stopping keeps the walk linear.
   std::set<DWORD> visited;
-  uint64_t entryBytesLeft = tiff.size();
+  uint64_t entryBytesLeft = tiff.Size();
   int count = 0;
   uint64_t nextPointer = 4;
   for (;;) {
@@ -407,14 +406,14 @@ int CountTiffPages(HFILE file) {
     if (!visited.insert(directory).second) return count;
     WORD entryCount = 0;
     if (!tiff.Read16(directory, entryCount)) return count;
-    const uint64_t entryBytes = static_cast<uint64_t>(entryCount) * ENTRY_BYTES;
+    const uint64_t entryBytes = static_cast<uint64_t>(entryCount) * kEntryBytes;
     if (entryBytes > entryBytesLeft) return count;
     entryBytesLeft -= entryBytes;
     const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
     std::vector<DirectoryEntry> entries;
     if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return count;
     for (const DirectoryEntry& entry : entries) {
-      if (entry.tag == TAG_PAGE_NUMBER) {
+      if (entry.tag == kTagPageNumber) {
         DWORD total = 0;
         if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return count;
         return static_cast<int16_t>(LOWORD(total));

@@ -24,8 +24,6 @@ constexpr int IDS_ROTATE_CREATE_DC = 703;
 constexpr int IDS_ROTATE_CREATE_BITMAP = 704;
 constexpr int IDS_ROTATE_NO_MEMORY = 706;
 
-constexpr DWORD BITMAP_INFO_BYTES = 48;
-
 // Bytes of a scan line as the DIB functions read and write it.
 DWORD ScanLineBytes(LONG pixels) { return static_cast<DWORD>((pixels + 31) / 32 * 4); }
 
@@ -49,7 +47,7 @@ void MakeRoomForView(FaxDocument& doc, int first, int second) {
 // A quarter turn under the hourglass, then its view on display.
 Outcome ShowQuarterTurn(FaxDocument& doc, HWND owner, int index, Outcome (*build)(HWND)) {
   if (doc.rotatedViews[index] == 0) {
-    MakeRoomForView(doc, index == VIEW_QUARTER ? VIEW_THREE_QUARTER : VIEW_QUARTER, VIEW_HALF);
+    MakeRoomForView(doc, index == kQuarterView ? kThreeQuarterView : kQuarterView, kHalfView);
     const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     const Outcome built = build(owner);
     SetCursor(previous);
@@ -59,7 +57,8 @@ Outcome ShowQuarterTurn(FaxDocument& doc, HWND owner, int index, Outcome (*build
   return Outcome::Done;
 }
 
-// The W pixels of a scan line as GetDIBits gives it equal the blank row.
+// The `width` pixels of a scan line as GetDIBits gives it equal the blank
+// row.
 bool IsBlankRow(const BYTE* row, LONG width, BYTE blank) {
   const LONG whole = width / 8;
   for (LONG i = 0; i < whole; ++i)
@@ -71,8 +70,8 @@ bool IsBlankRow(const BYTE* row, LONG width, BYTE blank) {
   return true;
 }
 
-// Pixel x of the row goes to pixel W - 1 - x. The bytes are taken in
-// reverse order through the table; when W is not a whole number of bytes
+// Pixel x of the row goes to pixel width - 1 - x. The bytes are taken in
+// reverse order through the table; when the width is not a whole number of bytes
 // the reversed row starts with the padding bits, which are shifted out.
 void MirrorRow(const BYTE* source, BYTE* target, LONG width, DWORD rowBytes) {
   const LONG bytes = (width + 7) / 8;
@@ -112,8 +111,8 @@ void FreeLocked(HGLOBAL& block) {
 
 // What a quarter turn needs of the page beyond its size.
 struct TurnSource {
-  LONG width;        // W of the page
-  LONG height;       // H of the page
+  LONG width;        // W: the page's width in pixels
+  LONG height;       // H: the page's height in rows
   int rowsPerLine;   // 2 for a standard-resolution TIFF page
   int firstLineRow;  // line n fills rows from (n - firstLineRow) * rowsPerLine: 1 for TIFF, 0 raw
   bool blanksLastLine;  // TIFF: loading blanked the last line received and the rows below it
@@ -127,7 +126,7 @@ bool RunsFitLine(const int16_t* runs, const int16_t* end) {
   uint32_t pixels = 0;
   for (const int16_t* p = runs; p < end; ++p) {
     const auto run = static_cast<uint32_t>(*p);
-    if (run > BITBUF_BYTES * 8 - (pixels & ~7u)) return false;
+    if (run > kBitbufBytes * 8 - (pixels & ~7u)) return false;
     pixels += run;
   }
   return true;
@@ -175,8 +174,8 @@ bool LayOutLine(const int16_t* runs, const int16_t* storeEnd, uint32_t width, BY
   end = p;
   const uint32_t words = (width + 63) / 64;
   const bool negative = (signs & (kLanes << 15)) != 0;
-  bool received = p < storeEnd && p + 1 - runs <= RUNBUFF_ENTRIES && !negative &&
-                  (pixels <= BITBUF_BYTES * 8 || RunsFitLine(runs, p));
+  bool received = p < storeEnd && p + 1 - runs <= kRunbuffEntries && !negative &&
+                  (pixels <= kBitbufBytes * 8 || RunsFitLine(runs, p));
   // After an even number of runs the next pixel is white: the rest is set.
   if (received && ((p - runs) & 1) == 0 && pixels < width) marks[pixels] ^= 0xFF;
 
@@ -430,7 +429,7 @@ void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page
 
 // The quarter and three-quarter turns, built from the stored run lengths.
 Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
-  HBITMAP& view = doc.rotatedViews[quarter ? VIEW_QUARTER : VIEW_THREE_QUARTER];
+  HBITMAP& view = doc.rotatedViews[quarter ? kQuarterView : kThreeQuarterView];
 
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
   if (info == nullptr) {
@@ -440,7 +439,7 @@ Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   TurnSource page{};
   page.width = info->bmiHeader.biWidth;
   page.height = info->bmiHeader.biHeight;
-  const bool tiff = doc.fileKind == FILEKIND_TIFF;
+  const bool tiff = doc.fileKind == kFileKindTiff;
   page.rowsPerLine = tiff && doc.highResolution == 0 ? 2 : 1;
   page.firstLineRow = tiff ? 1 : 0;
   page.blanksLastLine = tiff;
@@ -481,9 +480,9 @@ Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
   }
 
   BYTE* turned = nullptr;
-  turnedInfo = AllocLocked(owner, BITMAP_INFO_BYTES, turned);
+  turnedInfo = AllocLocked(owner, kBitmapInfoBytes, turned);
   if (turnedInfo == 0) return release();
-  std::memcpy(turned, info, BITMAP_INFO_BYTES);
+  std::memcpy(turned, info, kBitmapInfoBytes);
   auto* turnedHeader = reinterpret_cast<BITMAPINFOHEADER*>(turned);
   turnedHeader->biWidth = page.height;
   turnedHeader->biHeight = page.width;
@@ -506,23 +505,23 @@ Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
 Outcome SelectRotatedView(HWND owner) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   switch (doc.rotationState) {
-    case ROTATION_QUARTER: return ShowQuarterTurn(doc, owner, VIEW_QUARTER, &BuildQuarterTurn);
-    case ROTATION_HALF:
+    case kRotationQuarter: return ShowQuarterTurn(doc, owner, kQuarterView, &BuildQuarterTurn);
+    case kRotationHalf:
       // Every selection of the half turn keeps at most one quarter turn.
-      MakeRoomForView(doc, VIEW_THREE_QUARTER, VIEW_QUARTER);
-      if (doc.rotatedViews[VIEW_HALF] == 0 && BuildHalfTurn(owner) == Outcome::Failed)
+      MakeRoomForView(doc, kThreeQuarterView, kQuarterView);
+      if (doc.rotatedViews[kHalfView] == 0 && BuildHalfTurn(owner) == Outcome::Failed)
         return Outcome::Failed;
-      doc.displayedBitmap = doc.rotatedViews[VIEW_HALF];
+      doc.displayedBitmap = doc.rotatedViews[kHalfView];
       return Outcome::Done;
-    case ROTATION_THREE_QUARTER:
-      return ShowQuarterTurn(doc, owner, VIEW_THREE_QUARTER, &BuildThreeQuarterTurn);
+    case kRotationThreeQuarter:
+      return ShowQuarterTurn(doc, owner, kThreeQuarterView, &BuildThreeQuarterTurn);
     default: doc.displayedBitmap = doc.unrotatedBitmap; return Outcome::Done;
   }
 }
 
 Outcome BuildHalfTurn(HWND owner) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
-  HBITMAP& view = doc.rotatedViews[VIEW_HALF];
+  HBITMAP& view = doc.rotatedViews[kHalfView];
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   Outcome result = Outcome::Failed;
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
@@ -570,7 +569,7 @@ Outcome MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBI
   if (memoryDC != 0) {
     // GetDIBits writes the colour table it reads with: a copy keeps the
     // caller's description untouched.
-    BYTE readInfo[BITMAP_INFO_BYTES];
+    BYTE readInfo[kBitmapInfoBytes];
     std::memcpy(readInfo, sourceInfo, sizeof readInfo);
     auto* reading = reinterpret_cast<BITMAPINFO*>(readInfo);
     for (LONG r = 0; r < height; ++r) {

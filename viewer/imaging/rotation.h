@@ -6,15 +6,15 @@
 #include "viewer/outcome.h"
 
 // Rotation states of the document.
-constexpr int16_t ROTATION_NONE = 0;
-constexpr int16_t ROTATION_QUARTER = 1;        // 90 degrees clockwise
-constexpr int16_t ROTATION_HALF = 2;           // 180 degrees
-constexpr int16_t ROTATION_THREE_QUARTER = 3;  // 270 degrees clockwise
+constexpr int16_t kRotationNone = 0;
+constexpr int16_t kRotationQuarter = 1;       // 90 degrees clockwise
+constexpr int16_t kRotationHalf = 2;          // 180 degrees
+constexpr int16_t kRotationThreeQuarter = 3;  // 270 degrees clockwise
 
 // Indices of the views in FaxDocument::rotatedViews.
-constexpr int VIEW_QUARTER = 0;
-constexpr int VIEW_HALF = 1;
-constexpr int VIEW_THREE_QUARTER = 2;
+constexpr int kQuarterView = 0;
+constexpr int kHalfView = 1;
+constexpr int kThreeQuarterView = 2;
 
 // Makes the displayed page bitmap the one of the document's rotation state,
 // building that view when it does not exist. Failed after a failure (which

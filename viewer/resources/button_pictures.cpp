@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int GLYPH_WIDTH = 18;
-constexpr int GLYPH_HEIGHT = 18;
-using Glyph = const char* const[GLYPH_HEIGHT];
+constexpr int kGlyphWidth = 18;
+constexpr int kGlyphHeight = 18;
+using Glyph = const char* const[kGlyphHeight];
 
 // The sixteen colours. '.' is the button face and shows the face's
 // pattern; 'e' is the same grey but always solid.
@@ -408,30 +408,27 @@ const PictureSpec kSpecs[] = {
     {IDB_LAST_PAGE_UP, &kLastPageGlyph, Face::Raised},
     {IDB_LAST_PAGE_DOWN, &kLastPageGlyph, Face::Pressed},
 };
-constexpr int PICTURE_COUNT = static_cast<int>(sizeof kSpecs / sizeof kSpecs[0]);
-
-constexpr int W = BUTTON_PICTURE_WIDTH;
-constexpr int H = BUTTON_PICTURE_HEIGHT;
+constexpr int kPictureCount = static_cast<int>(sizeof kSpecs / sizeof kSpecs[0]);
 
 struct ComposedPicture {
-  std::array<std::string, H> rows;
-  std::array<const char*, H> pointers{};
+  std::array<std::string, kButtonPictureHeight> rows;
+  std::array<const char*, kButtonPictureHeight> pointers{};
 };
 
 // The bar's buttons are 24 pixels wide: the frame is drawn in the
 // picture's left 24 columns and the two beyond are the face's grey.
-constexpr int FRAME_WIDTH = 24;
+constexpr int kFrameWidth = 24;
 
 // A black frame with its corners cut, the edges of the face, and the sign:
 // raised, the face has a white top-left and a two-pixel grey bottom-right
 // edge; pressed, a grey top-left edge and the sign one pixel lower right.
 void Compose(const PictureSpec& spec, ComposedPicture& picture) {
-  for (std::string& row : picture.rows) row.assign(W, '.');
+  for (std::string& row : picture.rows) row.assign(kButtonPictureWidth, '.');
   auto put = [&](int x, int y, char c) {
     picture.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
   };
-  constexpr int right = FRAME_WIDTH - 1;
-  constexpr int bottom = H - 1;
+  constexpr int right = kFrameWidth - 1;
+  constexpr int bottom = kButtonPictureHeight - 1;
   for (int x = 1; x < right; ++x) {
     put(x, 0, 'k');
     put(x, bottom, 'k');
@@ -459,26 +456,26 @@ void Compose(const PictureSpec& spec, ComposedPicture& picture) {
     offset = 4;
   }
   const Glyph& glyph = *spec.glyph;
-  for (int y = 0; y < GLYPH_HEIGHT; ++y)
-    for (int x = 0; x < GLYPH_WIDTH; ++x)
+  for (int y = 0; y < kGlyphHeight; ++y)
+    for (int x = 0; x < kGlyphWidth; ++x)
       if (glyph[y][x] != '.') put(offset + x, offset + y, glyph[y][x]);
-  for (int y = 0; y < H; ++y)
+  for (int y = 0; y < kButtonPictureHeight; ++y)
     picture.pointers[static_cast<size_t>(y)] = picture.rows[static_cast<size_t>(y)].c_str();
 }
 
 struct ButtonPictureSet {
-  std::array<ComposedPicture, PICTURE_COUNT> pictures;
-  std::array<BitmapResource, PICTURE_COUNT> resources;
+  std::array<ComposedPicture, kPictureCount> pictures;
+  std::array<BitmapResource, kPictureCount> resources;
 
   ButtonPictureSet() {
-    for (int i = 0; i < PICTURE_COUNT; ++i) {
+    for (int i = 0; i < kPictureCount; ++i) {
       const auto index = static_cast<size_t>(i);
       Compose(kSpecs[i], pictures[index]);
       BitmapResource& r = resources[index];
       r.id = kSpecs[i].id;
       r.rows = pictures[index].pointers.data();
-      r.width = W;
-      r.height = H;
+      r.width = kButtonPictureWidth;
+      r.height = kButtonPictureHeight;
       r.legend = kLegend;
       r.legendCount = static_cast<int>(sizeof kLegend / sizeof kLegend[0]);
     }
@@ -489,6 +486,6 @@ struct ButtonPictureSet {
 
 BitmapList ButtonPictures() {
   static const ButtonPictureSet set;
-  return {set.resources.data(), PICTURE_COUNT};
+  return {set.resources.data(), kPictureCount};
 }
 // clang-format on

@@ -40,8 +40,8 @@ constexpr WORD IDB_GOTO_PAGE_DOWN = 132;
 constexpr WORD IDB_LAST_PAGE_DOWN = 133;
 constexpr WORD IDB_FIRST_PAGE_DOWN = 134;
 
-constexpr int BUTTON_PICTURE_WIDTH = 26;
-constexpr int BUTTON_PICTURE_HEIGHT = 24;
+constexpr int kButtonPictureWidth = 26;
+constexpr int kButtonPictureHeight = 24;
 
 // The margins picture of the configuration dialog, 45 x 60 pixels.
 constexpr WORD IDB_MARGINS = 9102;

@@ -43,26 +43,26 @@ void ReadCommandLine(HWND mainWindow, LPSTR text) {
   const char* dash = FindSwitch(text, "-P");
   const char* name = text;
   if (slash != nullptr || dash != nullptr) {
-    request.printMode = true;
-    request.exitAfterPrint = true;
+    request.PrintMode = true;
+    request.ExitAfterPrint = true;
     const char* mark = slash != nullptr ? slash : dash;
     name = mark + 2;
     while (*name == ' ') ++name;
   } else {
-    request.printMode = false;
+    request.PrintMode = false;
   }
 
   // A name that does not fit is refused rather than cut, which could name
   // another file.
-  if (std::strlen(name) >= sizeof request.requestedFile) return;
-  lstrcpy(request.requestedFile, name);
+  if (std::strlen(name) >= sizeof request.RequestedFile) return;
+  lstrcpy(request.RequestedFile, name);
 
-  const char* dot = std::strrchr(request.requestedFile, '.');
+  const char* dot = std::strrchr(request.RequestedFile, '.');
   if (dot == nullptr) return;
   if (std::strlen(dot) >= 4 && SameLetters(dot, ".TIF", 4))
-    request.requestedKind = FILEKIND_TIFF;
+    request.RequestedKind = kFileKindTiff;
   else if (std::strlen(dot + 1) == 2 && SameLetters(dot + 1, "T4", 2))
-    request.requestedKind = FILEKIND_RAW_FIRST;
+    request.RequestedKind = kFileKindRawFirst;
   else
     return;
   request.hasFile = true;

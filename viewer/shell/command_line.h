@@ -6,14 +6,14 @@
 
 #include "win16/win16.h"
 
-constexpr int REQUESTED_FILE_SIZE = 160;  // at most 159 characters
+constexpr int kRequestedFileSize = 160;  // at most 159 characters
 
 struct CommandLineRequest {
   bool hasFile = false;  // RequestedFile present
-  char requestedFile[REQUESTED_FILE_SIZE] = {};
-  bool printMode = false;
-  bool exitAfterPrint = false;
-  int16_t requestedKind = 0;  // FileKind from the extension: 2 or 7
+  char RequestedFile[kRequestedFileSize] = {};
+  bool PrintMode = false;
+  bool ExitAfterPrint = false;
+  int16_t RequestedKind = 0;  // FileKind from the extension: 2 or 7
 };
 
 // Fills the request from `text` (upper-cased in place; may be null) and,

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kMessageLeftMargin = 402;
-constexpr int kMessageRightMargin = 403;
-constexpr int kMessageMaximumMargin = 404;
+constexpr int IDS_LEFT_MARGIN = 402;
+constexpr int IDS_RIGHT_MARGIN = 403;
+constexpr int IDS_MAXIMUM_MARGIN = 404;
 
 void ShowMargin(HWND dialog, int id, LPCSTR key) {
   const UINT tenths =
-      GetPrivateProfileInt(SETTINGS_SECTION, key, DEFAULT_MARGIN_TENTHS, SETTINGS_FILE);
+      GetPrivateProfileInt(kSettingsSection, key, kDefaultMarginTenths, kSettingsFile);
   char text[16];
   wsprintf(text, "%d.%d", tenths / 10, tenths % 10);
   SetDlgItemText(dialog, id, text);
@@ -54,7 +54,7 @@ bool ReadMargin(HWND dialog, int id, int badCharacterMessage, int& tenths) {
   }
   const uint32_t centimetres = ReadDecimal(text);
   if (centimetres > 9) {
-    Refuse(dialog, id, kMessageMaximumMargin);
+    Refuse(dialog, id, IDS_MAXIMUM_MARGIN);
     return false;
   }
   tenths = static_cast<int>(centimetres) * 10 + tenthsDigit;
@@ -64,7 +64,7 @@ bool ReadMargin(HWND dialog, int id, int badCharacterMessage, int& tenths) {
 void WriteMargin(LPCSTR key, int tenths) {
   char text[8];
   wsprintf(text, "%d", tenths);
-  WritePrivateProfileString(SETTINGS_SECTION, key, text, SETTINGS_FILE);
+  WritePrivateProfileString(kSettingsSection, key, text, kSettingsFile);
 }
 
 void PaintMarginsPicture(HWND dialog) {
@@ -89,17 +89,17 @@ int16_t MarginPixels(UINT tenths) { return static_cast<int16_t>(static_cast<int>
 BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      ShowMargin(dialog, IDC_LEFT_MARGIN, LEFT_MARGIN_KEY);
-      ShowMargin(dialog, IDC_RIGHT_MARGIN, RIGHT_MARGIN_KEY);
+      ShowMargin(dialog, IDC_LEFT_MARGIN, kLeftMarginKey);
+      ShowMargin(dialog, IDC_RIGHT_MARGIN, kRightMarginKey);
       return TRUE;
     case WM_PAINT: PaintMarginsPicture(dialog); return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) {
         int left = 0, right = 0;
-        if (!ReadMargin(dialog, IDC_LEFT_MARGIN, kMessageLeftMargin, left)) return TRUE;
-        if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, kMessageRightMargin, right)) return TRUE;
-        WriteMargin(LEFT_MARGIN_KEY, left);
-        WriteMargin(RIGHT_MARGIN_KEY, right);
+        if (!ReadMargin(dialog, IDC_LEFT_MARGIN, IDS_LEFT_MARGIN, left)) return TRUE;
+        if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, IDS_RIGHT_MARGIN, right)) return TRUE;
+        WriteMargin(kLeftMarginKey, left);
+        WriteMargin(kRightMarginKey, right);
         g_ViewerState.FaxDocument.leftMargin = MarginPixels(static_cast<UINT>(left));
         g_ViewerState.FaxDocument.rightMargin = MarginPixels(static_cast<UINT>(right));
         EndDialog(dialog, 1);

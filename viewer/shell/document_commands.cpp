@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kMessageOpenFirst = 400;
-constexpr int kMessageUnsupportedFormat = 414;
+constexpr int IDS_OPEN_FILE_FIRST = 400;
+constexpr int IDS_UNSUPPORTED_FORMAT = 414;
 constexpr UINT kAlertBeep = 100;
 
 constexpr char kOpenFilter[] = "TIFF Files(*.TIF)|*.tif|T4 Files(*.T4)|*.t4|";
@@ -44,7 +44,7 @@ void SelectViewOfLoadedPage(FaxDocument& doc, HWND window) {
   // Without a page there is nothing to turn (and no second message).
   if (doc.displayedBitmap == 0) return;
   if (SelectRotatedView(window) == Outcome::Failed)
-    SendBarNotice(BAR_NOTICE_ROTATION, ROTATION_NONE);
+    SendBarNotice(BAR_NOTICE_ROTATION, kRotationNone);
 }
 
 bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
@@ -66,8 +66,8 @@ bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
 int16_t KindOfExtension(LPCSTR path) {
   const char* dot = std::strrchr(path, '.');
   if (dot == nullptr) return 0;
-  if (lstrcmpi(dot + 1, "TIF") == 0) return FILEKIND_TIFF;
-  if (lstrcmpi(dot + 1, "T4") == 0) return FILEKIND_RAW_FIRST;
+  if (lstrcmpi(dot + 1, "TIF") == 0) return kFileKindTiff;
+  if (lstrcmpi(dot + 1, "T4") == 0) return kFileKindRawFirst;
   return 0;
 }
 
@@ -97,7 +97,7 @@ bool OpenWithDialog(HWND window) {
   if (!GetOpenFileName(&ofn)) return false;
   const int16_t kind = KindOfExtension(file);
   if (kind == 0) {
-    ShowViewerMessage(kMessageUnsupportedFormat, window);
+    ShowViewerMessage(IDS_UNSUPPORTED_FORMAT, window);
     return false;
   }
   FaxDocument& doc = g_ViewerState.FaxDocument;
@@ -111,17 +111,17 @@ void OpenCommand(HWND window) {
   CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   if (request.hasFile) {
     request.hasFile = false;
-    char name[REQUESTED_FILE_SIZE];
-    lstrcpyn(name, request.requestedFile, sizeof name);
-    if (request.printMode) {
+    char name[kRequestedFileSize];
+    lstrcpyn(name, request.RequestedFile, sizeof name);
+    if (request.PrintMode) {
       PrintFileFromCommandLine(window, name);
-      if (request.exitAfterPrint) {
+      if (request.ExitAfterPrint) {
         PostMessage(window, WM_COMMAND, IDM_EXIT, 0);
-        request.exitAfterPrint = false;
+        request.ExitAfterPrint = false;
       }
       return;
     }
-    if (!OpenFromName(window, name, request.requestedKind)) return;
+    if (!OpenFromName(window, name, request.RequestedKind)) return;
   } else if (!OpenWithDialog(window)) {
     return;
   }
@@ -159,7 +159,7 @@ bool SwitchToPage(HWND window, int n) {
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {
   if (doc.filePath[0] == '\0') {
-    ShowViewerMessage(kMessageOpenFirst, window);
+    ShowViewerMessage(IDS_OPEN_FILE_FIRST, window);
     return;
   }
   if (doc.displayedBitmap == 0) return;
@@ -211,5 +211,5 @@ void RequestCommand(HWND window, LPSTR text) {
   if (text == nullptr) return;
   ReadCommandLine(window, text);
   // A viewer asked to print by another program stays open.
-  g_ViewerState.CommandLineRequest.exitAfterPrint = false;
+  g_ViewerState.CommandLineRequest.ExitAfterPrint = false;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMessageEnterPage = 401;
+constexpr int IDS_ENTER_PAGE = 401;
 
 // Digits and spaces only, and a page of the file.
 bool AcceptedPage(char* text, uint32_t& page) {
@@ -48,9 +48,9 @@ BOOL CALLBACK GOTOPAGEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
           EndDialog(dialog, 1);
           return TRUE;
         }
-        char format[MESSAGE_BUFFER_SIZE];
-        char shown[MESSAGE_BUFFER_SIZE + 8];
-        if (LoadString(g_ViewerState.instance, kMessageEnterPage, format, sizeof format) == 0)
+        char format[kMessageBufferSize];
+        char shown[kMessageBufferSize + 8];
+        if (LoadString(g_ViewerState.instance, IDS_ENTER_PAGE, format, sizeof format) == 0)
           format[0] = '\0';
         wsprintf(shown, format, g_ViewerState.FaxDocument.pageCount);
         MessageBox(dialog, shown, g_ViewerState.AppTitle, MB_OK);

@@ -84,11 +84,11 @@ void CheckEnhancementItem(const FaxDocument& doc, WORD id) {
 void InvertCommand(FaxDocument& doc, ImageWindowState& imageWindow) {
   SendBarNotice(BAR_NOTICE_INVERTED, doc.inverted != 0 ? 0 : 1);
   // The same displayed colour stays favoured when the page is made smaller.
-  if (doc.enhancement == ENHANCE_KEEP_BLACK) {
-    doc.enhancement = ENHANCE_KEEP_WHITE;
+  if (doc.enhancement == kEnhanceKeepBlack) {
+    doc.enhancement = kEnhanceKeepWhite;
     CheckEnhancementItem(doc, IDM_ENHANCE_BLACK);
-  } else if (doc.enhancement == ENHANCE_KEEP_WHITE) {
-    doc.enhancement = ENHANCE_KEEP_BLACK;
+  } else if (doc.enhancement == kEnhanceKeepWhite) {
+    doc.enhancement = kEnhanceKeepBlack;
     CheckEnhancementItem(doc, IDM_ENHANCE_WHITE);
   }
   imageWindow.invertPending = true;
@@ -101,9 +101,9 @@ void InvertCommand(FaxDocument& doc, ImageWindowState& imageWindow) {
 // white; which stretch mode does that depends on the inversion.
 void EnhancementCommand(FaxDocument& doc, ImageWindowState& imageWindow, WORD id) {
   const bool inverted = ShownInverted(doc);
-  int16_t value = ENHANCE_NORMAL;
-  if (id == IDM_ENHANCE_BLACK) value = inverted ? ENHANCE_KEEP_WHITE : ENHANCE_KEEP_BLACK;
-  if (id == IDM_ENHANCE_WHITE) value = inverted ? ENHANCE_KEEP_BLACK : ENHANCE_KEEP_WHITE;
+  int16_t value = kEnhanceNormal;
+  if (id == IDM_ENHANCE_BLACK) value = inverted ? kEnhanceKeepWhite : kEnhanceKeepBlack;
+  if (id == IDM_ENHANCE_WHITE) value = inverted ? kEnhanceKeepBlack : kEnhanceKeepWhite;
   if (doc.enhancement == value) return;
   doc.enhancement = value;
   CheckEnhancementItem(doc, id);
@@ -112,10 +112,10 @@ void EnhancementCommand(FaxDocument& doc, ImageWindowState& imageWindow, WORD id
 }
 
 void RotationCommand(FaxDocument& doc, HWND window, WORD id) {
-  const int16_t state = id == IDM_ROTATE_90    ? ROTATION_QUARTER
-                        : id == IDM_ROTATE_180 ? ROTATION_HALF
-                        : id == IDM_ROTATE_270 ? ROTATION_THREE_QUARTER
-                                               : ROTATION_NONE;
+  const int16_t state = id == IDM_ROTATE_90    ? kRotationQuarter
+                        : id == IDM_ROTATE_180 ? kRotationHalf
+                        : id == IDM_ROTATE_270 ? kRotationThreeQuarter
+                                               : kRotationNone;
   if (doc.rotationState == state) return;
   const int16_t shown = doc.rotationState;
   doc.rotationState = state;

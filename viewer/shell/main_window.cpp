@@ -19,22 +19,22 @@ void Create(ViewerState& viewer, HWND window) {
   GetClientRect(window, &client);
   viewer.buttonBar.window =
       CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
-                   client.right, BUTTON_BAR_HEIGHT, window, 0, viewer.instance, nullptr);
+                   client.right, kButtonBarHeight, window, 0, viewer.instance, nullptr);
   ShowWindow(viewer.buttonBar.window, SW_SHOW);
   const HWND image =
       CreateWindow("IMAGE_ZT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
-                   BUTTON_BAR_HEIGHT, client.right, std::max(0, client.bottom - BUTTON_BAR_HEIGHT),
+                   kButtonBarHeight, client.right, std::max(0, client.bottom - kButtonBarHeight),
                    window, 0, viewer.instance, nullptr);
   ShowWindow(image, SW_SHOW);
 
   doc.mainWindow = window;
   viewer.mainWindow = window;
-  doc.enhancement = ENHANCE_NORMAL;
+  doc.enhancement = kEnhanceNormal;
   doc.viewMode = FitWidth;
-  doc.leftMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, LEFT_MARGIN_KEY,
-                                                     DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
-  doc.rightMargin = MarginPixels(GetPrivateProfileInt(SETTINGS_SECTION, RIGHT_MARGIN_KEY,
-                                                      DEFAULT_MARGIN_TENTHS, SETTINGS_FILE));
+  doc.leftMargin = MarginPixels(
+      GetPrivateProfileInt(kSettingsSection, kLeftMarginKey, kDefaultMarginTenths, kSettingsFile));
+  doc.rightMargin = MarginPixels(
+      GetPrivateProfileInt(kSettingsSection, kRightMarginKey, kDefaultMarginTenths, kSettingsFile));
   EnableDocumentCommands(false);
   LoadAppTitle();
   UpdateTitle();
@@ -42,9 +42,9 @@ void Create(ViewerState& viewer, HWND window) {
 }
 
 void Layout(const ViewerState& viewer, int width, int height) {
-  MoveWindow(viewer.FaxDocument.imageWindow, 0, BUTTON_BAR_HEIGHT, width,
-             std::max(0, height - BUTTON_BAR_HEIGHT), TRUE);
-  MoveWindow(viewer.buttonBar.window, 0, 0, width, BUTTON_BAR_HEIGHT, TRUE);
+  MoveWindow(viewer.FaxDocument.imageWindow, 0, kButtonBarHeight, width,
+             std::max(0, height - kButtonBarHeight), TRUE);
+  MoveWindow(viewer.buttonBar.window, 0, 0, width, kButtonBarHeight, TRUE);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ constexpr WORD IDM_REQUEST = 9999;  // lParam: a command-line text from another 
 constexpr UINT WM_REFRESH_TITLE_AND_MENUS = WM_USER + 3;
 
 // Height of the button bar along the top of the client area.
-constexpr int BUTTON_BAR_HEIGHT = 30;
+constexpr int kButtonBarHeight = 30;
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -208,8 +208,8 @@ std::string RequestListener::Answer(const std::string& line) {
   const CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   if (!request.hasFile)
     return "IGNORED names no .TIF or .T4 file of at most " +
-           std::to_string(REQUESTED_FILE_SIZE - 1) + " characters";
-  return std::string(request.printMode ? "OK printing " : "OK showing ") + request.requestedFile;
+           std::to_string(kRequestedFileSize - 1) + " characters";
+  return std::string(request.PrintMode ? "OK printing " : "OK showing ") + request.RequestedFile;
 }
 
 void StartRequestListener(HWND mainWindow) {
@@ -217,7 +217,7 @@ void StartRequestListener(HWND mainWindow) {
   if (listener == nullptr) listener = std::make_unique<RequestListener>();
   if (listener->Start(orvanta::SessionRoot(), mainWindow) == RequestListener::State::Off)
     std::fprintf(stderr, "zelta_vw: other programs cannot reach this viewer: %s\n",
-                 listener->problem().c_str());
+                 listener->Problem().c_str());
 }
 
 void StopRequestListener() {

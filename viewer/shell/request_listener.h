@@ -30,8 +30,8 @@ class RequestListener {
   // Stops listening and removes the socket.
   void Stop();
 
-  State state() const { return state_; }
-  const std::string& problem() const { return problem_; }
+  State CurrentState() const { return state_; }
+  const std::string& Problem() const { return problem_; }
 
  private:
   State Fail(const std::string& why);

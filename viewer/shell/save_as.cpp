@@ -15,8 +15,8 @@ constexpr int IDS_CANNOT_CREATE_TARGET = 601;
 constexpr int IDS_SOURCE_SIZE = 602;
 constexpr int IDS_NO_COPY_MEMORY = 603;
 
-constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-constexpr int FILE_NAME_SIZE = 256;
+constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+constexpr int kFileNameSize = 256;
 
 // Description and pattern, each ended by a NUL, and the empty text that
 // ends the list.
@@ -100,7 +100,7 @@ Outcome CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
 
 // The largest block of the chunked copy that can be had, and its size.
 HGLOBAL ChunkBlock(DWORD& size) {
-  for (size = COPY_BUFFER_LARGEST; size >= COPY_BUFFER_SMALLEST; size -= COPY_BUFFER_STEP) {
+  for (size = kCopyBufferLargest; size >= kCopyBufferSmallest; size -= kCopyBufferStep) {
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     if (block != 0) return block;
   }
@@ -121,7 +121,7 @@ Outcome CopyInChunks(HFILE source, LPCSTR target) {
     return Fail(IDS_CANNOT_CREATE_TARGET);
   }
   auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  const UINT chunk = static_cast<UINT>(blockSize - COPY_BUFFER_STEP);
+  const UINT chunk = static_cast<UINT>(blockSize - kCopyBufferStep);
   Outcome result = bytes != nullptr ? Outcome::Done : Outcome::Failed;
   int message = IDS_NO_COPY_MEMORY;
   while (bytes != nullptr) {
@@ -179,14 +179,14 @@ Outcome CopyFaxFile(LPCSTR source, LPCSTR target) {
 
 Outcome SaveAs(HWND mainWindow, FaxDocument& document) {
   const char* filter = nullptr;
-  if (document.fileKind == FILEKIND_TIFF)
+  if (document.fileKind == kFileKindTiff)
     filter = kTiffFilter;
-  else if (document.fileKind == FILEKIND_RAW_FIRST)
+  else if (document.fileKind == kFileKindRawFirst)
     filter = kT4Filter;
   else
     return Outcome::Failed;
 
-  char fileName[FILE_NAME_SIZE] = "";
+  char fileName[kFileNameSize] = "";
   OPENFILENAME ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = mainWindow;
@@ -194,7 +194,7 @@ Outcome SaveAs(HWND mainWindow, FaxDocument& document) {
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = fileName;
   ofn.nMaxFile = sizeof fileName;
-  ofn.Flags = SAVE_FLAGS;
+  ofn.Flags = kSaveFlags;
   if (!GetSaveFileName(&ofn)) return Outcome::Done;
 
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));

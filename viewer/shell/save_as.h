@@ -8,9 +8,9 @@
 // Largest copy buffer tried when the whole file cannot be had in memory,
 // the step by which it shrinks, and the smallest one tried. A buffer is
 // used in chunks one step smaller than itself.
-constexpr DWORD COPY_BUFFER_LARGEST = 0x7C00;
-constexpr DWORD COPY_BUFFER_STEP = 1024;
-constexpr DWORD COPY_BUFFER_SMALLEST = 2048;
+constexpr DWORD kCopyBufferLargest = 0x7C00;
+constexpr DWORD kCopyBufferStep = 1024;
+constexpr DWORD kCopyBufferSmallest = 2048;
 
 // Asks for the new name and copies the file there. Failed only when the
 // file's kind cannot be saved or the copy failed; a cancelled dialog is Done.

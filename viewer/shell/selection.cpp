@@ -12,8 +12,8 @@ namespace {
 constexpr int IDS_CANT_OPEN_CLIPBOARD = 450;
 
 // A dragged rectangle must be larger than this on both axes, in page pixels.
-constexpr int ZOOM_SMALLEST = 10;
-constexpr int SELECT_SMALLEST = 2;
+constexpr int kZoomSmallest = 10;
+constexpr int kSelectSmallest = 2;
 
 POINT ToPage(HDC dc, POINT windowPoint) {
   DPtoLP(dc, &windowPoint, 1);
@@ -152,7 +152,7 @@ void ZoomDrag(FaxDocument& doc, POINT point) {
   // Switched on over the whole page, the tool lets the whole page be dragged.
   const RECT& bound = doc.previousViewMode == WholePage ? doc.pageRect : doc.viewRect;
   RECT dragged{};
-  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, ZOOM_SMALLEST)) {
+  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, kZoomSmallest)) {
     ShowZoomed(doc, window, dc, dragged);
     ReleaseDC(window, dc);
     InvalidateRect(window, nullptr, TRUE);
@@ -174,7 +174,7 @@ void SelectDrag(FaxDocument& doc, POINT point) {
   }
   const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
   RECT dragged{};
-  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, SELECT_SMALLEST)) {
+  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, kSelectSmallest)) {
     doc.selectionRect = dragged;
     doc.selectionMarked = 1;
     ToggleFrame(doc, dc);

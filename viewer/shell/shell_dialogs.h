@@ -13,10 +13,10 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 BOOL CALLBACK ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The margins settings: tenths of a centimetre, 0 to 99, default 10.
-constexpr char SETTINGS_FILE[] = "ZELTA_VW.INI";
-constexpr char SETTINGS_SECTION[] = "Configuration";
-constexpr char LEFT_MARGIN_KEY[] = "LeftMargin";
-constexpr char RIGHT_MARGIN_KEY[] = "RightMargin";
-constexpr int DEFAULT_MARGIN_TENTHS = 10;
+constexpr char kSettingsFile[] = "ZELTA_VW.INI";
+constexpr char kSettingsSection[] = "Configuration";
+constexpr char kLeftMarginKey[] = "LeftMargin";
+constexpr char kRightMarginKey[] = "RightMargin";
+constexpr int kDefaultMarginTenths = 10;
 // A setting in tenths of a centimetre as page pixels (times 8.5, truncated).
 int16_t MarginPixels(UINT tenths);

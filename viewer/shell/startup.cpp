@@ -33,13 +33,13 @@ bool RegisterOne(HINSTANCE instance, LPCSTR name, WNDPROC procedure, HICON icon,
 }  // namespace
 
 bool RegisterViewerClasses(HINSTANCE instance) {
-  return RegisterOne(instance, MAIN_CLASS, MAINWNDPROC, LoadIcon(instance, "ZELTA"), "TDemoMenu") &&
-         RegisterOne(instance, IMAGE_CLASS, IMAGEWNDPROC, 0, nullptr) &&
-         RegisterOne(instance, BUTTON_BAR_CLASS, TOOLBARWNDPROC, 0, nullptr);
+  return RegisterOne(instance, kMainClass, MAINWNDPROC, LoadIcon(instance, "ZELTA"), "TDemoMenu") &&
+         RegisterOne(instance, kImageClass, IMAGEWNDPROC, 0, nullptr) &&
+         RegisterOne(instance, kButtonBarClass, TOOLBARWNDPROC, 0, nullptr);
 }
 
 void UnregisterViewerClasses(HINSTANCE instance) {
-  for (LPCSTR name : {MAIN_CLASS, IMAGE_CLASS, BUTTON_BAR_CLASS}) {
+  for (LPCSTR name : {kMainClass, kImageClass, kButtonBarClass}) {
     WNDCLASS wc{};
     const bool known = GetClassInfo(instance, name, &wc) != 0;
     if (UnregisterClass(name, instance) && known && wc.hbrBackground != 0)
@@ -54,7 +54,7 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
   g_ViewerState.instance = instance;
 
   const HWND window = CreateWindow(
-      MAIN_CLASS, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+      kMainClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
       GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON), 0, 0, instance, nullptr);
   const HACCEL accelerators = LoadAccelerators(instance, "tdemo");
   if (window == 0 || accelerators == 0) {
@@ -65,13 +65,13 @@ int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
 
   ReadCommandLine(window, commandLine);
   const CommandLineRequest& request = g_ViewerState.CommandLineRequest;
-  const int show = request.printMode ? SW_SHOWMINIMIZED
+  const int show = request.PrintMode ? SW_SHOWMINIMIZED
                    : request.hasFile ? SW_SHOWNORMAL
                                      : SW_SHOWMAXIMIZED;
   ShowWindow(window, show);
   UpdateWindow(window);
   // A viewer that prints its file and ends leaves requests to another.
-  const bool endsAfterPrint = request.printMode && request.hasFile;
+  const bool endsAfterPrint = request.PrintMode && request.hasFile;
   if (!endsAfterPrint) StartRequestListener(window);
 
   MSG msg{};

@@ -4,9 +4,9 @@
 
 #include "win16/win16.h"
 
-constexpr char MAIN_CLASS[] = "ZELTA_T";
-constexpr char IMAGE_CLASS[] = "IMAGE_ZT";
-constexpr char BUTTON_BAR_CLASS[] = "TOOLBAR_ZT";
+constexpr char kMainClass[] = "ZELTA_T";
+constexpr char kImageClass[] = "IMAGE_ZT";
+constexpr char kButtonBarClass[] = "TOOLBAR_ZT";
 
 // Registers the three classes in order; false at the earliest failure.
 bool RegisterViewerClasses(HINSTANCE instance);

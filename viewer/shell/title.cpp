@@ -6,6 +6,11 @@
 
 namespace {
 
+constexpr UINT IDS_TITLE_APP_NAME = 250;
+constexpr UINT IDS_HIGH_RESOLUTION = 300;
+constexpr UINT IDS_LOW_RESOLUTION = 301;
+constexpr UINT IDS_INVERTED = 302;
+
 void LoadTitleString(UINT id, char* buffer, LPCSTR fallback) {
   if (LoadString(g_ViewerState.instance, id, buffer, kTitleStringSize) == 0)
     lstrcpyn(buffer, fallback, kTitleStringSize);
@@ -16,10 +21,10 @@ void LoadTitleString(UINT id, char* buffer, LPCSTR fallback) {
 void UpdateTitle() {
   TitleStrings& s = g_ViewerState.titleStrings;
   if (!s.loaded) {
-    LoadTitleString(250, s.appName, "ZELTA View");
-    LoadTitleString(300, s.highResolution, "High Resolution");
-    LoadTitleString(301, s.lowResolution, "Low Resolution");
-    LoadTitleString(302, s.inverted, "(Inverted)");
+    LoadTitleString(IDS_TITLE_APP_NAME, s.appName, "ZELTA View");
+    LoadTitleString(IDS_HIGH_RESOLUTION, s.highResolution, "High Resolution");
+    LoadTitleString(IDS_LOW_RESOLUTION, s.lowResolution, "Low Resolution");
+    LoadTitleString(IDS_INVERTED, s.inverted, "(Inverted)");
     s.loaded = true;
   }
   const FaxDocument& doc = g_ViewerState.FaxDocument;

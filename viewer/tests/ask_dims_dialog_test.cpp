@@ -24,7 +24,7 @@ class AskDimsTest : public FaxTest {
     FaxTest::SetUp();
     orvanta::testing::ResetWindowing();
     RegisterViewerModule();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
     g_ViewerState.RawT4Parameters.header.biWidth = 0;
     g_ViewerState.RawT4Parameters.header.biHeight = 0;
   }
@@ -37,7 +37,7 @@ class AskDimsTest : public FaxTest {
   // Opens `path` through the dialog, which the steps answer.
   HBITMAP Open(const std::string& path, std::vector<Step> steps) {
     idle_steps::Start(std::move(steps));
-    const HBITMAP bitmap = LoadRawT4File(path.c_str(), FILEKIND_RAW_FIRST);
+    const HBITMAP bitmap = LoadRawT4File(path.c_str(), kFileKindRawFirst);
     EXPECT_TRUE(idle_steps::Finish()) << "steps left when the dialog ended";
     return bitmap;
   }
@@ -188,7 +188,7 @@ TEST_F(AskDimsTest, CancelLeavesTheDocumentAsItWas) {
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   // Other kinds ask nothing.
-  EXPECT_EQ(LoadRawT4File(path.c_str(), FILEKIND_TIFF), 0);
+  EXPECT_EQ(LoadRawT4File(path.c_str(), kFileKindTiff), 0);
 }
 
 // pbmtog3 makes the data, g3topbm reads it: the viewer's page holds the same

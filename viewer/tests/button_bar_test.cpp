@@ -123,7 +123,7 @@ class ButtonBarTest : public ::testing::Test {
     RECT client;
     GetClientRect(main_, &client);
     bar_ = CreateWindow("TOOLBAR_ZT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
-                        client.right, BUTTON_BAR_HEIGHT, main_, 0, g_ViewerState.instance, nullptr);
+                        client.right, kButtonBarHeight, main_, 0, g_ViewerState.instance, nullptr);
     ShowWindow(main_, SW_SHOWNORMAL);
     UpdateWindow(main_);
     Pump();

@@ -82,15 +82,15 @@ TEST(CodeTree, InvalidCodeWordsGoHunting) {
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(zeros));
       int16_t node = c.first[0];
       for (int k = 1; k < zeros; ++k) node = kCodeTree.nodes[static_cast<size_t>(node)].zero;
-      EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(node)].one, t4::HUNTING_START);
+      EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(node)].one, t4::kHuntingStart);
     }
   }
 }
 
 TEST(CodeTree, HuntingCountsZeros) {
-  int16_t node = t4::HUNTING_START;
+  int16_t node = t4::kHuntingStart;
   for (int zeros = 0; zeros < 11; ++zeros) {
-    EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(node)].one, t4::HUNTING_START) << zeros;
+    EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(node)].one, t4::kHuntingStart) << zeros;
     node = kCodeTree.nodes[static_cast<size_t>(node)].zero;
   }
   EXPECT_EQ(kCodeTree.nodes[static_cast<size_t>(node)].zero, node);
@@ -108,8 +108,8 @@ TEST(WindowTables, CodeWordsWhateverFollows) {
     const t4::CodeWord* terminating;
     const t4::CodeWord* makeUp;
   } tables[] = {
-      {t4::kWindowTables.white, t4::WHITE_WINDOW_BITS, t4::kWhiteTerminating, t4::kWhiteMakeUp},
-      {t4::kWindowTables.black, t4::BLACK_WINDOW_BITS, t4::kBlackTerminating, t4::kBlackMakeUp},
+      {t4::kWindowTables.white, t4::kWhiteWindowBits, t4::kWhiteTerminating, t4::kWhiteMakeUp},
+      {t4::kWindowTables.black, t4::kBlackWindowBits, t4::kBlackTerminating, t4::kBlackMakeUp},
   };
   for (const auto& t : tables) {
     std::vector<t4::CodeWord> words(t.terminating, t.terminating + 64);
@@ -123,18 +123,18 @@ TEST(WindowTables, CodeWordsWhateverFollows) {
                           << (t.bits - length);
         window |= static_cast<unsigned>(rng()) & ((1u << (t.bits - length)) - 1);
         const uint16_t entry = t.table[window];
-        ASSERT_EQ(entry >> t4::WINDOW_LENGTH_SHIFT, length) << w.bits;
-        const uint16_t meaning = entry & t4::WINDOW_CODE_MASK;
-        ASSERT_EQ(meaning, w.run == EOL_VALUE ? t4::WINDOW_EOL : w.run) << w.bits;
+        ASSERT_EQ(entry >> t4::kWindowLengthShift, length) << w.bits;
+        const uint16_t meaning = entry & t4::kWindowCodeMask;
+        ASSERT_EQ(meaning, w.run == EOL_VALUE ? t4::kWindowEol : w.run) << w.bits;
       }
     }
     // 8 to 10 zeros and a 1: hunting from scratch; only zeros: fill.
     for (int zeros : {8, 9, 10}) {
       const uint16_t entry = t.table[1u << (t.bits - zeros - 1)];
-      EXPECT_EQ(entry >> t4::WINDOW_LENGTH_SHIFT, zeros + 1);
-      EXPECT_EQ(entry & t4::WINDOW_CODE_MASK, t4::WINDOW_HUNT);
+      EXPECT_EQ(entry >> t4::kWindowLengthShift, zeros + 1);
+      EXPECT_EQ(entry & t4::kWindowCodeMask, t4::kWindowHunt);
     }
-    EXPECT_EQ(t.table[0] & t4::WINDOW_CODE_MASK, t4::WINDOW_HUNT + 11);
+    EXPECT_EQ(t.table[0] & t4::kWindowCodeMask, t4::kWindowHunt + 11);
   }
 }
 

@@ -434,7 +434,7 @@ void FaxTest::SetUp() {
   orvanta::testing::ClearRecords();
   ReleaseDocument();
   g_ViewerState.Reset();
-  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
   g_ViewerState.FaxDocument.currentPage = 1;
   g_ViewerState.FaxDocument.pageCount = 1;
 }

@@ -247,7 +247,7 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
   const Image pattern = TestPattern(200, 40, 8);
   const std::string t4 = Encode(pattern);
   const std::string tiff = PageFile(t4, 200, 40, true);
-  g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+  g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
   EXPECT_EQ(LoadFirstPage(tiff.c_str(), 0, 0), Outcome::Done);
   EXPECT_EQ(g_ViewerState.FaxDocument.currentPage, 1);
 
@@ -257,7 +257,7 @@ TEST_F(PageLoadingTest, FirstPageDispatchesOnTheFileKind) {
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
 
   RegisterViewerModule();
-  for (int16_t kind = FILEKIND_RAW_FIRST; kind <= FILEKIND_RAW_LAST; ++kind) {
+  for (int16_t kind = kFileKindRawFirst; kind <= kFileKindRawLast; ++kind) {
     ReleaseDocument();
     g_ViewerState.FaxDocument.fileKind = kind;
     // A raw file's dimensions are asked for first.

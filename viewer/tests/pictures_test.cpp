@@ -23,8 +23,8 @@ TEST(ViewerPicturesTest, EveryPictureLoadsAtItsSize) {
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);
     const bool margins = id == IDB_MARGINS;
-    EXPECT_EQ(info.bmWidth, margins ? 45 : BUTTON_PICTURE_WIDTH);
-    EXPECT_EQ(info.bmHeight, margins ? 60 : BUTTON_PICTURE_HEIGHT);
+    EXPECT_EQ(info.bmWidth, margins ? 45 : kButtonPictureWidth);
+    EXPECT_EQ(info.bmHeight, margins ? 60 : kButtonPictureHeight);
     EXPECT_GT(info.bmBitsPixel, 1) << "a 16-colour picture";
     DeleteObject(bitmap);
   }

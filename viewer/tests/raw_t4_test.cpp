@@ -17,7 +17,7 @@ class RawT4Test : public FaxTest {
  protected:
   void SetUp() override {
     FaxTest::SetUp();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
   }
 
   // The raw page of `pattern`'s rows as the viewer holds it: line 0 (the
@@ -51,7 +51,7 @@ TEST_F(RawT4Test, DecodesOneRowPerLineFromTheStatedOffset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
     const Image pattern = TestPattern(c.width, c.rows, c.rows + c.width);
     std::string t4 = WithoutRtc(Encode(pattern));
     if (c.reversed) t4 = BitReversed(t4);
@@ -65,7 +65,7 @@ TEST_F(RawT4Test, DecodesOneRowPerLineFromTheStatedOffset) {
     dimensions.height = c.height;
     dimensions.offset = c.prefix;
     dimensions.fillOrder = c.reversed ? 2 : 1;
-    const HBITMAP bitmap = LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0);
+    const HBITMAP bitmap = LoadRawT4Page(path.c_str(), kFileKindRawFirst, dimensions, 0);
     ASSERT_NE(bitmap, 0);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, bitmap);
@@ -107,7 +107,7 @@ TEST_F(RawT4Test, PagesThatCannotBeMadeOrDecodedShowTheLoadFailure) {
     dimensions.width = c.width;
     dimensions.height = c.height;
     dimensions.offset = 12;
-    EXPECT_EQ(LoadRawT4Page(c.file.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), 0);
+    EXPECT_EQ(LoadRawT4Page(c.file.c_str(), kFileKindRawFirst, dimensions, 0), 0);
     FreeRunStore(g_ViewerState.FaxDocument.runStore);  // the document's, reset by the decoder
     const auto texts = MessageTexts();
     ASSERT_FALSE(texts.empty());
@@ -120,7 +120,7 @@ TEST_F(RawT4Test, PagesThatCannotBeMadeOrDecodedShowTheLoadFailure) {
   }
   // Other kinds load nothing and say nothing.
   orvanta::testing::ClearRecords();
-  EXPECT_EQ(DecodeRawT4Page(path.c_str(), FILEKIND_TIFF, 0), 0);
+  EXPECT_EQ(DecodeRawT4Page(path.c_str(), kFileKindTiff, 0), 0);
   EXPECT_TRUE(MessageTexts().empty());
 }
 

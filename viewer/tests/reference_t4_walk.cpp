@@ -14,7 +14,7 @@ class Walk {
     node_ = bit != 0 ? at.one : at.zero;
     const int16_t value = t4::kCodeTree.nodes.at(static_cast<size_t>(node_)).value;
     if (value == INNER_VALUE) return true;
-    if (i_ >= RUNBUFF_ENTRIES) return Stop(DecodeError::TooManyRuns);
+    if (i_ >= kRunbuffEntries) return Stop(DecodeError::TooManyRuns);
     runbuff_[i_] = static_cast<int16_t>(runbuff_[i_] + value);
     if (value >= 0 && value <= 63) {
       ++i_;
@@ -25,14 +25,14 @@ class Walk {
       ++n_;
       if (n_ >= lineCount_) return false;
       Clear();
-    } else if (i_ >= RUNBUFF_ENTRIES) {
+    } else if (i_ >= kRunbuffEntries) {
       return Stop(DecodeError::TooManyRuns);
     }
     return true;
   }
 
   void End() {
-    if (i_ + 1 >= RUNBUFF_ENTRIES) {
+    if (i_ + 1 >= kRunbuffEntries) {
       out_.result = DecodeError::TooManyRuns;
       return;
     }
@@ -56,13 +56,13 @@ class Walk {
   // Pixel by pixel, and whole bytes when nothing is pending.
   DecodeError PackLine() {
     bitbuf_.fill(0xFF);
-    int room = BITBUF_BYTES;
+    int room = kBitbufBytes;
     size_t out = 0;
     bool white = true;
     unsigned pending = 0;
     int pendingBits = 0;
     for (int j = 0; runbuff_.at(static_cast<size_t>(j)) != EOL_VALUE; ++j) {
-      if (j + 1 >= RUNBUFF_ENTRIES) return DecodeError::NoEndMark;
+      if (j + 1 >= kRunbuffEntries) return DecodeError::NoEndMark;
       int run = runbuff_[static_cast<size_t>(j)];
       if (run > room * 8) return DecodeError::LineTooLong;
       if (run < 0) return DecodeError::NegativeRun;
@@ -98,9 +98,9 @@ class Walk {
 
   WORD lineCount_;
   WalkOutcome& out_;
-  int16_t node_ = t4::HUNTING_START;
-  std::array<int16_t, RUNBUFF_ENTRIES> runbuff_{};
-  std::array<BYTE, BITBUF_BYTES> bitbuf_{};
+  int16_t node_ = t4::kHuntingStart;
+  std::array<int16_t, kRunbuffEntries> runbuff_{};
+  std::array<BYTE, kBitbufBytes> bitbuf_{};
   int i_ = 0;
   uint32_t n_ = 0;
 };

@@ -11,7 +11,7 @@
 
 struct DeliveredLine {
   WORD number;
-  std::array<BYTE, BITBUF_BYTES> bits;
+  std::array<BYTE, kBitbufBytes> bits;
   bool operator==(const DeliveredLine&) const = default;
 };
 

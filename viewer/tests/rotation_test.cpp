@@ -42,7 +42,7 @@ class RotationTest : public FaxTest {
   // Loads page `page` of a TIFF file as the main window does.
   static void Show(const std::string& path, int page = 1) {
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
     ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, page), Outcome::Done);
     g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   }
@@ -66,14 +66,14 @@ class RotationTest : public FaxTest {
       int16_t state;
       const char* turn;
     } turns[] = {
-        {ROTATION_QUARTER, "-cw"}, {ROTATION_HALF, "-r180"}, {ROTATION_THREE_QUARTER, "-ccw"}};
+        {kRotationQuarter, "-cw"}, {kRotationHalf, "-r180"}, {kRotationThreeQuarter, "-ccw"}};
     for (const auto& t : turns) {
       SCOPED_TRACE(t.turn);
       ASSERT_EQ(Rotate(t.state), Outcome::Done);
       ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
                       Pamflip(page, t.turn));
     }
-    ASSERT_EQ(Rotate(ROTATION_NONE), Outcome::Done);
+    ASSERT_EQ(Rotate(kRotationNone), Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
     EXPECT_TRUE(MessageTexts().empty());
   }
@@ -150,15 +150,15 @@ TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   std::copy(decoded->bits.begin(), decoded->bits.end(), lines.Row(1));
 
   ReleaseDocument();
-  g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+  g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
   RawT4Dimensions dimensions;
   dimensions.width = 301;
   dimensions.height = 100;
-  ASSERT_NE(LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), HBITMAP{0});
+  ASSERT_NE(LoadRawT4Page(path.c_str(), kFileKindRawFirst, dimensions, 0), HBITMAP{0});
   g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
   ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap), lines);
-  for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
-                                    {ROTATION_THREE_QUARTER, "-ccw"}}) {
+  for (const auto& [state, turn] : {std::pair<int16_t, const char*>{kRotationQuarter, "-cw"},
+                                    {kRotationThreeQuarter, "-ccw"}}) {
     SCOPED_TRACE(turn);
     ASSERT_EQ(Rotate(state), Outcome::Done);
     ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), Pamflip(lines, turn));
@@ -179,14 +179,14 @@ class RotationViewsTest : public RotationTest {
 TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
   // 90, 270, 180: building the half turn deletes the quarter turn and keeps
   // the three-quarter turn on display.
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
-  ASSERT_EQ(Rotate(ROTATION_THREE_QUARTER), Outcome::Done);
-  const HBITMAP threeQuarter = View(VIEW_THREE_QUARTER);
-  EXPECT_NE(View(VIEW_QUARTER), 0);
-  ASSERT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
-  EXPECT_EQ(View(VIEW_QUARTER), 0);
-  EXPECT_EQ(View(VIEW_THREE_QUARTER), threeQuarter);
-  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, View(VIEW_HALF));
+  ASSERT_EQ(Rotate(kRotationQuarter), Outcome::Done);
+  ASSERT_EQ(Rotate(kRotationThreeQuarter), Outcome::Done);
+  const HBITMAP threeQuarter = View(kThreeQuarterView);
+  EXPECT_NE(View(kQuarterView), 0);
+  ASSERT_EQ(Rotate(kRotationHalf), Outcome::Done);
+  EXPECT_EQ(View(kQuarterView), 0);
+  EXPECT_EQ(View(kThreeQuarterView), threeQuarter);
+  EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, View(kHalfView));
   // The unrotated page is never deleted.
   EXPECT_EQ(GetObjectType(g_ViewerState.FaxDocument.unrotatedBitmap), OBJ_BITMAP);
 }
@@ -194,21 +194,21 @@ TEST_F(RotationViewsTest, AtMostTwoViewsAreKept) {
 TEST_F(RotationViewsTest, AViewKeptIsShownAgainWithoutRebuilding) {
   // 90, 180, 90: the quarter turn was on display when the half turn was
   // built, so it was kept.
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
-  const HBITMAP quarter = View(VIEW_QUARTER);
-  ASSERT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
+  ASSERT_EQ(Rotate(kRotationQuarter), Outcome::Done);
+  const HBITMAP quarter = View(kQuarterView);
+  ASSERT_EQ(Rotate(kRotationHalf), Outcome::Done);
   const int objects = orvanta::testing::LiveGdiObjects();
-  ASSERT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
+  ASSERT_EQ(Rotate(kRotationQuarter), Outcome::Done);
   EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, quarter);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
-  EXPECT_NE(View(VIEW_HALF), 0);
+  EXPECT_NE(View(kHalfView), 0);
 }
 
 TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
   FreeRunStore(g_ViewerState.FaxDocument.runStore);
   const int blocks = orvanta::testing::LiveGlobalBlocks();
   const int objects = orvanta::testing::LiveGdiObjects();
-  for (const int16_t state : {ROTATION_QUARTER, ROTATION_THREE_QUARTER}) {
+  for (const int16_t state : {kRotationQuarter, kRotationThreeQuarter}) {
     EXPECT_EQ(Rotate(state), Outcome::Failed);
     EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, g_ViewerState.FaxDocument.unrotatedBitmap);
   }
@@ -216,7 +216,7 @@ TEST_F(RotationViewsTest, WithoutRunStoreQuarterTurnsFailSilently) {
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
   // The half turn reads the page bitmap itself.
-  EXPECT_EQ(Rotate(ROTATION_HALF), Outcome::Done);
+  EXPECT_EQ(Rotate(kRotationHalf), Outcome::Done);
 }
 
 TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
@@ -237,17 +237,17 @@ TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
     const std::string& message;
   };
   const Case cases[] = {
-      {"quarter: page information", ROTATION_QUARTER, Fault::GlobalLock, 0, lockInfo},
-      {"quarter: bit buffer", ROTATION_QUARTER, Fault::GlobalAlloc, 0, noMemory},
-      {"quarter: bit buffer lock", ROTATION_QUARTER, Fault::GlobalLock, 1, lockMemory},
-      {"quarter: view", ROTATION_QUARTER, Fault::CreateBitmap, 0, createBitmap},
-      {"quarter: turned information", ROTATION_QUARTER, Fault::GlobalAlloc, 1, noMemory},
-      {"quarter: turned information lock", ROTATION_QUARTER, Fault::GlobalLock, 3, lockMemory},
-      {"three-quarter: memory context", ROTATION_THREE_QUARTER, Fault::CreateDC, 0, createDC},
-      {"half: page information", ROTATION_HALF, Fault::GlobalLock, 0, lockInfo},
-      {"half: view", ROTATION_HALF, Fault::CreateBitmap, 0, createBitmap},
-      {"half: row buffers", ROTATION_HALF, Fault::GlobalAlloc, 1, noMemory},
-      {"half: memory context", ROTATION_HALF, Fault::CreateDC, 0, createDC},
+      {"quarter: page information", kRotationQuarter, Fault::GlobalLock, 0, lockInfo},
+      {"quarter: bit buffer", kRotationQuarter, Fault::GlobalAlloc, 0, noMemory},
+      {"quarter: bit buffer lock", kRotationQuarter, Fault::GlobalLock, 1, lockMemory},
+      {"quarter: view", kRotationQuarter, Fault::CreateBitmap, 0, createBitmap},
+      {"quarter: turned information", kRotationQuarter, Fault::GlobalAlloc, 1, noMemory},
+      {"quarter: turned information lock", kRotationQuarter, Fault::GlobalLock, 3, lockMemory},
+      {"three-quarter: memory context", kRotationThreeQuarter, Fault::CreateDC, 0, createDC},
+      {"half: page information", kRotationHalf, Fault::GlobalLock, 0, lockInfo},
+      {"half: view", kRotationHalf, Fault::CreateBitmap, 0, createBitmap},
+      {"half: row buffers", kRotationHalf, Fault::GlobalAlloc, 1, noMemory},
+      {"half: memory context", kRotationHalf, Fault::CreateDC, 0, createDC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,13 +262,13 @@ TEST_F(RotationViewsTest, FailuresShowTheirMessageAndLeaveTheDisplay) {
     for (const HBITMAP view : g_ViewerState.FaxDocument.rotatedViews) EXPECT_EQ(view, 0);
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
     EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
-    ASSERT_EQ(Rotate(ROTATION_NONE), Outcome::Done);
+    ASSERT_EQ(Rotate(kRotationNone), Outcome::Done);
   }
 }
 
 TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
   orvanta::testing::SetGlobalMemoryLimit(1);
-  for (const int16_t state : {ROTATION_QUARTER, ROTATION_HALF}) {
+  for (const int16_t state : {kRotationQuarter, kRotationHalf}) {
     orvanta::testing::ClearRecords();
     EXPECT_EQ(Rotate(state), Outcome::Failed);
     EXPECT_EQ(MessageTexts(),
@@ -276,7 +276,7 @@ TEST_F(RotationViewsTest, ShortOfGlobalMemoryTheTurnsSayWhy) {
                                        "rotate image."});
   }
   orvanta::testing::SetGlobalMemoryLimit(0);
-  EXPECT_EQ(Rotate(ROTATION_QUARTER), Outcome::Done);
+  EXPECT_EQ(Rotate(kRotationQuarter), Outcome::Done);
 }
 
 }  // namespace

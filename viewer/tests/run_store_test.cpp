@@ -38,11 +38,11 @@ TEST_F(RunStoreTest, ResetGivesAnEmptyZeroedBlock) {
   ASSERT_EQ(ResetRunStore(store), Outcome::Done);  // the old block goes
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
   EXPECT_EQ(store.entryCount, 0u);
-  EXPECT_EQ(store.capacity, RUNSTORE_INITIAL_BYTES);
-  EXPECT_EQ(GlobalSize(store.block), RUNSTORE_INITIAL_BYTES);
+  EXPECT_EQ(store.capacity, kRunStoreInitialBytes);
+  EXPECT_EQ(GlobalSize(store.block), kRunStoreInitialBytes);
   const auto* bytes = static_cast<const BYTE*>(GlobalLock(store.block));
   ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(std::count(bytes, bytes + RUNSTORE_INITIAL_BYTES, 0), RUNSTORE_INITIAL_BYTES);
+  EXPECT_EQ(std::count(bytes, bytes + kRunStoreInitialBytes, 0), kRunStoreInitialBytes);
   GlobalUnlock(store.block);
 }
 
@@ -61,8 +61,8 @@ TEST_F(RunStoreTest, GrowsInStepsAndKeepsLinesInOrder) {
   // 6912 bytes a line: the block grows only when needed, by one step.
   for (size_t k = 0; k < capacities.size(); ++k) {
     const uint32_t needed = static_cast<uint32_t>((k + 1) * 6912);
-    uint32_t capacity = RUNSTORE_INITIAL_BYTES;
-    while (capacity < needed) capacity += RUNSTORE_GROWTH_BYTES;
+    uint32_t capacity = kRunStoreInitialBytes;
+    while (capacity < needed) capacity += kRunStoreGrowthBytes;
     EXPECT_EQ(capacities[k], capacity) << "after line " << k;
   }
   EXPECT_EQ(GlobalSize(store.block), store.capacity);
@@ -109,7 +109,7 @@ TEST(RunStoreDecode, DensePageGrowsTheStore) {
   CapturedLines().clear();
   ASSERT_EQ(DecodeT4Stream(path.c_str(), 0, 1000, 1, &CapturingSink), Outcome::Done);
   const RunStore& shown = g_ViewerState.FaxDocument.runStore;
-  EXPECT_GT(shown.capacity, RUNSTORE_INITIAL_BYTES);
+  EXPECT_GT(shown.capacity, kRunStoreInitialBytes);
   const std::vector<int16_t> stored = StoredRuns(shown);
   ASSERT_FALSE(stored.empty());
   EXPECT_EQ(stored[0], EOL_VALUE);

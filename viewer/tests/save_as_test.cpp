@@ -168,8 +168,8 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
   };
   WriteFile(Drive("PAGE.T4"), "raw data");
   const Case cases[] = {
-      {FILEKIND_TIFF, "C:\\LETTER.TIF", "TIFF files (*.tif)", "C:\\COPY.TIF"},
-      {FILEKIND_RAW_FIRST, "C:\\PAGE.T4", "T4 files (*.t4)", "C:\\COPY.T4"},
+      {kFileKindTiff, "C:\\LETTER.TIF", "TIFF files (*.tif)", "C:\\COPY.TIF"},
+      {kFileKindRawFirst, "C:\\PAGE.T4", "T4 files (*.t4)", "C:\\COPY.T4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -203,7 +203,7 @@ TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {
 
   // No dialog at all: a waiting session would fail the test.
   idle_steps::Start({});
-  for (int16_t kind = FILEKIND_RAW_FIRST + 1; kind <= FILEKIND_RAW_LAST; ++kind) {
+  for (int16_t kind = kFileKindRawFirst + 1; kind <= kFileKindRawLast; ++kind) {
     g_ViewerState.FaxDocument.fileKind = kind;
     EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Failed) << kind;
   }

@@ -20,15 +20,15 @@ namespace {
 
 using orvanta::testing::Fault;
 
-std::array<BYTE, BITBUF_BYTES> AllFF() {
-  std::array<BYTE, BITBUF_BYTES> line;
+std::array<BYTE, kBitbufBytes> AllFF() {
+  std::array<BYTE, kBitbufBytes> line;
   line.fill(0xFF);
   return line;
 }
 
 // A scan line as PackLine makes it from runs (white first).
-std::array<BYTE, BITBUF_BYTES> LineOf(const std::vector<int>& runs) {
-  std::array<BYTE, BITBUF_BYTES> line = AllFF();
+std::array<BYTE, kBitbufBytes> LineOf(const std::vector<int>& runs) {
+  std::array<BYTE, kBitbufBytes> line = AllFF();
   int pixel = 0;
   bool white = true;
   for (int run : runs) {

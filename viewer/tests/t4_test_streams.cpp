@@ -103,7 +103,7 @@ std::vector<DeliveredLine>& CapturedLines() {
 
 int CALLBACK CapturingSink(LPBYTE bits, WORD lineNumber, WORD, WORD) {
   DeliveredLine line{lineNumber, {}};
-  std::copy(bits, bits + BITBUF_BYTES, line.bits.begin());
+  std::copy(bits, bits + kBitbufBytes, line.bits.begin());
   CapturedLines().push_back(line);
   return 0;
 }
@@ -122,9 +122,9 @@ WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRan
   WalkOutcome out;
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) throw std::runtime_error("cannot open " + path);
-  std::vector<BYTE> coded(CODED_BUFFER_BYTES);
-  std::vector<int16_t> runs(RUNBUFF_ENTRIES);
-  std::vector<BYTE> line(BITBUF_BYTES);
+  std::vector<BYTE> coded(kCodedBufferBytes);
+  std::vector<int16_t> runs(kRunbuffEntries);
+  std::vector<BYTE> line(kBitbufBytes);
   RunStore store;
   ResetRunStore(store);
   CapturedLines().clear();

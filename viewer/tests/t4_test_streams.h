@@ -48,7 +48,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path);
 WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRange>& ranges,
                              WORD lineCount, WORD fillOrder);
 inline WalkOutcome ProductionDecode(const std::string& path, WORD lineCount, WORD fillOrder) {
-  return ProductionDecode(path, {{0, CODED_TO_END}}, lineCount, fillOrder);
+  return ProductionDecode(path, {{0, kCodedToEnd}}, lineCount, fillOrder);
 }
 
 // The entries of a run store.

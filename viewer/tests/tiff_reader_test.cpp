@@ -282,7 +282,7 @@ TEST_F(TiffReaderTest, StripsWithoutCountsRunToTheEndAndLongOnesAreCut) {
   ASSERT_EQ(read.result, Outcome::Done);
   ASSERT_EQ(read.ranges.size(), 1u);
   EXPECT_EQ(read.ranges[0].offset, data);
-  EXPECT_EQ(read.ranges[0].length, CODED_TO_END);
+  EXPECT_EQ(read.ranges[0].length, kCodedToEnd);
 
   read = ReadPage(path, 2);
   ASSERT_EQ(read.result, Outcome::Done);

@@ -101,12 +101,12 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
     const std::string path = Write("page.tif", builder.Build().bytes);
 
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
     ASSERT_EQ(LoadTiffPage(path.c_str(), 0, 0, 1), Outcome::Done);
     g_ViewerState.FaxDocument.unrotatedBitmap = g_ViewerState.FaxDocument.displayedBitmap;
     const Image page = BitmapImage(g_ViewerState.FaxDocument.unrotatedBitmap);
-    for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
-                                      {ROTATION_THREE_QUARTER, "-ccw"}}) {
+    for (const auto& [state, turn] : {std::pair<int16_t, const char*>{kRotationQuarter, "-cw"},
+                                      {kRotationThreeQuarter, "-ccw"}}) {
       SCOPED_TRACE(turn);
       g_ViewerState.FaxDocument.rotationState = state;
       ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
@@ -116,7 +116,7 @@ TEST_F(TurnLayoutTest, TurnedViewsShowThePageOnDisplay) {
       ASSERT_EQ(got.height, want.height);
       EXPECT_EQ(FirstDifferentRow(got, want), -1);
     }
-    g_ViewerState.FaxDocument.rotationState = ROTATION_NONE;
+    g_ViewerState.FaxDocument.rotationState = kRotationNone;
     ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
   }
 }

@@ -168,11 +168,11 @@ TEST_F(FaultsTest, PrintSwitchCountsOnlyAsAWordOfItsOwn) {
     g_ViewerState.CommandLineRequest = CommandLineRequest{};
     std::string text = c.text;
     ReadCommandLine(window, text.data());
-    EXPECT_EQ(g_ViewerState.CommandLineRequest.printMode, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.PrintMode, c.print);
     EXPECT_EQ(TakeOpenPosted(window), c.file != nullptr);
     EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, c.file != nullptr);
     if (c.file != nullptr) {
-      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, c.file);
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.RequestedFile, c.file);
     }
   }
 }
@@ -186,7 +186,7 @@ TEST_F(FaultsTest, AFileInADirectoryWithDashPIsShownFromTheCommandLineAndOnReque
       DosName(file), {Check([] {
                         EXPECT_EQ(Title(), "Zelta View - IN-PUT.TIF  Page 1/2  High Resolution");
                         EXPECT_FALSE(IsIconic(MainWindow()));
-                        EXPECT_FALSE(g_ViewerState.CommandLineRequest.printMode);
+                        EXPECT_FALSE(g_ViewerState.CommandLineRequest.PrintMode);
                       }),
                       "key PageDown", Check([&] {
                         SendMessage(MainWindow(), WM_COMMAND, IDM_REQUEST,
@@ -203,21 +203,21 @@ TEST_F(FaultsTest, AFileInADirectoryWithDashPIsShownFromTheCommandLineAndOnReque
 TEST_F(FaultsTest, ARequestLongerThanTheNameHoldsIsRefusedWhole) {
   const HWND window = PostTarget();
   ASSERT_NE(window, 0);
-  for (const auto& [length, opens] : {std::pair<size_t, bool>{REQUESTED_FILE_SIZE - 1, true},
-                                      {REQUESTED_FILE_SIZE, false},
-                                      {REQUESTED_FILE_SIZE + 40, false}}) {
+  for (const auto& [length, opens] : {std::pair<size_t, bool>{kRequestedFileSize - 1, true},
+                                      {kRequestedFileSize, false},
+                                      {kRequestedFileSize + 40, false}}) {
     SCOPED_TRACE(length);
     const std::string name = "C:\\" + std::string(length - 7, 'N') + ".TIF";
     ASSERT_EQ(name.size(), length);
     // A name that would still end in .TIF if it were cut to fit.
     std::string text = "/P " + name;
     g_ViewerState.CommandLineRequest = CommandLineRequest{};
-    std::memset(g_ViewerState.CommandLineRequest.requestedFile, 0,
-                sizeof g_ViewerState.CommandLineRequest.requestedFile);
+    std::memset(g_ViewerState.CommandLineRequest.RequestedFile, 0,
+                sizeof g_ViewerState.CommandLineRequest.RequestedFile);
     ReadCommandLine(window, text.data());
     EXPECT_EQ(TakeOpenPosted(window), opens);
     EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, opens);
-    EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, opens ? name.c_str() : "");
+    EXPECT_STREQ(g_ViewerState.CommandLineRequest.RequestedFile, opens ? name.c_str() : "");
   }
 }
 
@@ -444,7 +444,7 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
                                        "Failure allocating memory.\nProbably not enough memory to "
                                        "rotate image."});
          const FaxDocument& doc = g_ViewerState.FaxDocument;
-         EXPECT_EQ(doc.rotationState, ROTATION_NONE);
+         EXPECT_EQ(doc.rotationState, kRotationNone);
          EXPECT_EQ(doc.displayedBitmap, doc.unrotatedBitmap);
          EXPECT_TRUE(Checked(IDM_NO_ROTATION));
          EXPECT_FALSE(Checked(IDM_ROTATE_90));
@@ -453,10 +453,10 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
        Send(IDM_NEXT_PAGE), Check([] {
          ASSERT_TRUE(ReadPageRect(g_ViewerState.FaxDocument));
          EXPECT_EQ(g_ViewerState.FaxDocument.pageRect.right, 1728);
-         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, ROTATION_NONE);
+         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, kRotationNone);
        }),
        Send(IDM_ROTATE_90), Check([] {
-         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, ROTATION_QUARTER);
+         EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, kRotationQuarter);
          EXPECT_TRUE(Checked(IDM_ROTATE_90));
        })});
 }
@@ -468,16 +468,16 @@ class TurnFaithfulnessTest : public FaultsTest {
     FaxDocument& doc = g_ViewerState.FaxDocument;
     doc.unrotatedBitmap = doc.displayedBitmap;
     const Image page = BitmapImage(doc.unrotatedBitmap);
-    for (const auto& [state, turn] : {std::pair<int16_t, const char*>{ROTATION_QUARTER, "-cw"},
-                                      {ROTATION_HALF, "-r180"},
-                                      {ROTATION_THREE_QUARTER, "-ccw"}}) {
+    for (const auto& [state, turn] : {std::pair<int16_t, const char*>{kRotationQuarter, "-cw"},
+                                      {kRotationHalf, "-r180"},
+                                      {kRotationThreeQuarter, "-ccw"}}) {
       SCOPED_TRACE(turn);
       doc.rotationState = state;
       ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
       ExpectSame(BitmapImage(doc.displayedBitmap),
                  ThroughNetpbm(dir_, page, std::string("pamflip ") + turn));
     }
-    doc.rotationState = ROTATION_NONE;
+    doc.rotationState = kRotationNone;
     ASSERT_EQ(SelectRotatedView(0), Outcome::Done);
   }
 };
@@ -498,7 +498,7 @@ TEST_F(TurnFaithfulnessTest, TurnsShowThePageAsLoadingWroteIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
     ASSERT_EQ(
         LoadTiffPage(
             SmallPage("page.tif", c.codedWidth, c.coded, c.width, c.length, c.keepRtc).c_str(), 0,
@@ -515,11 +515,11 @@ TEST_F(TurnFaithfulnessTest, RawPagesTurnWithTheirTopLineAndEndOfPageRows) {
   for (const WORD width : {WORD{301}, WORD{333}}) {
     SCOPED_TRACE(width);
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
     RawT4Dimensions dimensions;
     dimensions.width = width;
     dimensions.height = 100;
-    ASSERT_NE(LoadRawT4Page(path.c_str(), FILEKIND_RAW_FIRST, dimensions, 0), HBITMAP{0});
+    ASSERT_NE(LoadRawT4Page(path.c_str(), kFileKindRawFirst, dimensions, 0), HBITMAP{0});
     ExpectTurnsOfShownPage();
   }
 }
@@ -537,11 +537,11 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
   {
     SCOPED_TRACE("raw");
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_RAW_FIRST;
+    g_ViewerState.FaxDocument.fileKind = kFileKindRawFirst;
     RawT4Dimensions dimensions;
     dimensions.width = 200;
     dimensions.height = 12;
-    ASSERT_NE(LoadRawT4Page(Write("odd.t4", t4).c_str(), FILEKIND_RAW_FIRST, dimensions, 0),
+    ASSERT_NE(LoadRawT4Page(Write("odd.t4", t4).c_str(), kFileKindRawFirst, dimensions, 0),
               HBITMAP{0});
     // Line n is row n: the short line's tail and the empty line are black,
     // the refused lines left their rows white.
@@ -559,7 +559,7 @@ TEST_F(TurnFaithfulnessTest, OddLinesTurnAsTheyWereWritten) {
     builder.AddDirectory(
         FaxPageFields(200, 10, offset, static_cast<uint32_t>(t4.size()), fine ? 196 : 98));
     ReleaseDocument();
-    g_ViewerState.FaxDocument.fileKind = FILEKIND_TIFF;
+    g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
     ASSERT_EQ(LoadTiffPage(Write("odd.tif", builder.Build().bytes).c_str(), 0, 0, 1),
               Outcome::Done);
     ExpectTurnsOfShownPage();

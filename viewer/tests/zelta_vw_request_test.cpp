@@ -227,7 +227,7 @@ TEST_F(ViewerRequests, TheHostsShowRefreshAndPrintReachTheRunningViewer) {
               EXPECT_EQ(printed.output, "viewer: OK printing " + Upper(DosName(Sample())) + "\n");
               EXPECT_EQ(Title(), kSecondTitle);
               EXPECT_TRUE(IsWindow(MainWindow()));
-              EXPECT_FALSE(g_ViewerState.CommandLineRequest.exitAfterPrint);
+              EXPECT_FALSE(g_ViewerState.CommandLineRequest.ExitAfterPrint);
             })});
   struct stat st {};
   EXPECT_NE(::lstat(SocketPath().c_str(), &st), 0) << "the socket outlived the viewer";
@@ -252,7 +252,7 @@ TEST_F(ViewerRequests, ATextTooLongIsRefusedWholeAndNothingOfItIsRead) {
     const std::string text = "C:\\" + std::string(cases[i].length - 7, 'N') + ".TIF";
     ASSERT_EQ(text.size(), cases[i].length);
     steps.push_back(
-        Do([] { lstrcpy(g_ViewerState.CommandLineRequest.requestedFile, "UNTOUCHED"); }));
+        Do([] { lstrcpy(g_ViewerState.CommandLineRequest.RequestedFile, "UNTOUCHED"); }));
     steps.push_back(Host({"show", text}, exchanges[i]));
     steps.push_back(Script("wait idle"));
     steps.push_back(Do([&, i] {
@@ -260,7 +260,7 @@ TEST_F(ViewerRequests, ATextTooLongIsRefusedWholeAndNothingOfItIsRead) {
       EXPECT_EQ(exchanges[i].output, "comapp-host: the viewer answered: " + cases[i].answer + "\n");
       EXPECT_EQ(Title(), kSampleTitle);
       EXPECT_FALSE(g_ViewerState.CommandLineRequest.hasFile);
-      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, "UNTOUCHED");
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.RequestedFile, "UNTOUCHED");
     }));
   }
   RunSteps(DosName(Sample()), steps);

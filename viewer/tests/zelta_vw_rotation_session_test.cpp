@@ -34,7 +34,7 @@ constexpr int kButtons[] = {IDB_BAR_ROTATE_0, IDB_BAR_ROTATE_90, IDB_BAR_ROTATE_
                             IDB_BAR_ROTATE_270};
 constexpr WORD kItems[] = {IDM_NO_ROTATION, IDM_ROTATE_90, IDM_ROTATE_180, IDM_ROTATE_270};
 // Views of the document by rotation state (none for state 0).
-constexpr int kViewOf[] = {-1, VIEW_QUARTER, VIEW_HALF, VIEW_THREE_QUARTER};
+constexpr int kViewOf[] = {-1, kQuarterView, kHalfView, kThreeQuarterView};
 
 // A click on a button of the bar, where it is on the screen.
 Check ClickBarButton(int id) {
@@ -198,7 +198,7 @@ TEST_F(RotationSessionTest, APageChangeTurnsTheNewPageAndReleasesTheOldViews) {
   int objects = 0;
   Run(DosName(Sample()),
       {Send(IDM_ROTATE_180), Send(IDM_ROTATE_90), Check([&] {
-         ASSERT_NE(g_ViewerState.FaxDocument.rotatedViews[VIEW_HALF], 0);
+         ASSERT_NE(g_ViewerState.FaxDocument.rotatedViews[kHalfView], 0);
          objects = orvanta::testing::LiveGdiObjects();
        }),
        "key PageDown", Check([&] {
@@ -209,7 +209,7 @@ TEST_F(RotationSessionTest, APageChangeTurnsTheNewPageAndReleasesTheOldViews) {
          EXPECT_EQ(g_ViewerState.buttonBar.latchedRotationButton, IDB_BAR_ROTATE_90);
          ExpectSame(BitmapImage(doc.displayedBitmap), second[1]);
          // Only the turn shown is made for the new page: one view fewer.
-         EXPECT_EQ(doc.rotatedViews[VIEW_HALF], 0);
+         EXPECT_EQ(doc.rotatedViews[kHalfView], 0);
          EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects - 1);
        }),
        "key PageUp", Send(IDM_ROTATE_270), Check([&] {

@@ -681,7 +681,7 @@ TEST_F(ViewerTest, RequestsOfOtherProgramsOpenOrPrintWithoutEndingTheViewer) {
          // The shown file stays, and the viewer stays open.
          EXPECT_EQ(Title(), kSampleTitle1);
          EXPECT_TRUE(IsWindow(MainWindow()));
-         EXPECT_FALSE(g_ViewerState.CommandLineRequest.exitAfterPrint);
+         EXPECT_FALSE(g_ViewerState.CommandLineRequest.ExitAfterPrint);
        }),
        request(std::string(300, 'A') + ".TIF"), "wait idle",
        Check([] { EXPECT_EQ(Title(), kSampleTitle1); }), request(lower), "wait idle",
@@ -749,11 +749,11 @@ TEST_F(CommandLineTest, ReadsTheFileAndThePrintRequest) {
       EXPECT_EQ(msg.wParam, IDM_OPEN);
     }
     EXPECT_EQ(g_ViewerState.CommandLineRequest.hasFile, c.opens);
-    EXPECT_EQ(g_ViewerState.CommandLineRequest.printMode, c.print);
-    EXPECT_EQ(g_ViewerState.CommandLineRequest.exitAfterPrint, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.PrintMode, c.print);
+    EXPECT_EQ(g_ViewerState.CommandLineRequest.ExitAfterPrint, c.print);
     if (c.opens) {
-      EXPECT_STREQ(g_ViewerState.CommandLineRequest.requestedFile, c.file);
-      EXPECT_EQ(g_ViewerState.CommandLineRequest.requestedKind, c.kind);
+      EXPECT_STREQ(g_ViewerState.CommandLineRequest.RequestedFile, c.file);
+      EXPECT_EQ(g_ViewerState.CommandLineRequest.RequestedKind, c.kind);
     }
   }
   // A name longer than the request holds is refused, not cut.
