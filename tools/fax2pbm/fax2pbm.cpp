@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "orvanta/host.h"
+#include "orvanta/scoped.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
@@ -200,11 +201,10 @@ int RunInfo(const std::string& file) {
       pages = doc.pageCount;
       info << "pages=" << pages << "\n";
     }
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(doc.bitmapInfo));
-    if (header == nullptr) break;
+    const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(doc.bitmapInfo);
+    if (!header) break;
     info << "page=" << page << " width=" << header->biWidth << " height=" << header->biHeight
          << " resolution=" << (doc.highResolution != 0 ? "fine" : "standard") << "\n";
-    GlobalUnlock(doc.bitmapInfo);
   }
   GlobalFree(doc.bitmapInfo);
   std::fputs(info.str().c_str(), stdout);

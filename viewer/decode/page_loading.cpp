@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/formats/raw_t4.h"
 #include "viewer/formats/tiff_reader.h"
@@ -60,10 +61,100 @@ void DeleteDisplayedBitmap(FaxDocument& doc) {
 }
 
 // The load keeps the block's handle in the document only while it holds.
-void DropBitmapInfo(FaxDocument& doc) {
-  GlobalUnlock(doc.bitmapInfo);
+void FreeBitmapInfo(FaxDocument& doc) {
   GlobalFree(doc.bitmapInfo);
   doc.bitmapInfo = 0;
+}
+
+// The page's bitmap, made from the header without bits, a second time after
+// the rotated views not on display are freed. A line wider than the
+// decoder's line buffer would be read past its end, so such a page is
+// refused like a bitmap that cannot be made.
+HBITMAP CreatePageBitmap(HDC memoryDC, const BITMAPINFOHEADER& header) {
+  if (!PageFitsLineBuffer(header.biWidth, header.biHeight)) return 0;
+  const HBITMAP bitmap = CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+  if (bitmap != 0) return bitmap;
+  FreeRotatedViews();
+  return CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+}
+
+// The rows from the last line received (itself overwritten) to the bottom
+// get the blank row.
+void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LONG height) {
+  const BYTE* blank = doc.photometric != 0 ? BlankRowFF.data() : BlankRow00.data();
+  LONG r = load.lastLine;
+  if (doc.highResolution != 0) {
+    for (; r <= height; ++r) WriteScanLine(load, height - r, blank);
+  } else {
+    for (; 2 * r <= height; ++r) {
+      WriteScanLine(load, height - 2 * r, blank);
+      WriteScanLine(load, height - 2 * r + 1, blank);
+    }
+  }
+}
+
+// LoadTiffPage under the hourglass. Each failure gives back what the load
+// obtained, in the order the load gives it up: the bitmap, the bitmap
+// information block, the memory context, the sink's instance.
+Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC,
+                 int pageIndex) {
+  load = PageLoadContext{};
+  std::vector<CodedRange> codedData;
+  WORD fillOrder = 1;
+  if (ReadTiffPage(path, pageIndex, doc, codedData, fillOrder) == Outcome::Failed)
+    return Outcome::Failed;
+
+  orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
+  if (!info) {
+    ShowViewerMessage(IDS_LOCK_BITMAPINFO);
+    FreeBitmapInfo(doc);
+    return Outcome::Failed;
+  }
+  const auto dropBitmapInfo = [&] {
+    info.Unlock();
+    FreeBitmapInfo(doc);
+  };
+
+  orvanta::OwnedDc memoryDC(CreateCompatibleDC(displayDC));
+  if (!memoryDC) {
+    ShowViewerMessage(IDS_CREATE_MEMORY_DC);
+    dropBitmapInfo();
+    return Outcome::Failed;
+  }
+
+  if (doc.displayedBitmap != 0) DeleteDisplayedBitmap(doc);
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  orvanta::GdiObject<HBITMAP> bitmap(CreatePageBitmap(memoryDC.Get(), header));
+  if (!bitmap) {
+    ShowViewerMessage(IDS_CREATE_BITMAP);
+    dropBitmapInfo();
+    return Outcome::Failed;
+  }
+
+  load.memoryDC = memoryDC.Get();
+  load.bitmap = bitmap.Get();
+  load.info = info.Get();
+  const FARPROC sink =
+      MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
+  const LONG height = header.biHeight;
+  const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
+  if (DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink)) ==
+      Outcome::Failed) {
+    load = PageLoadContext{};
+    bitmap.Reset();
+    dropBitmapInfo();
+    memoryDC.Reset();
+    FreeProcInstance(sink);
+    return Outcome::Failed;
+  }
+  BlankUnreachedRows(doc, load, height);
+
+  load = PageLoadContext{};
+  doc.displayedBitmap = bitmap.Release();
+  info.Unlock();
+  FreeProcInstance(sink);
+  memoryDC.Reset();
+  return Outcome::Done;
 }
 
 }  // namespace
@@ -85,93 +176,11 @@ Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
 }
 
 Outcome LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  PageLoadContext& load = g_ViewerState.PageLoadContext;
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-  load = PageLoadContext{};
-
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  if (ReadTiffPage(path, pageIndex, doc, codedData, fillOrder) == Outcome::Failed) {
-    SetCursor(previousCursor);
-    return Outcome::Failed;
-  }
-
-  auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
-  if (info == nullptr) {
-    ShowViewerMessage(IDS_LOCK_BITMAPINFO);
-    GlobalFree(doc.bitmapInfo);
-    doc.bitmapInfo = 0;
-    SetCursor(previousCursor);
-    return Outcome::Failed;
-  }
-
-  const HDC memoryDC = CreateCompatibleDC(displayDC);
-  if (memoryDC == 0) {
-    ShowViewerMessage(IDS_CREATE_MEMORY_DC);
-    DropBitmapInfo(doc);
-    SetCursor(previousCursor);
-    return Outcome::Failed;
-  }
-
-  if (doc.displayedBitmap != 0) DeleteDisplayedBitmap(doc);
-
-  // A line wider than the decoder's line buffer would be read past its end,
-  // so such a page is refused like a bitmap that cannot be made.
-  const BITMAPINFOHEADER& header = info->bmiHeader;
-  HBITMAP bitmap = 0;
-  if (PageFitsLineBuffer(header.biWidth, header.biHeight)) {
-    bitmap = CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
-    if (bitmap == 0) {
-      FreeRotatedViews();
-      bitmap = CreateDIBitmap(memoryDC, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
-    }
-  }
-  if (bitmap == 0) {
-    ShowViewerMessage(IDS_CREATE_BITMAP);
-    DropBitmapInfo(doc);
-    DeleteDC(memoryDC);
-    SetCursor(previousCursor);
-    return Outcome::Failed;
-  }
-
-  load.memoryDC = memoryDC;
-  load.bitmap = bitmap;
-  load.info = info;
-  const FARPROC sink =
-      MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
-  const LONG height = header.biHeight;
-  const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink)) ==
-      Outcome::Failed) {
-    load = PageLoadContext{};
-    DeleteObject(bitmap);
-    DropBitmapInfo(doc);
-    DeleteDC(memoryDC);
-    FreeProcInstance(sink);
-    SetCursor(previousCursor);
-    return Outcome::Failed;
-  }
-
-  // From the last line received (itself overwritten) to the bottom.
-  const BYTE* blank = doc.photometric != 0 ? BlankRowFF.data() : BlankRow00.data();
-  LONG r = load.lastLine;
-  if (doc.highResolution != 0) {
-    for (; r <= height; ++r) WriteScanLine(load, height - r, blank);
-  } else {
-    for (; 2 * r <= height; ++r) {
-      WriteScanLine(load, height - 2 * r, blank);
-      WriteScanLine(load, height - 2 * r + 1, blank);
-    }
-  }
-
-  load = PageLoadContext{};
-  doc.displayedBitmap = bitmap;
-  GlobalUnlock(doc.bitmapInfo);
-  FreeProcInstance(sink);
-  DeleteDC(memoryDC);
+  const Outcome loaded = LoadPage(g_ViewerState.FaxDocument, g_ViewerState.PageLoadContext, path,
+                                  displayDC, pageIndex);
   SetCursor(previousCursor);
-  return Outcome::Done;
+  return loaded;
 }
 
 int CALLBACK FLUSHTIFFLINE(LPBYTE bits, WORD lineNumber, WORD, WORD) {

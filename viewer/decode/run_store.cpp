@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "orvanta/scoped.h"
+
 Outcome ResetRunStore(RunStore& store) {
   FreeRunStore(store);
   store.entryCount = 0;
@@ -27,12 +29,11 @@ Outcome AppendRuns(RunStore& store, const int16_t* runs, uint32_t n) {
     store.capacity += kRunStoreGrowthBytes;
     if (needed > store.capacity) return Outcome::Failed;
   }
-  auto* entries = static_cast<BYTE*>(GlobalLock(store.block));
-  if (entries == nullptr) return Outcome::Failed;
-  std::memcpy(entries + static_cast<size_t>(store.entryCount) * sizeof(int16_t), runs,
+  const orvanta::GlobalLockGuard<BYTE> entries(store.block);
+  if (!entries) return Outcome::Failed;
+  std::memcpy(entries.Get() + static_cast<size_t>(store.entryCount) * sizeof(int16_t), runs,
               static_cast<size_t>(n) * sizeof(int16_t));
   store.entryCount += n;
-  GlobalUnlock(store.block);
   return Outcome::Done;
 }
 

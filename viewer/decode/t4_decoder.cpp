@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/coded_data_reader.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
@@ -10,47 +11,6 @@
 #include "viewer/viewer_state.h"
 
 namespace {
-
-// A working buffer from the local heap, locked for its whole life.
-class LocalBuffer {
- public:
-  explicit LocalBuffer(UINT bytes) : handle_(LocalAlloc(LMEM_MOVEABLE, bytes)) {
-    if (handle_ != 0) data_ = LocalLock(handle_);
-  }
-  ~LocalBuffer() {
-    if (handle_ == 0) return;
-    if (data_ != nullptr) LocalUnlock(handle_);
-    LocalFree(handle_);
-  }
-  LocalBuffer(const LocalBuffer&) = delete;
-  LocalBuffer& operator=(const LocalBuffer&) = delete;
-
-  template <typename T>
-  T* As() const {
-    return static_cast<T*>(data_);
-  }
-  explicit operator bool() const { return data_ != nullptr; }
-
- private:
-  HLOCAL handle_;
-  void* data_ = nullptr;
-};
-
-class OpenedFile {
- public:
-  explicit OpenedFile(LPCSTR path) : file_(_lopen(path, OF_READ)) {}
-  ~OpenedFile() {
-    if (file_ != HFILE_ERROR) _lclose(file_);
-  }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-
-  HFILE Handle() const { return file_; }
-  explicit operator bool() const { return file_ != HFILE_ERROR; }
-
- private:
-  HFILE file_;
-};
 
 void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
   MessageBox(g_ViewerState.mainWindow, text, caption, MB_OK);
@@ -72,30 +32,34 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
         "e pas donn\xE9");
     return Outcome::Failed;
   }
-  OpenedFile file(path);
+  const orvanta::DosFile file(_lopen(path, OF_READ));
   if (!file) {
     ShowDecoderMessage(path, "Ouverture fichier impossible.");
     return Outcome::Failed;
   }
 
-  LocalBuffer coded(kCodedBufferBytes);
+  // The working buffers, from the local heap, locked while the page decodes.
+  const orvanta::LocalBlock codedBlock(LocalAlloc(LMEM_MOVEABLE, kCodedBufferBytes));
+  const orvanta::LocalLockGuard<BYTE> coded(codedBlock.Get());
   if (!coded) {
     ShowDecoderMessage("Impossible d'allouer le buffer T4buff.");
     return Outcome::Failed;
   }
-  LocalBuffer runs(kRunbuffEntries * sizeof(int16_t));
+  const orvanta::LocalBlock runsBlock(LocalAlloc(LMEM_MOVEABLE, kRunbuffEntries * sizeof(int16_t)));
+  const orvanta::LocalLockGuard<int16_t> runs(runsBlock.Get());
   if (!runs) {
     ShowDecoderMessage("Impossible d'allouer le buffer runbuff");
     return Outcome::Failed;
   }
-  LocalBuffer line(kBitbufBytes);
+  const orvanta::LocalBlock lineBlock(LocalAlloc(LMEM_MOVEABLE, kBitbufBytes));
+  const orvanta::LocalLockGuard<BYTE> line(lineBlock.Get());
   if (!line) {
     ShowDecoderMessage("Impossible d'allouer le buffer bitbuf.");
     return Outcome::Failed;
   }
 
-  CodedDataReader reader(file.Handle(), ranges);
-  const DecodeBuffers buffers{coded.As<BYTE>(), runs.As<int16_t>(), line.As<BYTE>()};
+  CodedDataReader reader(file.Get(), ranges);
+  const DecodeBuffers buffers{coded.Get(), runs.Get(), line.Get()};
   const DecodeError result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
   if (result != DecodeError::None) {
     char text[64];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/formats/ask_dims_dialog.h"
@@ -17,6 +18,70 @@ const BITMAPINFO* RawBitmapInfo() {
   return reinterpret_cast<const BITMAPINFO*>(&g_ViewerState.RawT4Parameters.header);
 }
 
+// The page bitmap with the file's lines in it (rows no line reaches are
+// white), or none when it cannot be made or the decode cannot start. The
+// raw offset serves one load attempt.
+orvanta::GdiObject<HBITMAP> DecodeIntoBitmap(RawT4Parameters& raw, PageLoadContext& load,
+                                             LPCSTR path, HDC displayDC) {
+  orvanta::GdiObject<HBITMAP> bitmap;
+  {
+    const orvanta::OwnedDc memoryDC(CreateCompatibleDC(displayDC));
+    // A line wider than the decoder's line buffer would be read past its
+    // end: such a page is a bitmap that cannot be made.
+    const LONG width = raw.header.biWidth;
+    const LONG height = raw.header.biHeight;
+    if (memoryDC && PageFitsLineBuffer(width, height))
+      bitmap.Reset(CreateBitmap(width, height, 1, 1, nullptr));
+    if (bitmap) {
+      load = PageLoadContext{memoryDC.Get(), bitmap.Get(), RawBitmapInfo(), 0};
+      for (LONG row = 0; row < height; ++row)
+        SetDIBits(memoryDC.Get(), bitmap.Get(), static_cast<UINT>(row), 1, BlankRow00.data(),
+                  RawBitmapInfo(), DIB_RGB_COLORS);
+      const FARPROC sink =
+          MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_ViewerState.instance);
+      if (DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
+                         raw.fillOrder, reinterpret_cast<LINESINK>(sink)) == Outcome::Failed)
+        bitmap.Reset();
+      FreeProcInstance(sink);
+      load = PageLoadContext{};
+    }
+  }
+  raw.offset = 0;
+  return bitmap;
+}
+
+// DecodeRawT4Page under the hourglass: the decoded page and a copy of the
+// raw bitmap information become the document's.
+HBITMAP LoadRawPage(ViewerState& viewer, LPCSTR path, HDC displayDC) {
+  FaxDocument& doc = viewer.FaxDocument;
+  orvanta::GdiObject<HBITMAP> bitmap =
+      DecodeIntoBitmap(viewer.RawT4Parameters, viewer.PageLoadContext, path, displayDC);
+  if (!bitmap) {
+    ShowViewerMessage(IDS_RAW_LOAD_FAILED);
+    return 0;
+  }
+  // On a failure the block goes before the bitmap.
+  orvanta::GlobalBlock block(GlobalAlloc(GHND, kBitmapInfoBytes));
+  if (!block) {
+    ShowViewerMessage(IDS_NO_MEMORY);
+    doc.displayedBitmap = 0;
+    return 0;
+  }
+  {
+    const orvanta::GlobalLockGuard<BYTE> copy(block.Get());
+    if (!copy) {
+      ShowViewerMessage(IDS_LOCK_MEMORY);
+      doc.displayedBitmap = 0;
+      return 0;
+    }
+    std::memcpy(copy.Get(), RawBitmapInfo(), kBitmapInfoBytes);
+  }
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  doc.bitmapInfo = block.Release();
+  doc.displayedBitmap = bitmap.Release();
+  return doc.displayedBitmap;
+}
+
 }  // namespace
 
 void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
@@ -30,64 +95,8 @@ void StoreRawT4Dimensions(const RawT4Dimensions& dimensions) {
 
 HBITMAP DecodeRawT4Page(LPCSTR path, int16_t kind, HDC displayDC) {
   if (kind < kFileKindRawFirst || kind > kFileKindRawLast) return 0;
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  RawT4Parameters& raw = g_ViewerState.RawT4Parameters;
-  PageLoadContext& load = g_ViewerState.PageLoadContext;
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-
-  HBITMAP bitmap = 0;
-  const HDC memoryDC = CreateCompatibleDC(displayDC);
-  if (memoryDC != 0) {
-    // A line wider than the decoder's line buffer would be read past its
-    // end: such a page is a bitmap that cannot be made.
-    const LONG width = raw.header.biWidth;
-    const LONG height = raw.header.biHeight;
-    if (PageFitsLineBuffer(width, height)) bitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    if (bitmap != 0) {
-      load = PageLoadContext{memoryDC, bitmap, RawBitmapInfo(), 0};
-      // Rows that no line reaches stay white.
-      for (LONG row = 0; row < height; ++row)
-        SetDIBits(memoryDC, bitmap, static_cast<UINT>(row), 1, BlankRow00.data(), RawBitmapInfo(),
-                  DIB_RGB_COLORS);
-      const FARPROC sink =
-          MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_ViewerState.instance);
-      if (DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
-                         raw.fillOrder, reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
-        DeleteObject(bitmap);
-        bitmap = 0;
-      }
-      FreeProcInstance(sink);
-      load = PageLoadContext{};
-    }
-    DeleteDC(memoryDC);
-  }
-  raw.offset = 0;
-
-  if (bitmap == 0) {
-    ShowViewerMessage(IDS_RAW_LOAD_FAILED);
-    SetCursor(previousCursor);
-    return 0;
-  }
-
-  const HGLOBAL block = GlobalAlloc(GHND, kBitmapInfoBytes);
-  void* copy = block != 0 ? GlobalLock(block) : nullptr;
-  if (copy == nullptr) {
-    if (block == 0) {
-      ShowViewerMessage(IDS_NO_MEMORY);
-    } else {
-      ShowViewerMessage(IDS_LOCK_MEMORY);
-      GlobalFree(block);
-    }
-    DeleteObject(bitmap);
-    doc.displayedBitmap = 0;
-    SetCursor(previousCursor);
-    return 0;
-  }
-  std::memcpy(copy, RawBitmapInfo(), kBitmapInfoBytes);
-  GlobalUnlock(block);
-  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
-  doc.bitmapInfo = block;
-  doc.displayedBitmap = bitmap;
+  const HBITMAP bitmap = LoadRawPage(g_ViewerState, path, displayDC);
   SetCursor(previousCursor);
   return bitmap;
 }
@@ -106,8 +115,6 @@ HBITMAP LoadRawT4File(LPCSTR path, int16_t kind) {
       DialogBox(g_ViewerState.instance, "AskDimsDlg", active, reinterpret_cast<DLGPROC>(procedure));
   FreeProcInstance(procedure);
   if (answer != 1) return 0;
-  const HDC displayDC = GetDC(active);
-  const HBITMAP bitmap = DecodeRawT4Page(path, kind, displayDC);
-  if (displayDC != 0) ReleaseDC(active, displayDC);
-  return bitmap;
+  const orvanta::WindowDc displayDC(active);
+  return DecodeRawT4Page(path, kind, displayDC.Get());
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "orvanta/scoped.h"
 #include "viewer/resources/string_table.h"
 #include "viewer/viewer_messages.h"
 
@@ -176,21 +177,6 @@ class TiffFile {
   bool bigEndian_ = false;
 };
 
-// Closes the file when the read ends, whichever way.
-class OpenedFile {
- public:
-  explicit OpenedFile(LPCSTR path) : file_(path != nullptr ? _lopen(path, READ) : HFILE_ERROR) {}
-  ~OpenedFile() {
-    if (file_ != HFILE_ERROR) _lclose(file_);
-  }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  HFILE handle() const { return file_; }
-
- private:
-  HFILE file_;
-};
-
 LONG ClampToLong(uint64_t value) {
   return static_cast<LONG>(std::min<uint64_t>(value, std::numeric_limits<LONG>::max()));
 }
@@ -243,18 +229,18 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
     }
     std::memset(block, 0, kBitmapInfoClearedBytes);
   } else {
-    const HGLOBAL handle = GlobalAlloc(GHND, kBitmapInfoBytes);
-    if (handle == 0) {
+    orvanta::GlobalBlock handle(GlobalAlloc(GHND, kBitmapInfoBytes));
+    if (!handle) {
       ShowViewerMessage(IDS_NO_MEMORY);
       return nullptr;
     }
-    block = static_cast<BYTE*>(GlobalLock(handle));
+    // Locked beyond this call: the caller unlocks it.
+    block = static_cast<BYTE*>(GlobalLock(handle.Get()));
     if (block == nullptr) {
       ShowViewerMessage(IDS_LOCK_MEMORY);
-      GlobalFree(handle);
       return nullptr;
     }
-    doc.bitmapInfo = handle;
+    doc.bitmapInfo = handle.Release();
   }
   auto* info = reinterpret_cast<BITMAPINFO*>(block);
   BITMAPINFOHEADER& header = info->bmiHeader;
@@ -288,9 +274,9 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     return Outcome::Failed;
   };
 
-  OpenedFile file(path);
-  if (file.handle() == HFILE_ERROR) return fail(IDS_OPEN_FILE);
-  TiffFile tiff(file.handle());
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  if (!file) return fail(IDS_OPEN_FILE);
+  TiffFile tiff(file.Get());
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
   DWORD compression = kCompressionCcittT4;
@@ -368,7 +354,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
   auto finish = [&]() {
     GlobalUnlock(doc.bitmapInfo);
     if (doc.pageCount == -1) {
-      const int count = CountTiffPages(file.handle());
+      const int count = CountTiffPages(file.Get());
       doc.pageCount = count == -1 ? int16_t{1} : static_cast<int16_t>(count);
     }
   };

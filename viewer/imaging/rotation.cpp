@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/viewer_messages.h"
@@ -85,29 +86,23 @@ void MirrorRow(const BYTE* source, BYTE* target, LONG width, DWORD rowBytes) {
   }
 }
 
-// A zero-filled global block, locked; 0 and a message when it cannot be had.
-HGLOBAL AllocLocked(HWND owner, DWORD bytes, BYTE*& pointer) {
-  pointer = nullptr;
-  const HGLOBAL block = GlobalAlloc(GHND, bytes);
-  if (block == 0) {
-    ShowViewerMessage(IDS_ROTATE_NO_MEMORY, owner);
-    return 0;
+// A zero-filled global block, locked while it lives. Get() is null (after
+// its message) when the block cannot be had or locked.
+class ScratchBlock {
+ public:
+  ScratchBlock(HWND owner, DWORD bytes) : block_(GlobalAlloc(GHND, bytes)), bytes_(block_.Get()) {
+    if (!block_)
+      ShowViewerMessage(IDS_ROTATE_NO_MEMORY, owner);
+    else if (!bytes_)
+      ShowViewerMessage(IDS_ROTATE_LOCK_MEMORY, owner);
   }
-  pointer = static_cast<BYTE*>(GlobalLock(block));
-  if (pointer == nullptr) {
-    ShowViewerMessage(IDS_ROTATE_LOCK_MEMORY, owner);
-    GlobalFree(block);
-    return 0;
-  }
-  return block;
-}
 
-void FreeLocked(HGLOBAL& block) {
-  if (block == 0) return;
-  GlobalUnlock(block);
-  GlobalFree(block);
-  block = 0;
-}
+  BYTE* Get() const { return bytes_.Get(); }
+
+ private:
+  orvanta::GlobalBlock block_;
+  orvanta::GlobalLockGuard<BYTE> bytes_;
+};
 
 // What a quarter turn needs of the page beyond its size.
 struct TurnSource {
@@ -427,77 +422,73 @@ void WalkRunStore(const int16_t* entries, uint32_t count, const TurnSource& page
   band.Flush();
 }
 
-// The quarter and three-quarter turns, built from the stored run lengths.
-Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
-  HBITMAP& view = doc.rotatedViews[quarter ? kQuarterView : kThreeQuarterView];
-
-  auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
-  if (info == nullptr) {
-    ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
-    return Outcome::Failed;
-  }
+// What the turns need of the page, from its bitmap information.
+TurnSource TurnSourceOf(const FaxDocument& doc, const BITMAPINFOHEADER& header) {
   TurnSource page{};
-  page.width = info->bmiHeader.biWidth;
-  page.height = info->bmiHeader.biHeight;
+  page.width = header.biWidth;
+  page.height = header.biHeight;
   const bool tiff = doc.fileKind == kFileKindTiff;
   page.rowsPerLine = tiff && doc.highResolution == 0 ? 2 : 1;
   page.firstLineRow = tiff ? 1 : 0;
   page.blanksLastLine = tiff;
   page.blankIsSet = tiff && doc.photometric != 0;
+  return page;
+}
 
+// Builds a quarter or three-quarter turn of the page `info` describes into
+// `view`. What it obtains goes when it returns: the contexts, the turned
+// bitmap information, the bit buffer.
+Outcome TurnInto(const FaxDocument& doc, const BITMAPINFO& info, HWND owner, bool quarter,
+                 HBITMAP& view) {
+  const TurnSource page = TurnSourceOf(doc, info.bmiHeader);
   const DWORD rowBytes = ScanLineBytes(page.height);
-  BYTE* bits = nullptr;
-  HGLOBAL buffer = 0;
-  HGLOBAL turnedInfo = 0;
-  HDC displayDC = 0;
-  HDC memoryDC = 0;
-  Outcome result = Outcome::Failed;
-
-  const auto release = [&] {
-    if (memoryDC != 0) DeleteDC(memoryDC);
-    if (displayDC != 0) ReleaseDC(owner, displayDC);
-    FreeLocked(turnedInfo);
-    FreeLocked(buffer);
-    GlobalUnlock(doc.bitmapInfo);
-    if (result == Outcome::Failed) DeleteView(view);
-    return result;
-  };
-
-  buffer = AllocLocked(owner, rowBytes * static_cast<DWORD>(page.width), bits);
-  if (buffer == 0) return release();
-
-  RunStore& store = doc.runStore;
-  const auto* entries =
-      store.block != 0 ? static_cast<const int16_t*>(GlobalLock(store.block)) : nullptr;
-  if (entries == nullptr) return release();  // no runs: silently not turned
-  WalkRunStore(entries, store.entryCount, page, quarter, bits, rowBytes);
-  GlobalUnlock(store.block);
+  const ScratchBlock bits(owner, rowBytes * static_cast<DWORD>(page.width));
+  if (bits.Get() == nullptr) return Outcome::Failed;
+  {
+    const RunStore& store = doc.runStore;
+    const orvanta::GlobalLockGuard<const int16_t> entries(store.block);
+    if (!entries) return Outcome::Failed;  // no runs: silently not turned
+    WalkRunStore(entries.Get(), store.entryCount, page, quarter, bits.Get(), rowBytes);
+  }
 
   view = CreateBitmap(static_cast<int>(page.height), static_cast<int>(page.width), 1, 1, nullptr);
   if (view == 0) {
     ShowViewerMessage(IDS_ROTATE_CREATE_BITMAP, owner);
-    return release();
+    return Outcome::Failed;
   }
 
-  BYTE* turned = nullptr;
-  turnedInfo = AllocLocked(owner, kBitmapInfoBytes, turned);
-  if (turnedInfo == 0) return release();
-  std::memcpy(turned, info, kBitmapInfoBytes);
-  auto* turnedHeader = reinterpret_cast<BITMAPINFOHEADER*>(turned);
+  const ScratchBlock turned(owner, kBitmapInfoBytes);
+  if (turned.Get() == nullptr) return Outcome::Failed;
+  std::memcpy(turned.Get(), &info, kBitmapInfoBytes);
+  auto* turnedHeader = reinterpret_cast<BITMAPINFOHEADER*>(turned.Get());
   turnedHeader->biWidth = page.height;
   turnedHeader->biHeight = page.width;
 
-  displayDC = GetDC(owner);
-  memoryDC = displayDC != 0 ? CreateCompatibleDC(displayDC) : 0;
-  if (memoryDC == 0) {
+  const orvanta::WindowDc displayDC(owner);
+  const orvanta::OwnedDc memoryDC(displayDC ? CreateCompatibleDC(displayDC.Get()) : HDC(0));
+  if (!memoryDC) {
     ShowViewerMessage(IDS_ROTATE_CREATE_DC, owner);
-    return release();
+    return Outcome::Failed;
   }
   // Buffer row r is scan line r, counted from the bottom.
-  SetDIBits(memoryDC, view, 0, static_cast<UINT>(page.width), bits,
-            reinterpret_cast<const BITMAPINFO*>(turned), DIB_RGB_COLORS);
-  result = Outcome::Done;
-  return release();
+  SetDIBits(memoryDC.Get(), view, 0, static_cast<UINT>(page.width), bits.Get(),
+            reinterpret_cast<const BITMAPINFO*>(turned.Get()), DIB_RGB_COLORS);
+  return Outcome::Done;
+}
+
+// The quarter and three-quarter turns, built from the stored run lengths.
+// A view that failed is deleted last, after the page's block is unlocked.
+Outcome BuildTurn(FaxDocument& doc, HWND owner, bool quarter) {
+  HBITMAP& view = doc.rotatedViews[quarter ? kQuarterView : kThreeQuarterView];
+  orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
+  if (!info) {
+    ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
+    return Outcome::Failed;
+  }
+  const Outcome built = TurnInto(doc, *info.Get(), owner, quarter, view);
+  info.Unlock();
+  if (built == Outcome::Failed) DeleteView(view);
+  return built;
 }
 
 }  // namespace
@@ -524,17 +515,18 @@ Outcome BuildHalfTurn(HWND owner) {
   HBITMAP& view = doc.rotatedViews[kHalfView];
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   Outcome result = Outcome::Failed;
-  auto* info = static_cast<BITMAPINFO*>(GlobalLock(doc.bitmapInfo));
-  if (info == nullptr) {
-    ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
-  } else {
-    view = CreateBitmap(static_cast<int>(info->bmiHeader.biWidth),
-                        static_cast<int>(info->bmiHeader.biHeight), 1, 1, nullptr);
-    if (view == 0)
-      ShowViewerMessage(IDS_ROTATE_CREATE_BITMAP, owner);
-    else
-      result = MirrorRows(owner, doc.unrotatedBitmap, info, view, info);
-    GlobalUnlock(doc.bitmapInfo);
+  {
+    const orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
+    if (!info) {
+      ShowViewerMessage(IDS_ROTATE_LOCK_INFO, owner);
+    } else {
+      view = CreateBitmap(static_cast<int>(info->bmiHeader.biWidth),
+                          static_cast<int>(info->bmiHeader.biHeight), 1, 1, nullptr);
+      if (view == 0)
+        ShowViewerMessage(IDS_ROTATE_CREATE_BITMAP, owner);
+      else
+        result = MirrorRows(owner, doc.unrotatedBitmap, info.Get(), view, info.Get());
+    }
   }
   if (result == Outcome::Failed) DeleteView(view);
   SetCursor(previous);
@@ -554,39 +546,30 @@ Outcome MirrorRows(HWND owner, HBITMAP source, const BITMAPINFO* sourceInfo, HBI
   const DWORD rowBytes = ScanLineBytes(width);
   const BYTE blank = g_ViewerState.FaxDocument.photometric != 0 ? 0xFF : 0x00;
 
-  BYTE* row = nullptr;
-  BYTE* mirrored = nullptr;
-  HGLOBAL rowBlock = AllocLocked(owner, rowBytes, row);
-  HGLOBAL mirroredBlock = rowBlock != 0 ? AllocLocked(owner, rowBytes, mirrored) : 0;
-  HDC displayDC = 0;
-  HDC memoryDC = 0;
-  Outcome result = Outcome::Failed;
-  if (mirroredBlock != 0) {
-    displayDC = GetDC(owner);
-    memoryDC = displayDC != 0 ? CreateCompatibleDC(displayDC) : 0;
-    if (memoryDC == 0) ShowViewerMessage(IDS_ROTATE_CREATE_DC, owner);
+  const ScratchBlock row(owner, rowBytes);
+  if (row.Get() == nullptr) return Outcome::Failed;
+  const ScratchBlock mirrored(owner, rowBytes);
+  if (mirrored.Get() == nullptr) return Outcome::Failed;
+  const orvanta::WindowDc displayDC(owner);
+  const orvanta::OwnedDc memoryDC(displayDC ? CreateCompatibleDC(displayDC.Get()) : HDC(0));
+  if (!memoryDC) {
+    ShowViewerMessage(IDS_ROTATE_CREATE_DC, owner);
+    return Outcome::Failed;
   }
-  if (memoryDC != 0) {
-    // GetDIBits writes the colour table it reads with: a copy keeps the
-    // caller's description untouched.
-    BYTE readInfo[kBitmapInfoBytes];
-    std::memcpy(readInfo, sourceInfo, sizeof readInfo);
-    auto* reading = reinterpret_cast<BITMAPINFO*>(readInfo);
-    for (LONG r = 0; r < height; ++r) {
-      GetDIBits(memoryDC, source, static_cast<UINT>(r), 1, row, reading, DIB_RGB_COLORS);
-      const BYTE* line = row;
-      if (!IsBlankRow(row, width, blank)) {
-        MirrorRow(row, mirrored, width, rowBytes);
-        line = mirrored;
-      }
-      SetDIBits(memoryDC, destination, static_cast<UINT>(height - 1 - r), 1, line, destinationInfo,
-                DIB_RGB_COLORS);
+  // GetDIBits writes the colour table it reads with: a copy keeps the
+  // caller's description untouched.
+  BYTE readInfo[kBitmapInfoBytes];
+  std::memcpy(readInfo, sourceInfo, sizeof readInfo);
+  auto* reading = reinterpret_cast<BITMAPINFO*>(readInfo);
+  for (LONG r = 0; r < height; ++r) {
+    GetDIBits(memoryDC.Get(), source, static_cast<UINT>(r), 1, row.Get(), reading, DIB_RGB_COLORS);
+    const BYTE* line = row.Get();
+    if (!IsBlankRow(row.Get(), width, blank)) {
+      MirrorRow(row.Get(), mirrored.Get(), width, rowBytes);
+      line = mirrored.Get();
     }
-    result = Outcome::Done;
+    SetDIBits(memoryDC.Get(), destination, static_cast<UINT>(height - 1 - r), 1, line,
+              destinationInfo, DIB_RGB_COLORS);
   }
-  if (memoryDC != 0) DeleteDC(memoryDC);
-  if (displayDC != 0) ReleaseDC(owner, displayDC);
-  FreeLocked(mirroredBlock);
-  FreeLocked(rowBlock);
-  return result;
+  return Outcome::Done;
 }

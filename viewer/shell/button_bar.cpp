@@ -1,5 +1,6 @@
 #include "viewer/shell/button_bar.h"
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/resources/pictures.h"
 #include "viewer/shell/main_window.h"
@@ -85,17 +86,14 @@ BOOL DrawButton(ButtonBarState& bar, HINSTANCE instance, const DRAWITEMSTRUCT& i
   const BarButton* button = FindButton(static_cast<int>(item.CtlID));
   if (button == nullptr) return FALSE;
   const WORD picture = PictureFor(bar, *button, (item.itemState & ODS_SELECTED) != 0);
-  const HBITMAP bitmap = LoadBitmap(instance, MAKEINTRESOURCE(picture));
-  if (bitmap == 0) return TRUE;
-  const HDC memoryDC = CreateCompatibleDC(item.hDC);
-  if (memoryDC != 0) {
-    const HGDIOBJ previous = SelectObject(memoryDC, bitmap);
-    const RECT& r = item.rcItem;
-    BitBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC, 0, 0, SRCCOPY);
-    SelectObject(memoryDC, previous);
-    DeleteDC(memoryDC);
-  }
-  DeleteObject(bitmap);
+  const orvanta::GdiObject<HBITMAP> bitmap(LoadBitmap(instance, MAKEINTRESOURCE(picture)));
+  if (!bitmap) return TRUE;
+  const orvanta::OwnedDc memoryDC(CreateCompatibleDC(item.hDC));
+  if (!memoryDC) return TRUE;
+  const orvanta::SelectedObject selected(memoryDC.Get(), bitmap.Get());
+  const RECT& r = item.rcItem;
+  BitBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC.Get(), 0, 0,
+         SRCCOPY);
   return TRUE;
 }
 
@@ -192,13 +190,10 @@ BOOL CALLBACK TOOLBARDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       bar.highlightPen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
       return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(dialog, &paint);
-      const HGDIOBJ previous = SelectObject(dc, bar.highlightPen);
-      MoveTo(dc, 0, 0);
-      LineTo(dc, paint.rcPaint.right, 0);
-      SelectObject(dc, previous);
-      EndPaint(dialog, &paint);
+      const orvanta::PaintDc paint(dialog);
+      const orvanta::SelectedObject pen(paint.Get(), bar.highlightPen);
+      MoveTo(paint.Get(), 0, 0);
+      LineTo(paint.Get(), paint.Info().rcPaint.right, 0);
       return TRUE;
     }
     case WM_CTLCOLOR: {

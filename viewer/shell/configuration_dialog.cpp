@@ -1,6 +1,7 @@
 // CONFIGDLGPROC: the margins of the FitWidth view, kept in ZELTA_VW.INI.
 #include <cstdint>
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/resources/dialog_templates.h"
 #include "viewer/resources/pictures.h"
@@ -68,18 +69,13 @@ void WriteMargin(LPCSTR key, int tenths) {
 }
 
 void PaintMarginsPicture(HWND dialog) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(dialog, &ps);
-  const HBITMAP picture = LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(IDB_MARGINS));
-  const HDC memory = picture != 0 ? CreateCompatibleDC(dc) : 0;
-  if (memory != 0) {
-    const HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(dc, 150, 100, 45, 60, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  }
-  if (picture != 0) DeleteObject(picture);
-  EndPaint(dialog, &ps);
+  const orvanta::PaintDc paint(dialog);
+  const orvanta::GdiObject<HBITMAP> picture(
+      LoadBitmap(g_ViewerState.instance, MAKEINTRESOURCE(IDB_MARGINS)));
+  const orvanta::OwnedDc memory(picture ? CreateCompatibleDC(paint.Get()) : HDC(0));
+  if (!memory) return;
+  const orvanta::SelectedObject selected(memory.Get(), picture.Get());
+  BitBlt(paint.Get(), 150, 100, 45, 60, memory.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace

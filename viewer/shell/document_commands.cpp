@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "orvanta/scoped.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/imaging/rotation.h"
 #include "viewer/print/print_job.h"
@@ -54,11 +55,10 @@ bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
   doc.highResolution = 0;
   doc.photometric = 0;
   doc.displayedBitmap = 0;
-  const HDC dc = GetDC(doc.imageWindow);
-  if (dc == 0) return true;
-  if (LoadFirstPage(name, window, dc) == Outcome::Done)
+  const orvanta::WindowDc dc(doc.imageWindow);
+  if (!dc) return true;
+  if (LoadFirstPage(name, window, dc.Get()) == Outcome::Done)
     lstrcpyn(doc.filePath, name, sizeof doc.filePath);
-  ReleaseDC(doc.imageWindow, dc);
   return true;
 }
 
@@ -150,11 +150,9 @@ bool SwitchToPage(HWND window, int n) {
   ReleasePage(doc, ReleaseChoice::KeepFile);
   LeaveZoomView(doc);
   doc.displayedBitmap = 0;
-  const HDC dc = GetDC(doc.imageWindow);
-  if (dc == 0) return true;
-  const Outcome loaded = LoadTiffPage(doc.filePath, window, dc, n);
-  ReleaseDC(doc.imageWindow, dc);
-  return loaded == Outcome::Done;
+  const orvanta::WindowDc dc(doc.imageWindow);
+  if (!dc) return true;
+  return LoadTiffPage(doc.filePath, window, dc.Get(), n) == Outcome::Done;
 }
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {

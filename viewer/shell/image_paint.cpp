@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "orvanta/scoped.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/selection.h"
 
@@ -17,20 +18,16 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // Fills a rectangle with the light-grey brush in the DC's current units.
 void FillGrey(HDC dc, const RECT& r) {
-  const HBRUSH brush = CreateSolidBrush(kLightGrey);
-  const HGDIOBJ old = SelectObject(dc, brush);
+  const orvanta::GdiObject<HBRUSH> brush(CreateSolidBrush(kLightGrey));
+  const orvanta::SelectedObject selected(dc, brush.Get());
   PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
-  SelectObject(dc, old);
-  DeleteObject(brush);
 }
 
 void WhiteTopLine(HDC dc, int right) {
-  const HPEN pen = CreatePen(PS_SOLID, 0, kWhite);
-  const HGDIOBJ old = SelectObject(dc, pen);
+  const orvanta::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 0, kWhite));
+  const orvanta::SelectedObject selected(dc, pen.Get());
   MoveTo(dc, 0, 0);
   LineTo(dc, right, 0);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 void PaintEmpty(HDC dc, const RECT& p) {
@@ -47,13 +44,20 @@ void SetPageColours(const FaxDocument& doc, HDC dc) {
 
 // Copies page rectangle r (page coordinates) to the same logical place.
 void BlitPage(const FaxDocument& doc, HDC dc, const RECT& r) {
-  const HDC memory = CreateCompatibleDC(dc);
-  if (memory == 0) return;
-  const HGDIOBJ old = SelectObject(memory, doc.displayedBitmap);
+  const orvanta::OwnedDc memory(CreateCompatibleDC(dc));
+  if (!memory) return;
+  const orvanta::SelectedObject page(memory.Get(), doc.displayedBitmap);
   SetPageColours(doc, dc);
-  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.Get(), r.left, r.top,
+         SRCCOPY);
+}
+
+// Copies the snapshot's top-left `width` x `height` pixels to the DC.
+void BlitSnapshot(const ImageWindowState& state, HDC dc, int width, int height) {
+  const orvanta::OwnedDc memory(CreateCompatibleDC(dc));
+  if (!memory) return;
+  const orvanta::SelectedObject snapshot(memory.Get(), state.snapshot);
+  BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 // The view rectangle in window pixels, corners ordered.
@@ -66,9 +70,9 @@ RECT ViewInWindowPixels(const FaxDocument& doc, HDC mappedDC) {
 }
 
 void PaintView(FaxDocument& doc, ImageWindowState& state, HWND window) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
-  RECT p = ps.rcPaint;
+  const orvanta::PaintDc paint(window);
+  const HDC dc = paint.Get();
+  RECT p = paint.Info().rcPaint;
   if (ReadPageRect(doc)) {
     ApplyMapping(doc, dc);
     const RECT v = ViewInWindowPixels(doc, dc);
@@ -91,81 +95,80 @@ void PaintView(FaxDocument& doc, ImageWindowState& state, HWND window) {
   } else {
     PaintEmpty(dc, p);
   }
-  EndPaint(window, &ps);
+}
+
+// A frame around the page, lit from the top left, in page units.
+void DrawPageFrame(HDC dc, int w, int h) {
+  const orvanta::GdiObject<HPEN> white(CreatePen(PS_SOLID, 0, kWhite));
+  const orvanta::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
+  const orvanta::SelectedObject brush(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, -30, -30, w + 30, h + 30);
+  // In place of the black pen: `pen` selects back the one before both.
+  SelectObject(dc, white.Get());
+  MoveTo(dc, -30, -30);
+  LineTo(dc, w + 30, -30);
+  MoveTo(dc, -30, -30);
+  LineTo(dc, -30, h + 30);
 }
 
 void PaintWholePage(FaxDocument& doc, ImageWindowState& state, HWND window) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
-  PaintEmpty(dc, ps.rcPaint);
+  const orvanta::PaintDc paint(window);
+  const HDC dc = paint.Get();
+  PaintEmpty(dc, paint.Info().rcPaint);
   if (ReadPageRect(doc)) {
     const int w = doc.pageRect.right;
     const int h = doc.pageRect.bottom;
     ApplyMapping(doc, dc);
-    // A frame lit from the top left.
-    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, -30, -30, w + 30, h + 30);
-    const HPEN white = CreatePen(PS_SOLID, 0, kWhite);
-    SelectObject(dc, white);
-    MoveTo(dc, -30, -30);
-    LineTo(dc, w + 30, -30);
-    MoveTo(dc, -30, -30);
-    LineTo(dc, -30, h + 30);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(white);
+    DrawPageFrame(dc, w, h);
     BlitPage(doc, dc, RECT{0, 0, w, h});
     DrawSelectionFrame(doc, dc);
     state.lastPaintCoveredView = true;
   }
-  EndPaint(window, &ps);
+}
+
+// Inverts the page's pixels on the screen in place, not the grey around it.
+void InvertShownPage(const FaxDocument& doc, HDC dc, const RECT& painted) {
+  RECT page;
+  ApplyMapping(doc, dc);
+  if (doc.viewMode == WholePage) {
+    // The page's box as the mapping drew it: extents truncated by hand
+    // can miss its last column or row.
+    page = doc.pageRect;
+    RectToDevice(dc, page);
+  } else {
+    page = ViewInWindowPixels(doc, dc);
+  }
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
+  RECT r = page;
+  const RECT paintedArea{0, 0, painted.right, painted.bottom};
+  if (doc.viewMode != WholePage) IntersectRect(&r, &page, &paintedArea);
+  PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
 }
 
 void PaintFromSnapshot(FaxDocument& doc, ImageWindowState& state, HWND window) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
-  const RECT p = ps.rcPaint;
-  if (ReadPageRect(doc)) {
-    if (state.invertPending) {
-      // Only the page's pixels are inverted, not the grey around it.
-      RECT page;
-      if (doc.viewMode == WholePage) {
-        // The page's box as the mapping drew it: extents truncated by hand
-        // can miss its last column or row.
-        ApplyMapping(doc, dc);
-        page = doc.pageRect;
-        RectToDevice(dc, page);
-      } else {
-        ApplyMapping(doc, dc);
-        page = ViewInWindowPixels(doc, dc);
-      }
+  bool inverted = false;
+  {
+    const orvanta::PaintDc paint(window);
+    const HDC dc = paint.Get();
+    const RECT p = paint.Info().rcPaint;
+    if (!ReadPageRect(doc)) {
+      PaintEmpty(dc, p);
+    } else if (state.invertPending) {
+      InvertShownPage(doc, dc, p);
+      inverted = true;
+    } else {
       SetMapMode(dc, MM_TEXT);
-      SetWindowOrg(dc, 0, 0);
-      SetViewportOrg(dc, 0, 0);
-      RECT r = page;
-      const RECT painted{0, 0, p.right, p.bottom};
-      if (doc.viewMode != WholePage) IntersectRect(&r, &page, &painted);
-      PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
-      EndPaint(window, &ps);
-      state.restoredFromIcon = false;
-      state.invertPending = false;
-      TakeSnapshot(state, doc.imageWindow);
-      return;
+      BlitSnapshot(state, dc, p.right, p.bottom);
     }
-    SetMapMode(dc, MM_TEXT);
-    const HDC memory = CreateCompatibleDC(dc);
-    if (memory != 0) {
-      const HGDIOBJ old = SelectObject(memory, state.snapshot);
-      BitBlt(dc, 0, 0, p.right, p.bottom, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteDC(memory);
-    }
-  } else {
-    PaintEmpty(dc, p);
   }
-  EndPaint(window, &ps);
   state.restoredFromIcon = false;
+  if (inverted) {
+    // The screen holds the colours now shown.
+    state.invertPending = false;
+    TakeSnapshot(state, doc.imageWindow);
+  }
 }
 
 // Whether another window lies over part of the client area: a copy of the
@@ -218,17 +221,13 @@ void TakeSnapshot(ImageWindowState& state, HWND window) {
   if (client.right <= 0 || client.bottom <= 0) return;
   // Without a true copy there is none: the next paint draws anew.
   if (ClientObscured(window)) return;
-  const HDC dc = GetDC(window);
-  if (dc == 0) return;
-  state.snapshot = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  const HDC memory = state.snapshot != 0 ? CreateCompatibleDC(dc) : 0;
-  if (memory != 0) {
-    const HGDIOBJ old = SelectObject(memory, state.snapshot);
-    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  }
-  ReleaseDC(window, dc);
+  const orvanta::WindowDc dc(window);
+  if (!dc) return;
+  state.snapshot = CreateCompatibleBitmap(dc.Get(), client.right, client.bottom);
+  const orvanta::OwnedDc memory(state.snapshot != 0 ? CreateCompatibleDC(dc.Get()) : HDC(0));
+  if (!memory) return;
+  const orvanta::SelectedObject snapshot(memory.Get(), state.snapshot);
+  BitBlt(memory.Get(), 0, 0, client.right, client.bottom, dc.Get(), 0, 0, SRCCOPY);
 }
 
 void DeleteSnapshot(ImageWindowState& state) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "orvanta/scoped.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/viewer_state.h"
 
@@ -48,16 +49,26 @@ void RectToLogical(HDC dc, RECT& rect) {
   rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
+void PageToWindow(const FaxDocument& doc, POINT* points, int count) {
+  const orvanta::WindowDc dc(doc.imageWindow);
+  if (!dc) return;
+  ApplyMapping(doc, dc.Get());
+  LPtoDP(dc.Get(), points, count);
+}
+
+void WindowToPage(const FaxDocument& doc, POINT* points, int count) {
+  const orvanta::WindowDc dc(doc.imageWindow);
+  if (!dc) return;
+  ApplyMapping(doc, dc.Get());
+  DPtoLP(dc.Get(), points, count);
+}
+
 RECT ClientInPageUnits(const FaxDocument& doc) {
   RECT client;
   GetClientRect(doc.imageWindow, &client);
-  const HDC dc = GetDC(doc.imageWindow);
-  if (dc != 0) {
-    ApplyMapping(doc, dc);
-    RectToLogical(dc, client);
-    ReleaseDC(doc.imageWindow, dc);
-  }
-  return client;
+  POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+  WindowToPage(doc, corners, 2);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 bool ReadPageRect(FaxDocument& doc) {
@@ -239,12 +250,7 @@ bool ScrollViewBy(FaxDocument& doc, int dx, int dy) {
 
   const HWND window = doc.imageWindow;
   POINT moved{v.left + dx, v.top + dy};
-  const HDC dc = GetDC(window);
-  if (dc != 0) {
-    ApplyMapping(doc, dc);
-    LPtoDP(dc, &moved, 1);
-    ReleaseDC(window, dc);
-  }
+  PageToWindow(doc, &moved, 1);
   const int ex = moved.x;
   const int ey = moved.y;
   ScrollWindow(window, -ex, -ey, nullptr, nullptr);

@@ -58,6 +58,10 @@ bool HasClientArea(const FaxDocument& doc);
 bool ReadPageRect(FaxDocument& doc);
 // The image window's client rectangle in page units through the mapping.
 RECT ClientInPageUnits(const FaxDocument& doc);
+// Points between page units and the image window's pixels through the
+// mapping; left as they are when the window gives no display context.
+void PageToWindow(const FaxDocument& doc, POINT* points, int count);
+void WindowToPage(const FaxDocument& doc, POINT* points, int count);
 // A rectangle's two corners through a context's mapping, either way.
 void RectToDevice(HDC dc, RECT& rect);
 void RectToLogical(HDC dc, RECT& rect);

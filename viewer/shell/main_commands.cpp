@@ -134,13 +134,10 @@ void CopyCommand(FaxDocument& doc) {
   CopyToClipboard(doc);
   if (!doc.selectionMarked) return;
   // The copy failed: its frame leaves the screen with the selection.
-  RECT frame = doc.selectionRect;
-  const HDC dc = GetDC(doc.imageWindow);
-  if (dc != 0) {
-    ApplyMapping(doc, dc);
-    RectToDevice(dc, frame);
-    ReleaseDC(doc.imageWindow, dc);
-  }
+  const RECT& s = doc.selectionRect;
+  POINT corners[2] = {{s.left, s.top}, {s.right, s.bottom}};
+  PageToWindow(doc, corners, 2);
+  RECT frame{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
   if (frame.left > frame.right) std::swap(frame.left, frame.right);
   if (frame.top > frame.bottom) std::swap(frame.top, frame.bottom);
   InflateRect(&frame, 1, 1);

@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "orvanta/host.h"
+#include "orvanta/scoped.h"
 #include "viewer/viewer_messages.h"
 
 namespace {
@@ -68,33 +70,27 @@ LONG FileLength(HFILE file) {
 }
 
 // The whole file through one block; the source is closed before the
-// target is made.
-Outcome CopyWhole(HFILE source, HGLOBAL block, LONG length, LPCSTR target) {
-  void* bytes = GlobalLock(block);
-  if (bytes == nullptr) {
-    _lclose(source);
-    GlobalFree(block);
-    return Fail(IDS_NO_COPY_MEMORY);
+// target is made, and the block is freed before a failure is told.
+Outcome CopyWhole(orvanta::DosFile source, orvanta::GlobalBlock block, LONG length, LPCSTR target) {
+  orvanta::GlobalLockGuard<BYTE> bytes(block.Get());
+  const auto giveUp = [&](int message) {
+    bytes.Unlock();
+    block.Reset();
+    return Fail(message);
+  };
+  if (!bytes) {
+    source.Close();
+    return giveUp(IDS_NO_COPY_MEMORY);
   }
-  const long read = _hread(source, bytes, length);
-  _lclose(source);
-  if (read != length) {
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return Fail(IDS_SOURCE_SIZE);
-  }
-  const HFILE output = _lcreat(target, 0);
-  if (output == HFILE_ERROR) {
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return Fail(IDS_CANNOT_CREATE_TARGET);
-  }
-  const long written = _hwrite(output, bytes, length);
-  const bool closed = _lclose(output) == 0;
-  GlobalUnlock(block);
-  GlobalFree(block);
+  const long read = _hread(source.Get(), bytes.Get(), length);
+  source.Close();
+  if (read != length) return giveUp(IDS_SOURCE_SIZE);
+  orvanta::DosFile output(_lcreat(target, 0));
+  if (!output) return giveUp(IDS_CANNOT_CREATE_TARGET);
+  const long written = _hwrite(output.Get(), bytes.Get(), length);
+  const bool closed = output.Close() == 0;
   // A full disk must not pass for a copy.
-  if (written != length || !closed) return Fail(IDS_CANNOT_CREATE_TARGET);
+  if (written != length || !closed) return giveUp(IDS_CANNOT_CREATE_TARGET);
   return Outcome::Done;
 }
 
@@ -107,74 +103,68 @@ HGLOBAL ChunkBlock(DWORD& size) {
   return 0;
 }
 
-Outcome CopyInChunks(HFILE source, LPCSTR target) {
+// Reads chunks from `source` and writes what each gave to `output` until a
+// read gives less than a chunk. The message of what went wrong, or 0.
+int CopyChunks(HFILE source, HFILE output, BYTE* bytes, UINT chunk) {
+  for (;;) {
+    const UINT read = _lread(source, bytes, chunk);
+    if (read == static_cast<UINT>(HFILE_ERROR)) return IDS_CANNOT_OPEN_SOURCE;
+    if (read > 0 && _lwrite(output, bytes, read) != read) return IDS_CANNOT_CREATE_TARGET;
+    if (read < chunk) return 0;
+  }
+}
+
+Outcome CopyInChunks(orvanta::DosFile source, LPCSTR target) {
   DWORD blockSize = 0;
-  const HGLOBAL block = ChunkBlock(blockSize);
-  if (block == 0) {
-    _lclose(source);
+  orvanta::GlobalBlock block(ChunkBlock(blockSize));
+  if (!block) {
+    source.Close();
     return Fail(IDS_NO_COPY_MEMORY);
   }
-  const HFILE output = _lcreat(target, 0);
-  if (output == HFILE_ERROR) {
-    GlobalFree(block);
-    _lclose(source);
+  orvanta::DosFile output(_lcreat(target, 0));
+  if (!output) {
+    block.Reset();
+    source.Close();
     return Fail(IDS_CANNOT_CREATE_TARGET);
   }
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  const UINT chunk = static_cast<UINT>(blockSize - kCopyBufferStep);
-  Outcome result = bytes != nullptr ? Outcome::Done : Outcome::Failed;
   int message = IDS_NO_COPY_MEMORY;
-  while (bytes != nullptr) {
-    const UINT read = _lread(source, bytes, chunk);
-    if (read == static_cast<UINT>(HFILE_ERROR)) {
-      result = Outcome::Failed;
-      message = IDS_CANNOT_OPEN_SOURCE;
-      break;
-    }
-    if (read > 0 && _lwrite(output, bytes, read) != read) {
-      result = Outcome::Failed;
-      message = IDS_CANNOT_CREATE_TARGET;
-      break;
-    }
-    if (read < chunk) break;
+  {
+    const orvanta::GlobalLockGuard<BYTE> bytes(block.Get());
+    if (bytes)
+      message = CopyChunks(source.Get(), output.Get(), bytes.Get(),
+                           static_cast<UINT>(blockSize - kCopyBufferStep));
   }
-  if (bytes != nullptr) GlobalUnlock(block);
-  GlobalFree(block);
-  _lclose(source);
-  if (_lclose(output) != 0 && result == Outcome::Done) {
-    result = Outcome::Failed;
-    message = IDS_CANNOT_CREATE_TARGET;
-  }
+  block.Reset();
+  source.Close();
+  if (output.Close() != 0 && message == 0) message = IDS_CANNOT_CREATE_TARGET;
   // What was written before a failure stays on disk.
-  return result == Outcome::Done ? Outcome::Done : Fail(message);
+  return message == 0 ? Outcome::Done : Fail(message);
 }
 
 }  // namespace
 
 Outcome CopyFaxFile(LPCSTR source, LPCSTR target) {
-  const HFILE input = _lopen(source, READ);
-  if (input == HFILE_ERROR) return Fail(IDS_CANNOT_OPEN_SOURCE);
-  const LONG length = FileLength(input);
+  orvanta::DosFile input(_lopen(source, READ));
+  if (!input) return Fail(IDS_CANNOT_OPEN_SOURCE);
+  const LONG length = FileLength(input.Get());
   if (length < 0) {
-    _lclose(input);
+    input.Close();
     return Fail(IDS_SOURCE_SIZE);
   }
   // Making the target would empty the source before it is read; the file
   // already is where it is asked to be.
-  if (SameFile(source, target)) {
-    _lclose(input);
-    return Outcome::Done;
-  }
+  if (SameFile(source, target)) return Outcome::Done;
   if (length == 0) {
     // Nothing to read: no block is needed, only the empty target.
-    _lclose(input);
-    const HFILE output = _lcreat(target, 0);
-    if (output == HFILE_ERROR || _lclose(output) != 0) return Fail(IDS_CANNOT_CREATE_TARGET);
+    input.Close();
+    orvanta::DosFile output(_lcreat(target, 0));
+    if (!output || output.Close() != 0) return Fail(IDS_CANNOT_CREATE_TARGET);
     return Outcome::Done;
   }
-  const HGLOBAL whole = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length));
-  if (whole != 0) return CopyWhole(input, whole, length, target);
-  return CopyInChunks(input, target);
+  orvanta::GlobalBlock whole(
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length)));
+  if (whole) return CopyWhole(std::move(input), std::move(whole), length, target);
+  return CopyInChunks(std::move(input), target);
 }
 
 Outcome SaveAs(HWND mainWindow, FaxDocument& document) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/scoped.h"
 #include "viewer/resources/string_table.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/viewer_messages.h"
@@ -116,86 +117,18 @@ void ToggleFrame(const FaxDocument& doc, HDC windowDC) {
   DrawSelectionFrame(doc, windowDC);
   const HBITMAP snapshot = g_ViewerState.imageWindow.snapshot;
   if (snapshot == 0) return;
-  const HDC memory = CreateCompatibleDC(windowDC);
-  if (memory == 0) return;
-  const HGDIOBJ previous = SelectObject(memory, snapshot);
-  ApplyMapping(doc, memory);
-  DrawSelectionFrame(doc, memory);
-  SelectObject(memory, previous);
-  DeleteDC(memory);
+  const orvanta::OwnedDc memory(CreateCompatibleDC(windowDC));
+  if (!memory) return;
+  const orvanta::SelectedObject selected(memory.Get(), snapshot);
+  ApplyMapping(doc, memory.Get());
+  DrawSelectionFrame(doc, memory.Get());
 }
 
-}  // namespace
-
-void DrawSelectionFrame(const FaxDocument& doc, HDC dc) {
-  if (doc.selectionMarked == 0) return;
-  const HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-  const HGDIOBJ previousPen = SelectObject(dc, dotted);
-  const int previousRop = SetROP2(dc, R2_NOTXORPEN);
-  // The gaps of the dots are drawn in the background colour: white leaves
-  // them as they are, whatever colours a paint has set for the page.
-  const COLORREF previousBackground = SetBkColor(dc, RGB(255, 255, 255));
-  const RECT& r = doc.selectionRect;
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SetBkColor(dc, previousBackground);
-  SetROP2(dc, previousRop);
-  SelectObject(dc, previousPen);
-  DeleteObject(dotted);
-}
-
-void ZoomDrag(FaxDocument& doc, POINT point) {
-  const HWND window = doc.imageWindow;
-  if (!ReadPageRect(doc)) return;
-  const HDC dc = GetDC(window);
-  if (dc == 0) return;
-  ApplyMapping(doc, dc);
-  // Switched on over the whole page, the tool lets the whole page be dragged.
-  const RECT& bound = doc.previousViewMode == WholePage ? doc.pageRect : doc.viewRect;
-  RECT dragged{};
-  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, kZoomSmallest)) {
-    ShowZoomed(doc, window, dc, dragged);
-    ReleaseDC(window, dc);
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    return;
-  }
-  ReleaseDC(window, dc);
-}
-
-void SelectDrag(FaxDocument& doc, POINT point) {
-  const HWND window = doc.imageWindow;
-  if (!ReadPageRect(doc)) return;
-  const HDC dc = GetDC(window);
-  if (dc == 0) return;
-  ApplyMapping(doc, dc);
-  if (doc.selectionMarked != 0) {
-    ToggleFrame(doc, dc);
-    doc.selectionMarked = 0;
-  }
-  const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
-  RECT dragged{};
-  if (RubberBand(doc, window, dc, bound, point, dragged) && LargerThan(dragged, kSelectSmallest)) {
-    doc.selectionRect = dragged;
-    doc.selectionMarked = 1;
-    ToggleFrame(doc, dc);
-  }
-  ReleaseDC(window, dc);
-}
-
-HBITMAP MakeClipboardBitmap(FaxDocument& doc) {
-  const HWND window = doc.imageWindow;
-  const HDC dc = GetDC(window);
-  if (dc == 0) return 0;
-  const HDC source = CreateCompatibleDC(dc);
-  const HDC target = source != 0 ? CreateCompatibleDC(dc) : 0;
-  if (target == 0) {
-    if (source != 0) DeleteDC(source);
-    ReleaseDC(window, dc);
-    return 0;
-  }
+// The part of the page a copy takes: the marked selection where it lies on
+// the page (one kept from another page or view may reach past it), or the
+// whole page, which then becomes the selection rectangle.
+RECT CopiedPart(FaxDocument& doc) {
   ReadPageRect(doc);
-  // A selection kept from another page or view may reach past this page:
-  // only the part on the page is copied.
   if (doc.selectionMarked == 0) doc.selectionRect = doc.pageRect;
   RECT copied = doc.pageRect;
   if (doc.selectionMarked != 0) {
@@ -205,50 +138,116 @@ HBITMAP MakeClipboardBitmap(FaxDocument& doc) {
              s.right < copied.right ? s.right : copied.right,
              s.bottom < copied.bottom ? s.bottom : copied.bottom};
   }
+  return copied;
+}
+
+// A monochrome bitmap of `copied`, in which a clear bit is a pixel the
+// window shows black; 0 when it cannot be made.
+HBITMAP CopyOfPart(const FaxDocument& doc, HDC source, HDC target, const RECT& copied) {
   const int width = copied.right - copied.left;
   const int height = copied.bottom - copied.top;
   // Compatible with a memory context: monochrome.
   const HBITMAP bitmap =
       width > 0 && height > 0 ? CreateCompatibleBitmap(target, width, height) : 0;
-  if (bitmap != 0) {
-    const HGDIOBJ previousSource = SelectObject(source, doc.displayedBitmap);
-    const HGDIOBJ previousTarget = SelectObject(target, bitmap);
-    // A clear bit is a pixel the window shows black.
-    BitBlt(target, 0, 0, width, height, source, copied.left, copied.top,
-           ShownInverted(doc) ? SRCCOPY : NOTSRCCOPY);
-    SelectObject(target, previousTarget);
-    SelectObject(source, previousSource);
+  if (bitmap == 0) return 0;
+  const orvanta::SelectedObject page(source, doc.displayedBitmap);
+  const orvanta::SelectedObject copy(target, bitmap);
+  BitBlt(target, 0, 0, width, height, source, copied.left, copied.top,
+         ShownInverted(doc) ? SRCCOPY : NOTSRCCOPY);
+  return bitmap;
+}
+
+}  // namespace
+
+void DrawSelectionFrame(const FaxDocument& doc, HDC dc) {
+  if (doc.selectionMarked == 0) return;
+  const orvanta::GdiObject<HPEN> dotted(CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+  const orvanta::SelectedObject pen(dc, dotted.Get());
+  const int previousRop = SetROP2(dc, R2_NOTXORPEN);
+  // The gaps of the dots are drawn in the background colour: white leaves
+  // them as they are, whatever colours a paint has set for the page.
+  const COLORREF previousBackground = SetBkColor(dc, RGB(255, 255, 255));
+  const RECT& r = doc.selectionRect;
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SetBkColor(dc, previousBackground);
+  SetROP2(dc, previousRop);
+}
+
+void ZoomDrag(FaxDocument& doc, POINT point) {
+  const HWND window = doc.imageWindow;
+  if (!ReadPageRect(doc)) return;
+  {
+    const orvanta::WindowDc dc(window);
+    if (!dc) return;
+    ApplyMapping(doc, dc.Get());
+    // Switched on over the whole page, the tool lets the whole page be dragged.
+    const RECT& bound = doc.previousViewMode == WholePage ? doc.pageRect : doc.viewRect;
+    RECT dragged{};
+    if (!RubberBand(doc, window, dc.Get(), bound, point, dragged) ||
+        !LargerThan(dragged, kZoomSmallest))
+      return;
+    ShowZoomed(doc, window, dc.Get(), dragged);
   }
-  DeleteDC(target);
-  DeleteDC(source);
-  if (bitmap != 0 && doc.selectionMarked != 0) {
-    ApplyMapping(doc, dc);
-    ToggleFrame(doc, dc);
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+}
+
+void SelectDrag(FaxDocument& doc, POINT point) {
+  const HWND window = doc.imageWindow;
+  if (!ReadPageRect(doc)) return;
+  const orvanta::WindowDc dc(window);
+  if (!dc) return;
+  ApplyMapping(doc, dc.Get());
+  if (doc.selectionMarked != 0) {
+    ToggleFrame(doc, dc.Get());
     doc.selectionMarked = 0;
   }
-  ReleaseDC(window, dc);
+  const RECT& bound = doc.viewMode == WholePage ? doc.pageRect : doc.viewRect;
+  RECT dragged{};
+  if (RubberBand(doc, window, dc.Get(), bound, point, dragged) &&
+      LargerThan(dragged, kSelectSmallest)) {
+    doc.selectionRect = dragged;
+    doc.selectionMarked = 1;
+    ToggleFrame(doc, dc.Get());
+  }
+}
+
+HBITMAP MakeClipboardBitmap(FaxDocument& doc) {
+  const orvanta::WindowDc dc(doc.imageWindow);
+  if (!dc) return 0;
+  HBITMAP bitmap = 0;
+  {
+    const orvanta::OwnedDc source(CreateCompatibleDC(dc.Get()));
+    const orvanta::OwnedDc target(source ? CreateCompatibleDC(dc.Get()) : HDC(0));
+    if (!target) return 0;
+    bitmap = CopyOfPart(doc, source.Get(), target.Get(), CopiedPart(doc));
+  }
+  if (bitmap != 0 && doc.selectionMarked != 0) {
+    ApplyMapping(doc, dc.Get());
+    ToggleFrame(doc, dc.Get());
+    doc.selectionMarked = 0;
+  }
   return bitmap;
 }
 
 Outcome CopyToClipboard(FaxDocument& doc) {
   if (doc.displayedBitmap == 0) return Outcome::Failed;
-  const HBITMAP bitmap = MakeClipboardBitmap(doc);
-  if (bitmap != 0 && OpenClipboard(doc.imageWindow)) {
+  orvanta::GdiObject<HBITMAP> bitmap(MakeClipboardBitmap(doc));
+  if (bitmap && OpenClipboard(doc.imageWindow)) {
     EmptyClipboard();
-    SetClipboardData(CF_BITMAP, bitmap);
+    SetClipboardData(CF_BITMAP, bitmap.Release());  // the clipboard's from now on
     CloseClipboard();
     return Outcome::Done;
   }
-  ShowViewerMessage(bitmap != 0 ? IDS_CANT_OPEN_CLIPBOARD : IDS_CREATE_BITMAP, doc.mainWindow);
-  if (bitmap != 0) DeleteObject(bitmap);
+  ShowViewerMessage(bitmap ? IDS_CANT_OPEN_CLIPBOARD : IDS_CREATE_BITMAP, doc.mainWindow);
+  bitmap.Reset();
   // A selection the failed copy left marked is dropped with its frame. A
   // repaint of its area would not do: painting keeps a marked frame, and
   // the snapshot holds it too.
   if (doc.selectionMarked != 0) {
-    if (const HDC dc = GetDC(doc.imageWindow); dc != 0) {
-      ApplyMapping(doc, dc);
-      ToggleFrame(doc, dc);
-      ReleaseDC(doc.imageWindow, dc);
+    if (const orvanta::WindowDc dc(doc.imageWindow); dc) {
+      ApplyMapping(doc, dc.Get());
+      ToggleFrame(doc, dc.Get());
       doc.selectionMarked = 0;
     }
   }
