@@ -93,6 +93,46 @@ class CodedBits {
   bool ended_ = false;
 };
 
+// The bits ahead of a fast decode, in a register: `buffered` of them at
+// the top of `window`, the rest from `next` on. Refilling after every code
+// word without a branch keeps at least 56 bits there; bits loaded twice are
+// the same bits, so or-ing them in again changes nothing.
+struct BitWindow {
+  explicit BitWindow(const CodedBits& bits)
+      : data(bits.Data()),
+        next(data + (bits.Position() >> 3)),
+        window(LoadBigEndian(next) << (bits.Position() & 7)),
+        head(window),
+        buffered(64 - static_cast<uint32_t>(bits.Position() & 7)),
+        lastNext(bits.DataEnd() - 8) {
+    next += 8;
+  }
+
+  // Both loads of a code word stay within the data read.
+  bool HasData() const { return next <= lastNext; }
+  // The bit position in the coded buffer of the next code word.
+  size_t Position() const { return static_cast<size_t>(next - data) * 8 - buffered; }
+
+  void Consume(uint32_t length) {
+    window <<= length;
+    head = window;
+    buffered -= length;
+    window |= LoadBigEndian(next) >> buffered;
+    next += (63 - buffered) >> 3;
+    buffered |= 56;
+  }
+
+  const BYTE* data;
+  const BYTE* next;
+  uint64_t window;
+  // The window before its refill: after a code word (13 bits at most) its
+  // top 43 bits or more are the next bits already, enough for any table,
+  // so the next lookup need not wait for the refill.
+  uint64_t head;
+  uint32_t buffered;
+  const BYTE* lastNext;
+};
+
 // kTailFrom[p]: the bits of a word from pixel p to its end.
 constexpr std::array<uint64_t, 64> kTailFrom = [] {
   std::array<uint64_t, 64> tails{};
@@ -219,127 +259,29 @@ class LineInProgress {
   // that Add has read. true: line `lineCount - 1` has been delivered.
   [[gnu::noinline]] bool FastRuns(CodedBits& bits, bool& white, uint32_t& number,
                                   uint32_t lineCount) {
-    using namespace t4;
     if (error_ != DecodeError::None || pixel_ >= kBitbufBytes * 8 || runs_[entry_] != 0)
       return false;
-    const BYTE* const data = bits.Data();
-    const size_t start = bits.Position();
-    if (static_cast<size_t>(bits.DataEnd() - data) < (start >> 3) + 16) return false;
-    // The next bits live in a register: `buffered` of them at the top of
-    // `window`, the rest from `next` on. Refilling after every code word
-    // without a branch keeps at least 56 bits there; bits loaded twice are
-    // the same bits, so or-ing them in again changes nothing.
-    const BYTE* next = data + (start >> 3);
-    uint64_t window = LoadBigEndian(next) << (start & 7);
-    // The window before its refill: after a code word (13 bits at most) its
-    // top 43 bits or more are the next bits already, enough for any table,
-    // so the next lookup need not wait for the refill.
-    uint64_t head = window;
-    uint32_t buffered = 64 - static_cast<uint32_t>(start & 7);
-    next += 8;
-    const auto position = [&] { return static_cast<size_t>(next - data) * 8 - buffered; };
-    const auto consume = [&](uint32_t length) {
-      window <<= length;
-      head = window;
-      buffered -= length;
-      window |= LoadBigEndian(next) >> buffered;
-      next += (63 - buffered) >> 3;
-      buffered |= 56;
-    };
-    int16_t* slot = runs_ + entry_;  // the open entry
-    int16_t* const lastSlot = runs_ + kRunbuffEntries - 3;
-    LineWriter& writer = writer_;
-    LineWriter::Pending pending = writer.Take();  // written back before the writer is used
-    const ColourCodes* colour = white ? &kWhiteCodes : &kBlackCodes;  // of the next code word
-    // Both loads of a code word stay within the data read.
-    const BYTE* const lastNext = bits.DataEnd() - 8;
-    while (next <= lastNext && slot < lastSlot) {
-      const uint32_t pair = colour->pairs[head >> (64 - kPairWindowBits)];
-      if ((pair & kPairLengthMask) != 0) [[likely]] {
-        const uint32_t first = (pair >> kPairFirstShift) & kPairRunMask;
-        const uint32_t second = pair >> kPairSecondShift;
-        // Within the pending word the line has room for the pair.
-        const bool inWord = pending.EmitPairInWord(first, second);
-        if (!inWord) {
-          writer.Put(pending);
-          if (first + second > writer.Room()) break;
-        }
-        consume(pair & kPairLengthMask);
-        slot[0] = static_cast<int16_t>(first);
-        slot[1] = static_cast<int16_t>(second);
-        slot[2] = 0;
-        slot += 2;
-        if (inWord) [[likely]]
-          continue;
-        writer.Emit(first);
-        writer.Emit(second);
-        pending = writer.Take();
-        if (writer.Full()) break;
+    if (static_cast<size_t>(bits.DataEnd() - bits.Data()) < (bits.Position() >> 3) + 16)
+      return false;
+    FastRun run{BitWindow(bits), runs_ + entry_, runs_ + kRunbuffEntries - 3, writer_.Take(),
+                white ? &kWhiteCodes : &kBlackCodes};
+    Fast step = Fast::Stopped;
+    while (run.bits.HasData() && run.slot < run.lastSlot) {
+      step = TakePair(run);
+      if (step == Fast::Going) [[likely]]
         continue;
-      }
-      // One code word at a time: after a make-up code the entry stays open
-      // and the code words that follow are read here until one closes it.
-      bool stop = false;
-      int open = 0;
-      for (;;) {
-        const uint16_t code = colour->codes[head >> colour->codeShift];
-        const uint32_t meaning = code & kWindowCodeMask;
-        const uint32_t length = code >> kWindowLengthShift;
-        if (meaning < 64) {
-          const int run = open + static_cast<int>(meaning);
-          writer.Put(pending);
-          stop = run < 0 || static_cast<uint32_t>(run) > writer.Room();
-          if (stop) break;
-          consume(length);
-          slot[0] = static_cast<int16_t>(run);
-          slot[1] = 0;
-          ++slot;
-          writer.Emit(static_cast<uint32_t>(run));
-          pending = writer.Take();
-          colour = colour->other;
-          stop = writer.Full();
-          break;
-        }
-        // Fill bits before an EOL: more zeros than the table sees, then
-        // the 1 that ends the EOL, if it lies within the bits at hand.
-        const uint32_t fillLength =
-            meaning == kWindowFill ? static_cast<uint32_t>(__builtin_clzll(window | 1)) + 1 : 0;
-        if (open == 0 && (meaning == kWindowEol || (fillLength != 0 && fillLength <= 56))) {
-          // The line's mark: deliver it, then start the next line white.
-          consume(meaning == kWindowEol ? length : fillLength);
-          head = window;  // up to 56 fill bits went: only the refilled window holds what follows
-          slot[0] = EOL_VALUE;
-          entry_ = static_cast<int>(slot - runs_);
-          writer.Put(pending);
-          pixel_ = writer.Pixels();
-          PackLine(static_cast<WORD>(number), false);
-          if (++number >= lineCount) {
-            bits.SetPosition(position());
-            white = true;
-            return true;
-          }
-          Start();
-          slot = runs_;
-          pending = writer.Take();
-          colour = &kWhiteCodes;
-          break;
-        }
-        const auto sum = static_cast<int16_t>(open + static_cast<int>(meaning));
-        stop = meaning >= kWindowHunt || sum == EOL_VALUE;
-        if (stop) break;
-        consume(length);
-        slot[0] = sum;
-        open = sum;
-        stop = next > lastNext;
-        if (stop) break;
-      }
-      if (stop) break;
+      if (step == Fast::NotAPair) step = TakeCodeWords(run, number, lineCount);
+      if (step != Fast::Going) break;
     }
-    bits.SetPosition(position());
-    entry_ = static_cast<int>(slot - runs_);
-    writer.Put(pending);
-    pixel_ = writer.Pixels();
-    white = colour->white;
+    bits.SetPosition(run.bits.Position());
+    if (step == Fast::PageDone) {
+      white = true;
+      return true;
+    }
+    entry_ = static_cast<int>(run.slot - runs_);
+    writer_.Put(run.pending);
+    pixel_ = writer_.Pixels();
+    white = run.colour->white;
     return false;
   }
 
@@ -377,6 +319,111 @@ class LineInProgress {
   }
 
  private:
+  // Where a fast decode stands: its bits, the open entry of the run list
+  // and the last one it may fill, the word being filled (handed back to the
+  // writer before the writer is used) and the colour of the next code word.
+  // A small value, so that it stays in registers.
+  struct FastRun {
+    BitWindow bits;
+    int16_t* slot;
+    int16_t* lastSlot;
+    LineWriter::Pending pending;
+    const ColourCodes* colour;
+  };
+
+  // What a step of the fast decode leaves: go on, the code words are no
+  // pair (for TakePair), stop and leave the rest to Add, or the last line
+  // has been delivered.
+  enum class Fast { Going, NotAPair, Stopped, PageDone };
+
+  // Two terminating code words at once.
+  [[gnu::always_inline]] Fast TakePair(FastRun& run) {
+    using namespace t4;
+    const uint32_t pair = run.colour->pairs[run.bits.head >> (64 - kPairWindowBits)];
+    if ((pair & kPairLengthMask) == 0) [[unlikely]]
+      return Fast::NotAPair;
+    const uint32_t first = (pair >> kPairFirstShift) & kPairRunMask;
+    const uint32_t second = pair >> kPairSecondShift;
+    // Within the pending word the line has room for the pair.
+    const bool inWord = run.pending.EmitPairInWord(first, second);
+    if (!inWord) {
+      writer_.Put(run.pending);
+      if (first + second > writer_.Room()) return Fast::Stopped;
+    }
+    run.bits.Consume(pair & kPairLengthMask);
+    run.slot[0] = static_cast<int16_t>(first);
+    run.slot[1] = static_cast<int16_t>(second);
+    run.slot[2] = 0;
+    run.slot += 2;
+    if (inWord) [[likely]]
+      return Fast::Going;
+    writer_.Emit(first);
+    writer_.Emit(second);
+    run.pending = writer_.Take();
+    return writer_.Full() ? Fast::Stopped : Fast::Going;
+  }
+
+  // One code word at a time: after a make-up code the entry stays open and
+  // the code words that follow are read here until one closes it.
+  [[gnu::always_inline]] Fast TakeCodeWords(FastRun& run, uint32_t& number, uint32_t lineCount) {
+    using namespace t4;
+    int open = 0;
+    for (;;) {
+      const uint16_t code = run.colour->codes[run.bits.head >> run.colour->codeShift];
+      const uint32_t meaning = code & kWindowCodeMask;
+      const uint32_t length = code >> kWindowLengthShift;
+      if (meaning < 64) return TakeTerminating(run, open + static_cast<int>(meaning), length);
+      // Fill bits before an EOL: more zeros than the table sees, then the 1
+      // that ends the EOL, if it lies within the bits at hand.
+      const uint32_t fillLength =
+          meaning == kWindowFill ? static_cast<uint32_t>(__builtin_clzll(run.bits.window | 1)) + 1
+                                 : 0;
+      if (open == 0 && (meaning == kWindowEol || (fillLength != 0 && fillLength <= 56)))
+        return EndLineAtMark(run, meaning == kWindowEol ? length : fillLength, number, lineCount);
+      const auto sum = static_cast<int16_t>(open + static_cast<int>(meaning));
+      if (meaning >= kWindowHunt || sum == EOL_VALUE) return Fast::Stopped;
+      run.bits.Consume(length);
+      run.slot[0] = sum;
+      open = sum;
+      if (!run.bits.HasData()) return Fast::Stopped;
+    }
+  }
+
+  // The terminating code word (`length` bits) that closes the open entry
+  // with `runLength` pixels.
+  [[gnu::always_inline]] Fast TakeTerminating(FastRun& run, int runLength, uint32_t length) {
+    writer_.Put(run.pending);
+    if (runLength < 0 || static_cast<uint32_t>(runLength) > writer_.Room()) return Fast::Stopped;
+    run.bits.Consume(length);
+    run.slot[0] = static_cast<int16_t>(runLength);
+    run.slot[1] = 0;
+    ++run.slot;
+    writer_.Emit(static_cast<uint32_t>(runLength));
+    run.pending = writer_.Take();
+    run.colour = run.colour->other;
+    return writer_.Full() ? Fast::Stopped : Fast::Going;
+  }
+
+  // The line's mark (`length` bits, fill included) at the start of a run:
+  // the line is delivered, and the next one starts white.
+  [[gnu::always_inline]] Fast EndLineAtMark(FastRun& run, uint32_t length, uint32_t& number,
+                                            uint32_t lineCount) {
+    run.bits.Consume(length);
+    // Up to 56 fill bits went: only the refilled window holds what follows.
+    run.bits.head = run.bits.window;
+    run.slot[0] = EOL_VALUE;
+    entry_ = static_cast<int>(run.slot - runs_);
+    writer_.Put(run.pending);
+    pixel_ = writer_.Pixels();
+    PackLine(static_cast<WORD>(number), false);
+    if (++number >= lineCount) return Fast::PageDone;
+    Start();
+    run.slot = runs_;
+    run.pending = writer_.Take();
+    run.colour = &kWhiteCodes;
+    return Fast::Going;
+  }
+
   void CompleteRun() {
     CheckAndPack(runs_[entry_]);
     ++entry_;
