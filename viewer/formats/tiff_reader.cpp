@@ -217,6 +217,88 @@ bool CollectStrips(TiffFile& tiff, const DirectoryEntry* offsets, const Director
   return true;
 }
 
+// The entries of directory `pageIndex` (1 the first); false when the chain
+// leaves the file or loops (a directory seen twice) before reaching it.
+bool FindDirectory(TiffFile& tiff, int pageIndex, std::vector<DirectoryEntry>& entries) {
+  std::set<DWORD> visited;
+  uint64_t nextPointer = 4;
+  for (int k = 0; k != pageIndex;) {
+    DWORD directory = 0;
+    if (!tiff.Read32(nextPointer, directory) || directory == 0) return false;
+    if (!visited.insert(directory).second) return false;
+    WORD entryCount = 0;
+    if (!tiff.Read16(directory, entryCount)) return false;
+    ++k;
+    const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
+    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * kEntryBytes;
+    if (k == pageIndex) return tiff.ReadEntries(entriesAt, entryCount, entries);
+  }
+  return false;
+}
+
+// What a page's directory says beyond what goes straight into the document.
+struct PageTags {
+  DWORD compression = kCompressionCcittT4;
+  bool haveOffsets = false;
+  bool haveCounts = false;
+  DirectoryEntry offsets{};
+  DirectoryEntry counts{};
+};
+
+// Reads the directory's tags, in their order, into the header, the
+// document's flags and page numbering, the fill order and `tags`; false
+// when a value cannot be read.
+bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, FaxDocument& doc,
+                  BITMAPINFOHEADER& header, WORD& fillOrder, PageTags& tags) {
+  for (const DirectoryEntry& entry : entries) {
+    DWORD value = 0;
+    switch (entry.tag) {
+      case kTagImageWidth:
+        if (!tiff.IntegerValue(entry, 0, value)) return false;
+        header.biWidth = ClampToLong(value);
+        break;
+      case kTagImageLength:
+        if (!tiff.IntegerValue(entry, 0, value)) return false;
+        header.biHeight = ClampToLong(value);
+        break;
+      case kTagCompression:
+        if (!tiff.IntegerValue(entry, 0, tags.compression)) return false;
+        break;
+      case kTagPhotometric:
+        if (!tiff.IntegerValue(entry, 0, value)) return false;
+        doc.photometric = value != 0 ? 1 : 0;
+        break;
+      case kTagFillOrder:
+        if (!tiff.IntegerValue(entry, 0, value)) return false;
+        fillOrder = LOWORD(value);
+        break;
+      case kTagStripOffsets:
+        tags.offsets = entry;
+        tags.haveOffsets = true;
+        break;
+      case kTagStripByteCounts:
+        tags.counts = entry;
+        tags.haveCounts = true;
+        break;
+      case kTagYResolution:
+        if (!tiff.Numerator(entry, value)) return false;
+        doc.highResolution = value >= kFineResolutionMin ? 1 : 0;
+        break;
+      case kTagPageNumber: {
+        if (!tiff.IntegerValue(entry, 0, value)) return false;
+        const auto number = static_cast<int16_t>(LOWORD(value));
+        DWORD total = 0;
+        if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return false;
+        doc.currentPage = number < 1 ? int16_t{1} : number;
+        doc.pageCount = static_cast<int16_t>(LOWORD(total));
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
@@ -279,77 +361,12 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
   TiffFile tiff(file.Get());
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
-  DWORD compression = kCompressionCcittT4;
   fillOrder = 1;
-  bool haveOffsets = false;
-  bool haveCounts = false;
-  DirectoryEntry offsetsEntry{};
-  DirectoryEntry countsEntry{};
-
-  // Walk the chain to the requested directory; a directory seen twice means
-  // the chain loops and the page is never reached.
-  std::set<DWORD> visited;
-  uint64_t nextPointer = 4;
-  for (int k = 0; k != pageIndex;) {
-    DWORD directory = 0;
-    if (!tiff.Read32(nextPointer, directory) || directory == 0) return fail(IDS_NOT_TIFF);
-    if (!visited.insert(directory).second) return fail(IDS_NOT_TIFF);
-    WORD entryCount = 0;
-    if (!tiff.Read16(directory, entryCount)) return fail(IDS_NOT_TIFF);
-    ++k;
-    const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
-    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * kEntryBytes;
-    if (k != pageIndex) continue;
-    std::vector<DirectoryEntry> entries;
-    if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return fail(IDS_NOT_TIFF);
-
-    for (const DirectoryEntry& entry : entries) {
-      DWORD value = 0;
-      switch (entry.tag) {
-        case kTagImageWidth:
-          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
-          header.biWidth = ClampToLong(value);
-          break;
-        case kTagImageLength:
-          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
-          header.biHeight = ClampToLong(value);
-          break;
-        case kTagCompression:
-          if (!tiff.IntegerValue(entry, 0, compression)) return fail(IDS_NOT_TIFF);
-          break;
-        case kTagPhotometric:
-          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
-          doc.photometric = value != 0 ? 1 : 0;
-          break;
-        case kTagFillOrder:
-          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
-          fillOrder = LOWORD(value);
-          break;
-        case kTagStripOffsets:
-          offsetsEntry = entry;
-          haveOffsets = true;
-          break;
-        case kTagStripByteCounts:
-          countsEntry = entry;
-          haveCounts = true;
-          break;
-        case kTagYResolution:
-          if (!tiff.Numerator(entry, value)) return fail(IDS_NOT_TIFF);
-          doc.highResolution = value >= kFineResolutionMin ? 1 : 0;
-          break;
-        case kTagPageNumber: {
-          if (!tiff.IntegerValue(entry, 0, value)) return fail(IDS_NOT_TIFF);
-          const auto number = static_cast<int16_t>(LOWORD(value));
-          DWORD total = 0;
-          if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return fail(IDS_NOT_TIFF);
-          doc.currentPage = number < 1 ? int16_t{1} : number;
-          doc.pageCount = static_cast<int16_t>(LOWORD(total));
-          break;
-        }
-        default: break;
-      }
-    }
-  }
+  std::vector<DirectoryEntry> entries;
+  PageTags tags;
+  if (!FindDirectory(tiff, pageIndex, entries) ||
+      !ReadPageTags(tiff, entries, doc, header, fillOrder, tags))
+    return fail(IDS_NOT_TIFF);
 
   auto finish = [&]() {
     GlobalUnlock(doc.bitmapInfo);
@@ -359,13 +376,13 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     }
   };
 
-  if (compression != kCompressionCcittT4) {
+  if (tags.compression != kCompressionCcittT4) {
     ShowViewerMessage(IDS_NOT_GROUP3);
     finish();
     return Outcome::Failed;
   }
-  if (!CollectStrips(tiff, haveOffsets ? &offsetsEntry : nullptr,
-                     haveCounts ? &countsEntry : nullptr, codedData))
+  if (!CollectStrips(tiff, tags.haveOffsets ? &tags.offsets : nullptr,
+                     tags.haveCounts ? &tags.counts : nullptr, codedData))
     return fail(IDS_NOT_TIFF);
 
   if (doc.highResolution == 0)
