@@ -27,8 +27,7 @@ void ShowMargin(HWND dialog, int id, LPCSTR key) {
 void Refuse(HWND dialog, int id, int messageId) {
   MessageBeep(0);
   ShowViewerMessage(messageId, dialog);
-  SetFocus(GetDlgItem(dialog, id));
-  SendDlgItemMessage(dialog, id, EM_SETSEL, 0, MAKELONG(0, 10));
+  SelectField(dialog, id);
 }
 
 // The field's margin in tenths of a centimetre, or false after its message.
@@ -78,6 +77,18 @@ void PaintMarginsPicture(HWND dialog) {
   BitBlt(paint.Get(), 150, 100, 45, 60, memory.Get(), 0, 0, SRCCOPY);
 }
 
+// OK: both margins, when they read, are stored and taken for the view.
+void TakeMargins(FaxDocument& doc, HWND dialog) {
+  int left = 0, right = 0;
+  if (!ReadMargin(dialog, IDC_LEFT_MARGIN, IDS_LEFT_MARGIN, left)) return;
+  if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, IDS_RIGHT_MARGIN, right)) return;
+  WriteMargin(kLeftMarginKey, left);
+  WriteMargin(kRightMarginKey, right);
+  doc.leftMargin = MarginPixels(static_cast<UINT>(left));
+  doc.rightMargin = MarginPixels(static_cast<UINT>(right));
+  EndDialog(dialog, 1);
+}
+
 }  // namespace
 
 int16_t MarginPixels(UINT tenths) { return static_cast<int16_t>(static_cast<int>(tenths * 8.5)); }
@@ -90,22 +101,11 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_PAINT: PaintMarginsPicture(dialog); return TRUE;
     case WM_COMMAND:
-      if (wParam == IDOK) {
-        int left = 0, right = 0;
-        if (!ReadMargin(dialog, IDC_LEFT_MARGIN, IDS_LEFT_MARGIN, left)) return TRUE;
-        if (!ReadMargin(dialog, IDC_RIGHT_MARGIN, IDS_RIGHT_MARGIN, right)) return TRUE;
-        WriteMargin(kLeftMarginKey, left);
-        WriteMargin(kRightMarginKey, right);
-        g_ViewerState.FaxDocument.leftMargin = MarginPixels(static_cast<UINT>(left));
-        g_ViewerState.FaxDocument.rightMargin = MarginPixels(static_cast<UINT>(right));
-        EndDialog(dialog, 1);
-        return TRUE;
+      switch (wParam) {
+        case IDOK: TakeMargins(g_ViewerState.FaxDocument, dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
       }
-      if (wParam == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      return FALSE;
     default: return FALSE;
   }
 }

@@ -10,6 +10,7 @@
 #include "viewer/print/print_job.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
+#include "viewer/shell/file_dialog.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/shell/shell_dialogs.h"
@@ -86,14 +87,8 @@ bool OpenWithDialog(HWND window) {
   for (char& c : filter)
     if (c == '|') c = '\0';
   char file[256] = "";
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = window;
-  ofn.lpstrFilter = filter;
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  OPENFILENAME ofn = FileDialogRequest(window, filter, file, sizeof file,
+                                       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
   if (!GetOpenFileName(&ofn)) return false;
   const int16_t kind = KindOfExtension(file);
   if (kind == 0) {

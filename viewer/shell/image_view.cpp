@@ -25,6 +25,29 @@ void FitWidthSpan(const FaxDocument& doc, int pageWidth, int& left, int& right) 
   }
 }
 
+// A scroll bar with nothing to scroll: its range and its thumb at 0.
+void ClearBar(HWND window, int bar) {
+  SetScrollRange(window, bar, 0, 0, TRUE);
+  SetScrollPos(window, bar, 0, TRUE);
+}
+
+// Keeps the span [low, high) of `length` pixels inside [0, extent): moved
+// back from beyond the end, then from before the start. Whether it moved.
+bool ClampSpan(int& low, int& high, int extent, int length) {
+  bool moved = false;
+  if (high > extent) {
+    high = extent;
+    low = extent - length;
+    moved = true;
+  }
+  if (low < 0) {
+    low = 0;
+    high = length;
+    moved = true;
+  }
+  return moved;
+}
+
 }  // namespace
 
 bool HasClientArea(const FaxDocument& doc) {
@@ -169,10 +192,8 @@ void ApplyMapping(const FaxDocument& doc, HDC dc) {
 void UpdateScrollBars(FaxDocument& doc) {
   const HWND window = doc.imageWindow;
   if (!ReadPageRect(doc) || doc.viewMode == WholePage) {
-    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
-    SetScrollPos(window, SB_VERT, 0, TRUE);
-    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
-    SetScrollPos(window, SB_HORZ, 0, TRUE);
+    ClearBar(window, SB_VERT);
+    ClearBar(window, SB_HORZ);
     return;
   }
   const RECT client = ClientInPageUnits(doc);
@@ -180,23 +201,22 @@ void UpdateScrollBars(FaxDocument& doc) {
   const int ch = std::abs(Height(client));
   const int w = doc.pageRect.right;
   const int h = doc.pageRect.bottom;
+  const RECT& v = doc.viewRect;
   // Showing the vertical bar may resize the window, whose resize then sets
-  // both bars itself.
+  // both bars itself; the thumb is placed by the view as it then stands.
   const unsigned resizes = g_ViewerState.imageWindow.resizeCount;
   if (h < ch) {
-    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
-    SetScrollPos(window, SB_VERT, 0, TRUE);
+    ClearBar(window, SB_VERT);
   } else {
-    SetScrollRange(window, SB_VERT, 0, h - Height(doc.viewRect), TRUE);
-    SetScrollPos(window, SB_VERT, doc.viewRect.top, TRUE);
+    SetScrollRange(window, SB_VERT, 0, h - Height(v), TRUE);
+    SetScrollPos(window, SB_VERT, v.top, TRUE);
   }
   if (g_ViewerState.imageWindow.resizeCount != resizes) return;
   if (w < cw) {
-    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
-    SetScrollPos(window, SB_HORZ, 0, TRUE);
+    ClearBar(window, SB_HORZ);
   } else {
-    SetScrollRange(window, SB_HORZ, 0, w - Width(doc.viewRect), TRUE);
-    SetScrollPos(window, SB_HORZ, doc.viewRect.left, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, w - Width(v), TRUE);
+    SetScrollPos(window, SB_HORZ, v.left, TRUE);
   }
 }
 
@@ -216,27 +236,10 @@ bool ClampViewRect(FaxDocument& doc) {
       changed = true;
     }
   } else {
-    if (v.right > w) {
-      v.right = w;
-      v.left = w - vw;
-      changed = true;
-    }
-    if (v.left < 0) {
-      v.left = 0;
-      v.right = vw;
-      changed = true;
-    }
+    changed = ClampSpan(v.left, v.right, w, vw);
   }
-  if (v.bottom > h) {
-    v.bottom = h;
-    v.top = h - vh;
-    changed = true;
-  }
-  if (v.top < 0) {
-    v.top = 0;
-    v.bottom = vh;
-    changed = true;
-  }
+  // Not short-circuited: both axes are kept inside the page.
+  changed = ClampSpan(v.top, v.bottom, h, vh) || changed;
   return changed;
 }
 

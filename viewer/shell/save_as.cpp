@@ -8,6 +8,7 @@
 
 #include "orvanta/host.h"
 #include "orvanta/scoped.h"
+#include "viewer/shell/file_dialog.h"
 #include "viewer/viewer_messages.h"
 
 namespace {
@@ -177,14 +178,7 @@ Outcome SaveAs(HWND mainWindow, FaxDocument& document) {
     return Outcome::Failed;
 
   char fileName[kFileNameSize] = "";
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = mainWindow;
-  ofn.lpstrFilter = filter;
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = fileName;
-  ofn.nMaxFile = sizeof fileName;
-  ofn.Flags = kSaveFlags;
+  OPENFILENAME ofn = FileDialogRequest(mainWindow, filter, fileName, sizeof fileName, kSaveFlags);
   if (!GetSaveFileName(&ofn)) return Outcome::Done;
 
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));

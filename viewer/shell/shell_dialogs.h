@@ -12,6 +12,13 @@ BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 // ABOUTBOX: product, free memory and free disk space. Ends with 1.
 BOOL CALLBACK ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Gives a dialog's field the focus with its text selected, for the user to
+// type it again.
+inline void SelectField(HWND dialog, int id) {
+  SetFocus(GetDlgItem(dialog, id));
+  SendDlgItemMessage(dialog, id, EM_SETSEL, 0, MAKELONG(0, 10));
+}
+
 // The margins settings: tenths of a centimetre, 0 to 99, default 10.
 constexpr char kSettingsFile[] = "ZELTA_VW.INI";
 constexpr char kSettingsSection[] = "Configuration";

@@ -400,6 +400,14 @@ std::string BitReversed(const std::string& bytes) {
 
 namespace fax_fixtures {
 
+Image TopLeft(const Image& page, int w, int h) {
+  Image part(w, h);
+  for (int y = 0; y < h && y < page.height; ++y)
+    for (int x = 0; x < w && x < page.width; ++x)
+      if (page.Pixel(x, y)) part.SetPixel(x, y);
+  return part;
+}
+
 Image BitmapImage(HBITMAP bitmap) {
   BITMAP description{};
   if (bitmap == 0 || GetObject(bitmap, sizeof description, &description) == 0) return {};

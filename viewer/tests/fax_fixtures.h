@@ -32,6 +32,9 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
+// The top-left part of `page` that a window of w x h shows 1:1.
+Image TopLeft(const Image& page, int w, int h);
+
 // The first row where a and b differ (or -1), for readable failures.
 int FirstDifferentRow(const Image& a, const Image& b);
 

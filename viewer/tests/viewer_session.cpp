@@ -59,6 +59,26 @@ Step ViewerSession::Send(WORD command) {
 
 HWND ViewerSession::MainWindow() { return g_ViewerState.FaxDocument.mainWindow; }
 
+RECT ViewerSession::ClientOfImage() {
+  RECT client;
+  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
+  return client;
+}
+
+bool ViewerSession::SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::function<void()> ViewerSession::ClickBarButton(int id) {
+  return [id] {
+    RECT r;
+    GetWindowRect(GetDlgItem(g_ViewerState.buttonBar.dialog, id), &r);
+    const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
+                             std::to_string((r.top + r.bottom) / 2);
+    EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
+  };
+}
+
 std::string ViewerSession::Title() {
   char text[256];
   const int n = GetWindowText(MainWindow(), text, sizeof text);

@@ -34,6 +34,11 @@ class ViewerSession : public fax_fixtures::FaxTest {
   static Step Send(WORD command);
 
   static HWND MainWindow();
+  // The image window's client rectangle.
+  static RECT ClientOfImage();
+  static bool SameRect(const RECT& a, const RECT& b);
+  // A click on a button of the bar, where it shows on the screen.
+  static std::function<void()> ClickBarButton(int id);
   static std::string Title();
   static UINT MenuState(WORD id);
   static bool Checked(WORD id) { return (MenuState(id) & MF_CHECKED) != 0; }

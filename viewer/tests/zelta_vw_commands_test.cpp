@@ -29,16 +29,6 @@ using Check = std::function<void()>;
 constexpr WORD kDocumentCommands[] = {115, 105, 120, 200, 205, 300, 305, 310, 315, 320, 415,
                                       400, 405, 410, 500, 505, 600, 605, 610, 615, 620};
 
-Check ClickBarButton(int id) {
-  return [id] {
-    RECT r;
-    GetWindowRect(GetDlgItem(g_ViewerState.buttonBar.dialog, id), &r);
-    const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
-                             std::to_string((r.top + r.bottom) / 2);
-    EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
-  };
-}
-
 // Sets bit (0, 0) of the page on display: a page loaded again has no mark.
 void MarkPage() {
   const HDC screen = GetDC(0);

@@ -34,16 +34,6 @@ using viewer_session::Step;
 using viewer_session::ViewerSession;
 using Check = std::function<void()>;
 
-RECT ClientOfImage() {
-  RECT client;
-  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
-  return client;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class FaultsTest : public ViewerSession {
  protected:
   // A one-page fine TIFF file: `coded` lines of a test pattern `codedWidth`

@@ -36,17 +36,6 @@ constexpr WORD kItems[] = {IDM_NO_ROTATION, IDM_ROTATE_90, IDM_ROTATE_180, IDM_R
 // Views of the document by rotation state (none for state 0).
 constexpr int kViewOf[] = {-1, kQuarterView, kHalfView, kThreeQuarterView};
 
-// A click on a button of the bar, where it is on the screen.
-Check ClickBarButton(int id) {
-  return [id] {
-    RECT r;
-    GetWindowRect(GetDlgItem(g_ViewerState.buttonBar.dialog, id), &r);
-    const std::string step = "click " + std::to_string((r.left + r.right) / 2) + " " +
-                             std::to_string((r.top + r.bottom) / 2);
-    EXPECT_EQ(orvanta::script::RunStep(step), "") << step;
-  };
-}
-
 bool MenuChecked(WORD id) {
   return (GetMenuState(GetMenu(g_ViewerState.FaxDocument.mainWindow), id, MF_BYCOMMAND) &
           MF_CHECKED) != 0;
@@ -85,14 +74,6 @@ class RotationSessionTest : public ViewerSession {
     const Image held = ViewerPage(decoded, page == 1, decoded.height - 1);
     return {held, ThroughNetpbm(dir_, held, "pamflip -cw"),
             ThroughNetpbm(dir_, held, "pamflip -r180"), ThroughNetpbm(dir_, held, "pamflip -ccw")};
-  }
-
-  static Image TopLeft(const Image& page, int w, int h) {
-    Image part(w, h);
-    for (int y = 0; y < h && y < page.height; ++y)
-      for (int x = 0; x < w && x < page.width; ++x)
-        if (page.Pixel(x, y)) part.SetPixel(x, y);
-    return part;
   }
 };
 

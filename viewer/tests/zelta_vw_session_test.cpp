@@ -35,16 +35,6 @@ constexpr WORD kAlwaysEnabled[] = {100, 125, 127, 130, 510, 700};
 const char kSampleTitle1[] = "Zelta View - LETTER.TIF  Page 1/2  High Resolution";
 const char kSampleTitle2[] = "Zelta View - LETTER.TIF  Page 2/2  Low Resolution";
 
-RECT ClientOfImage() {
-  RECT client;
-  GetClientRect(g_ViewerState.FaxDocument.imageWindow, &client);
-  return client;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class ViewerTest : public ViewerSession {
  protected:
   // The page the viewer holds for page `directory` of a file, as libtiff
@@ -52,15 +42,6 @@ class ViewerTest : public ViewerSession {
   Image ExpectedPage(const std::string& tiff, int directory, bool fine) const {
     const Image decoded = TifftopnmPage(dir_, tiff, directory);
     return ViewerPage(decoded, fine, decoded.height - 1);
-  }
-
-  // The top-left part of `page` that a window of w x h shows 1:1.
-  static Image TopLeft(const Image& page, int w, int h) {
-    Image part(w, h);
-    for (int y = 0; y < h && y < page.height; ++y)
-      for (int x = 0; x < w && x < page.width; ++x)
-        if (page.Pixel(x, y)) part.SetPixel(x, y);
-    return part;
   }
 
   // A five-page file: the sample's two pages twice and its first again.
