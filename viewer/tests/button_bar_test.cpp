@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "orvanta/input.h"
-#include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
 #include "viewer/resources/pictures.h"
 #include "viewer/shell/main_window.h"
@@ -20,7 +18,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace fax_fixtures;
 
 std::vector<std::pair<WPARAM, LPARAM>>& Commands() {
@@ -347,19 +344,7 @@ TEST_F(ButtonBarTest, BarLooksAsItsGoldenPicture) {
   int height = 0;
   const HBITMAP shown = CaptureWindow(bar_, width, height);
   const std::string dir = MakeTempDir();
-  const std::string made = dir + "/button_bar.png";
-  ASSERT_TRUE(orvanta::WriteBitmapPng(shown, made));
-  DeleteObject(shown);
-  const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "button_bar.png";
-  if (std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr)
-    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; ORVANTA_REGENERATE_GOLDEN=1 makes it";
-  const auto pixels = [](const std::string& png) {
-    return RunCapture("pngtopnm " + Quote(png) + " 2>/dev/null");
-  };
-  const std::string want = pixels(golden.string());
-  EXPECT_FALSE(want.empty());
-  EXPECT_TRUE(pixels(made) == want) << "differs from " << golden << "; made " << made;
+  ExpectGoldenPicture(shown, dir, "button_bar.png");
   RemoveTree(dir);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/host.h"
+#include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
@@ -421,6 +422,24 @@ Image BitmapImage(HBITMAP bitmap) {
       image.Row(y)[image.RowBytes() - 1] &= static_cast<uint8_t>(0xFF << (8 - image.width % 8));
   }
   return image;
+}
+
+void ExpectGoldenPicture(HBITMAP shown, const std::string& dir, const std::string& name) {
+  namespace fs = std::filesystem;
+  const std::string made = dir + "/" + name;
+  const bool written = orvanta::WriteBitmapPng(shown, made);
+  DeleteObject(shown);
+  ASSERT_TRUE(written);
+  const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / name;
+  if (std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr)
+    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; ORVANTA_REGENERATE_GOLDEN=1 makes it";
+  const auto pixels = [](const std::string& png) {
+    return RunCapture("pngtopnm " + Quote(png) + " 2>/dev/null");
+  };
+  const std::string want = pixels(golden.string());
+  ASSERT_FALSE(want.empty());
+  EXPECT_TRUE(pixels(made) == want) << "differs from " << golden << "; made " << made;
 }
 
 void ReleaseDocument() {

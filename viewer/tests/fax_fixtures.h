@@ -137,6 +137,11 @@ namespace fax_fixtures {
 // The bitmap's pixels as an image (1 = a set bit).
 Image BitmapImage(HBITMAP bitmap);
 
+// Writes `shown` as `dir`/`name` and expects its pixels to be those of the
+// reference golden/`name` beside these tests (ORVANTA_REGENERATE_GOLDEN=1
+// writes the reference anew). `shown` is deleted.
+void ExpectGoldenPicture(HBITMAP shown, const std::string& dir, const std::string& name);
+
 // Deletes the document's bitmaps, bitmap information and run store and
 // starts it over.
 void ReleaseDocument();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "orvanta/host.h"
 #include "orvanta/input.h"
 #include "orvanta/script.h"
-#include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
@@ -25,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace fax_fixtures;
 using viewer_session::Step;
 using viewer_session::ViewerSession;
@@ -158,20 +155,7 @@ bool StillMarked() {
 // The image window's picture against its reference in golden/;
 // ORVANTA_REGENERATE_GOLDEN=1 writes the reference anew.
 void ExpectGolden(const std::string& dir, const std::string& name) {
-  const std::string made = dir + "/" + name;
-  const HBITMAP shown = CaptureImageWindow();
-  ASSERT_TRUE(orvanta::WriteBitmapPng(shown, made));
-  DeleteObject(shown);
-  const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / name;
-  if (std::getenv("ORVANTA_REGENERATE_GOLDEN") != nullptr)
-    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; ORVANTA_REGENERATE_GOLDEN=1 makes it";
-  const auto pixels = [](const std::string& png) {
-    return RunCapture("pngtopnm " + Quote(png) + " 2>/dev/null");
-  };
-  const std::string want = pixels(golden.string());
-  ASSERT_FALSE(want.empty());
-  EXPECT_TRUE(pixels(made) == want) << "differs from " << golden << "; made " << made;
+  ExpectGoldenPicture(CaptureImageWindow(), dir, name);
 }
 
 // A script step built when it runs (points known only then).
