@@ -49,7 +49,7 @@ void SelectViewOfLoadedPage(FaxDocument& doc, HWND window) {
     SendBarNotice(BAR_NOTICE_ROTATION, kRotationNone);
 }
 
-bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
+void CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
   LeaveZoomView(doc);
   doc.currentPage = 1;
   doc.pageCount = 1;
@@ -57,10 +57,8 @@ bool CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
   doc.photometric = 0;
   doc.displayedBitmap = 0;
   const orvanta::WindowDc dc(doc.imageWindow);
-  if (!dc) return true;
-  if (LoadFirstPage(name, window, dc.Get()) == Outcome::Done)
+  if (dc && LoadFirstPage(name, window, dc.Get()) == Outcome::Done)
     lstrcpyn(doc.filePath, name, sizeof doc.filePath);
-  return true;
 }
 
 // The extension after the last '.', compared without regard to case.
@@ -74,14 +72,15 @@ int16_t KindOfExtension(LPCSTR path) {
 
 }  // namespace
 
-bool OpenFromName(HWND window, LPCSTR name, int16_t kind) {
+Outcome OpenFromName(HWND window, LPCSTR name, int16_t kind) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   ReleasePage(doc, ReleaseChoice::ForgetFile);
   doc.fileKind = kind;
-  return CommonLoad(doc, window, name);
+  CommonLoad(doc, window, name);
+  return Outcome::Done;
 }
 
-bool OpenWithDialog(HWND window) {
+Outcome OpenWithDialog(HWND window) {
   char filter[sizeof kOpenFilter];
   std::memcpy(filter, kOpenFilter, sizeof filter);
   for (char& c : filter)
@@ -89,16 +88,17 @@ bool OpenWithDialog(HWND window) {
   char file[256] = "";
   OPENFILENAME ofn = FileDialogRequest(window, filter, file, sizeof file,
                                        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-  if (!GetOpenFileName(&ofn)) return false;
+  if (!GetOpenFileName(&ofn)) return Outcome::Failed;
   const int16_t kind = KindOfExtension(file);
   if (kind == 0) {
     ShowViewerMessage(IDS_UNSUPPORTED_FORMAT, window);
-    return false;
+    return Outcome::Failed;
   }
   FaxDocument& doc = g_ViewerState.FaxDocument;
   ReleasePage(doc, ReleaseChoice::ForgetFile);
   doc.fileKind = kind;
-  return CommonLoad(doc, window, file);
+  CommonLoad(doc, window, file);
+  return Outcome::Done;
 }
 
 void OpenCommand(HWND window) {
@@ -116,8 +116,8 @@ void OpenCommand(HWND window) {
       }
       return;
     }
-    if (!OpenFromName(window, name, request.RequestedKind)) return;
-  } else if (!OpenWithDialog(window)) {
+    if (OpenFromName(window, name, request.RequestedKind) == Outcome::Failed) return;
+  } else if (OpenWithDialog(window) == Outcome::Failed) {
     return;
   }
   EnableDocumentCommands(true);
@@ -135,19 +135,19 @@ void CloseCommand(FaxDocument& doc) {
   RecomputeView(doc);
 }
 
-bool SwitchToPage(HWND window, int n) {
+Outcome SwitchToPage(HWND window, int n) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
-  if (n == doc.currentPage) return true;
+  if (n == doc.currentPage) return Outcome::Done;
   if (n < 1 || n > doc.pageCount) {
     MessageBeep(0);
-    return false;
+    return Outcome::Failed;
   }
   ReleasePage(doc, ReleaseChoice::KeepFile);
   LeaveZoomView(doc);
   doc.displayedBitmap = 0;
   const orvanta::WindowDc dc(doc.imageWindow);
-  if (!dc) return true;
-  return LoadTiffPage(doc.filePath, window, dc.Get(), n) == Outcome::Done;
+  if (!dc) return Outcome::Done;
+  return LoadTiffPage(doc.filePath, window, dc.Get(), n);
 }
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {
@@ -189,7 +189,7 @@ void PageCommand(FaxDocument& doc, HWND window, WORD id) {
     }
     default: return;
   }
-  if (!SwitchToPage(window, target)) {
+  if (SwitchToPage(window, target) == Outcome::Failed) {
     // The page before is gone: its picture and scroll bars go with it.
     if (doc.displayedBitmap == 0) RecomputeView(doc);
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "viewer/decode/fax_document.h"
+#include "viewer/outcome.h"
 
 // File/Open (command 100): the pending command-line request, or the open
 // dialog; then the page is shown with the current rotation and view.
@@ -13,9 +14,9 @@ void PageCommand(FaxDocument& doc, HWND window, WORD id);
 // Request 9999 from another program: `text` is a command line.
 void RequestCommand(HWND window, LPSTR text);
 
-// Opens `name` as a file of `kind` and loads its page 1; false only when
-// nothing was tried.
-bool OpenFromName(HWND window, LPCSTR name, int16_t kind);
-bool OpenWithDialog(HWND window);
-// Shows page n of the open file; false after a beep or a failed load.
-bool SwitchToPage(HWND window, int n);
+// Opens `name` as a file of `kind` and loads its page 1. Failed only when
+// nothing was tried (a load that fails has told why).
+Outcome OpenFromName(HWND window, LPCSTR name, int16_t kind);
+Outcome OpenWithDialog(HWND window);
+// Shows page n of the open file; Failed after a beep or a failed load.
+Outcome SwitchToPage(HWND window, int n);

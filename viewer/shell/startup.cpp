@@ -32,10 +32,12 @@ bool RegisterOne(HINSTANCE instance, LPCSTR name, WNDPROC procedure, HICON icon,
 
 }  // namespace
 
-bool RegisterViewerClasses(HINSTANCE instance) {
-  return RegisterOne(instance, kMainClass, MAINWNDPROC, LoadIcon(instance, "ZELTA"), "TDemoMenu") &&
-         RegisterOne(instance, kImageClass, IMAGEWNDPROC, 0, nullptr) &&
-         RegisterOne(instance, kButtonBarClass, TOOLBARWNDPROC, 0, nullptr);
+Outcome RegisterViewerClasses(HINSTANCE instance) {
+  const bool registered =
+      RegisterOne(instance, kMainClass, MAINWNDPROC, LoadIcon(instance, "ZELTA"), "TDemoMenu") &&
+      RegisterOne(instance, kImageClass, IMAGEWNDPROC, 0, nullptr) &&
+      RegisterOne(instance, kButtonBarClass, TOOLBARWNDPROC, 0, nullptr);
+  return registered ? Outcome::Done : Outcome::Failed;
 }
 
 void UnregisterViewerClasses(HINSTANCE instance) {
@@ -50,7 +52,7 @@ void UnregisterViewerClasses(HINSTANCE instance) {
 int ViewerWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int) {
   // A run starts from nothing the one before it kept.
   g_ViewerState.Reset();
-  if (previousInstance == 0 && !RegisterViewerClasses(instance)) return 0;
+  if (previousInstance == 0 && RegisterViewerClasses(instance) == Outcome::Failed) return 0;
   g_ViewerState.instance = instance;
 
   const HWND window = CreateWindow(

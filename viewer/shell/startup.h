@@ -2,14 +2,15 @@
 // line and the message loop.
 #pragma once
 
+#include "viewer/outcome.h"
 #include "win16/win16.h"
 
 constexpr char kMainClass[] = "ZELTA_T";
 constexpr char kImageClass[] = "IMAGE_ZT";
 constexpr char kButtonBarClass[] = "TOOLBAR_ZT";
 
-// Registers the three classes in order; false at the earliest failure.
-bool RegisterViewerClasses(HINSTANCE instance);
+// Registers the three classes in order; Failed at the earliest failure.
+Outcome RegisterViewerClasses(HINSTANCE instance);
 void UnregisterViewerClasses(HINSTANCE instance);
 
 // The program: returns its exit code. The show command is not used; the
