@@ -14,8 +14,8 @@ namespace {
 
 constexpr int IDS_RAW_LOAD_FAILED = 460;
 
-const BITMAPINFO* RawBitmapInfo() {
-  return reinterpret_cast<const BITMAPINFO*>(&g_ViewerState.RawT4Parameters.header);
+const BITMAPINFO* RawBitmapInfo(const RawT4Parameters& raw) {
+  return reinterpret_cast<const BITMAPINFO*>(&raw.header);
 }
 
 // The page bitmap with the file's lines in it (rows no line reaches are
@@ -33,10 +33,10 @@ orvanta::GdiObject<HBITMAP> DecodeIntoBitmap(RawT4Parameters& raw, PageLoadConte
     if (memoryDC && PageFitsLineBuffer(width, height))
       bitmap.Reset(CreateBitmap(width, height, 1, 1, nullptr));
     if (bitmap) {
-      load = PageLoadContext{memoryDC.Get(), bitmap.Get(), RawBitmapInfo(), 0};
+      load = PageLoadContext{memoryDC.Get(), bitmap.Get(), RawBitmapInfo(raw), 0};
       for (LONG row = 0; row < height; ++row)
         SetDIBits(memoryDC.Get(), bitmap.Get(), static_cast<UINT>(row), 1, BlankRow00.data(),
-                  RawBitmapInfo(), DIB_RGB_COLORS);
+                  RawBitmapInfo(raw), DIB_RGB_COLORS);
       const FARPROC sink =
           MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHCCITTLINE), g_ViewerState.instance);
       if (DecodeT4Stream(path, static_cast<DWORD>(raw.offset), static_cast<WORD>(height),
@@ -74,7 +74,7 @@ HBITMAP LoadRawPage(ViewerState& viewer, LPCSTR path, HDC displayDC) {
       doc.displayedBitmap = 0;
       return 0;
     }
-    std::memcpy(copy.Get(), RawBitmapInfo(), kBitmapInfoBytes);
+    std::memcpy(copy.Get(), RawBitmapInfo(viewer.RawT4Parameters), kBitmapInfoBytes);
   }
   if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
   doc.bitmapInfo = block.Release();
