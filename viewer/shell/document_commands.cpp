@@ -94,11 +94,8 @@ Outcome OpenWithDialog(HWND window) {
     ShowViewerMessage(IDS_UNSUPPORTED_FORMAT, window);
     return Outcome::Failed;
   }
-  FaxDocument& doc = g_ViewerState.FaxDocument;
-  ReleasePage(doc, ReleaseChoice::ForgetFile);
-  doc.fileKind = kind;
-  CommonLoad(doc, window, file);
-  return Outcome::Done;
+  // From here on as a file named by a request.
+  return OpenFromName(window, file, kind);
 }
 
 void OpenCommand(HWND window) {
