@@ -1,5 +1,6 @@
 // The viewer's run-wide state: what the program keeps between messages,
-// in one record with one reset. The window and dialog procedures fetch it;
+// in one record with one reset. The window and dialog procedures, the line
+// sinks and the operations whose callers hand them no document fetch it;
 // the functions they call are handed the parts they work on.
 #pragma once
 
