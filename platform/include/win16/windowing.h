@@ -296,6 +296,7 @@ WIN16_API void WaitMessage();
 WIN16_API BOOL TranslateMessage(const MSG FAR* msg);
 WIN16_API LONG DispatchMessage(const MSG FAR* msg);
 WIN16_API BOOL InSendMessage();
+WIN16_API HTASK GetWindowTask(HWND window);
 WIN16_API DWORD GetMessagePos();
 WIN16_API LONG GetMessageTime();
 WIN16_API DWORD GetQueueStatus(UINT flags);

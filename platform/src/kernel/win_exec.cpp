@@ -1,4 +1,5 @@
-// WinExec: a program named by its DOS name runs as a host program the
+// WinExec: a program of the layer (PROGMAN.EXE) starts as a task of the
+// session; a program named by its DOS name runs as a host program the
 // session's settings name for it ([orvanta.programs] in WIN.INI). It is
 // started directly, never through a shell, so its command line reaches it
 // as plain words.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "orvanta/host.h"
+#include "tasks/task_life.h"
 #include "win16/kernel.h"
 
 extern char** environ;
@@ -28,6 +30,16 @@ constexpr UINT kPathNotFound = 3;
 constexpr UINT kInvalidExe = 11;
 
 constexpr const char* kProgramsSection = "orvanta.programs";
+
+// The text after the first word, without the blanks before it.
+std::string ArgumentsOf(const std::string& line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return std::string();
+  const size_t end = line.find_first_of(" \t", start);
+  if (end == std::string::npos) return std::string();
+  const size_t rest = line.find_first_not_of(" \t", end);
+  return rest == std::string::npos ? std::string() : line.substr(rest);
+}
 
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
@@ -95,13 +107,21 @@ UINT NextInstanceNumber() {
 
 }  // namespace
 
-UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
+UINT WinExec(LPCSTR commandLine, UINT show) {
   if (commandLine == nullptr) return kFileNotFound;
   std::vector<std::string> words = SplitWords(commandLine);
   if (words.empty()) return kFileNotFound;
 
   const std::string program = words.front();
   const std::string key = ProgramFileName(program);
+  if (program.find_first_of("\\/:") == std::string::npos) {
+    if (const auto* registered = orvanta::detail::FindRegisteredProgram(program)) {
+      const HINSTANCE instance =
+          orvanta::detail::StartProgramTask(registered->fileName, registered->entry,
+                                            registered->resources, ArgumentsOf(commandLine), show);
+      return instance != 0 ? instance : kOutOfMemory;
+    }
+  }
   std::array<char, 1024> hostProgram{};
   const int length = GetProfileString(kProgramsSection, key.c_str(), "", hostProgram.data(),
                                       static_cast<int>(hostProgram.size()));

@@ -29,7 +29,7 @@ Region ScreenToClientRegion(const Window& window, const RECT& screenRect) {
 
 }  // namespace
 
-HWND NextWindowToPaint(HWND filter) {
+HWND NextWindowToPaint(HWND filter, HTASK task) {
   std::vector<HWND> order{DesktopWindow()};
   for (HWND top : TopLevelWindows()) {
     const std::vector<HWND> tree = WindowAndDescendants(top);
@@ -38,7 +38,8 @@ HWND NextWindowToPaint(HWND filter) {
   for (HWND handle : order) {
     if (filter != 0 && handle != filter) continue;
     const Window* window = FindWindowObject(handle);
-    if (window != nullptr && !window->update.Empty() && IsReallyVisible(*window)) return handle;
+    if (window == nullptr || (task != 0 && window->task != 0 && window->task != task)) continue;
+    if (!window->update.Empty() && IsReallyVisible(*window)) return handle;
   }
   return 0;
 }
