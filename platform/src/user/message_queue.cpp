@@ -14,6 +14,7 @@
 #include "guarded.h"
 #include "tasks/scheduler.h"
 #include "user/capture.h"
+#include "user/dde_answers.h"
 #include "user/descriptor_watch.h"
 #include "user/idle_hook.h"
 #include "user/send_message.h"
@@ -127,6 +128,7 @@ bool FindMessage(Queue& queue, HTASK task, MSG& out, HWND window, UINT first, UI
 }
 
 bool TakeMessage(MSG& out, HWND window, UINT first, UINT last, bool remove) {
+  PostDueDdeAnswers();
   const HTASK task = CurrentTask();
   Queue& queue = QueueOf(task);
   if (!FindMessage(queue, task, out, window, first, last, remove)) return false;
@@ -158,7 +160,7 @@ int MillisecondsUntil(Clock::time_point when) {
 }
 
 display::Deadline NextDeadline() {
-  display::Deadline next;
+  display::Deadline next = NextDdeDeadline();
   for (const auto& [task, queue] : TheQueues())
     for (const Timer& t : queue.timers) next = next ? std::min(*next, t.due) : t.due;
   return next;
@@ -188,13 +190,17 @@ bool RunSessionIdleWork() {
   if (RunIdleHook()) return true;
   const display::Deadline next = NextDeadline();
   // A presenter with a real window waits for the person (or the next timer).
-  if (display::WaitForHostInput(next)) return true;
+  if (display::WaitForHostInput(next)) {
+    PostDueDdeAnswers();
+    return true;
+  }
   if (next) {
     if (HasWatchedDescriptors()) {
       RunReadyDescriptors(MillisecondsUntil(*next));
     } else {
       std::this_thread::sleep_until(*next);
     }
+    PostDueDdeAnswers();
     return true;
   }
   // Something under way with another process is waited for.
@@ -243,10 +249,12 @@ void ForgetWindowMessages(HWND window) {
                        [window](const Timer& t) { return t.window == window && window != 0; }),
         timers.end());
   }
+  DdeWindowGone(window);
 }
 
 void ResetQueue() {
   MyQueue() = Queue{};
+  ResetDdeAnswers();
   ForgetDescriptorWatches();
 }
 
@@ -312,6 +320,7 @@ void WaitMessage() {
   const std::function<bool()> ready = [task] { return NewArrivals(task); };
   for (;;) {
     ServeSentMessages();
+    PostDueDdeAnswers();
     if (ready()) return;
     if (WaitForTask(ready) == WaitEnd::NothingWillCome) return;
   }
@@ -334,11 +343,13 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   // Window 0 posts a message of the task itself.
   const bool there = window == 0 || FindWindowObject(window) != nullptr;
+  if (there && !DdePostWanted(window, message, wParam, lParam)) return TRUE;
   if (there) {
     Queue& queue = QueueOf(TaskOfWindow(window));
     queue.posted.push_back(Stamped(window, message, wParam, lParam));
     Arrived(queue);
   }
+  NoteDdePost(window, message, wParam, lParam, there);
   return there ? TRUE : FALSE;
 }
 
