@@ -83,6 +83,10 @@ void HostClipboardChanged() {
 
 namespace orvanta::display {
 
-PresenterKind ActivePresenter() { return detail::display::ThePresenter().Kind(); }
+PresenterKind ActivePresenter() {
+  PresenterKind kind = PresenterKind::Headless;
+  detail::RunOnHostThread([&kind] { kind = detail::display::ThePresenter().Kind(); });
+  return kind;
+}
 
 }  // namespace orvanta::display
