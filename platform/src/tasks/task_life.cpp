@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/modules.h"
+#include "progman/progman.h"
 #include "tasks/scheduler.h"
 #include "user/message_queue.h"
 #include "win16/kernel.h"
@@ -24,7 +25,10 @@ std::string FileNameOf(const std::string& word) {
 }
 
 std::vector<RegisteredProgram>& Programs() {
-  static std::vector<RegisteredProgram>& programs = *new std::vector<RegisteredProgram>;
+  // The layer's own programs are there from the start.
+  static std::vector<RegisteredProgram>& programs = *new std::vector<RegisteredProgram>{
+      {"PROGMAN.EXE", &progman::ProgmanWinMain, &progman::ProgmanResources()},
+  };
   return programs;
 }
 

@@ -1,0 +1,62 @@
+// progman: Program Manager of the session, as a program of its own.
+//
+//   progman [--root DIR]                 shows the groups; runs their items
+//   progman [--root DIR] --run COMMAND   runs one command line as Program
+//                                        Manager would (what the desktop
+//                                        menu's entries do), then ends
+//
+// --root uses the session in DIR instead of the one ORVANTA_ROOT or the
+// user's data folder names. Exit code 0, 1 when the command did not start,
+// 2 for a wrong command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "orvanta/display.h"
+#include "orvanta/host.h"
+#include "orvanta/tasks.h"
+#include "win16/win16.h"
+
+namespace {
+
+int Usage() {
+  std::fputs("usage: progman [--root DIR] [--run COMMAND-LINE]\n", stderr);
+  return 2;
+}
+
+const char* WhyNot(UINT result) {
+  switch (result) {
+    case 2: return "the program was not found";
+    case 3: return "its folder was not found";
+    case 11: return "it is not a program this system can run";
+    default: return "it could not be started";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root;
+  const char* run = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
+      root = argv[++i];
+    } else if (std::strcmp(argv[i], "--run") == 0 && i + 1 < argc && run == nullptr) {
+      run = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!root.empty()) orvanta::SetSessionRoot(root);
+  if (run == nullptr) return orvanta::tasks::RunProgram("PROGMAN.EXE", SW_SHOWNORMAL);
+
+  // The desktop hands the command over in UTF-8; the session speaks
+  // Windows-1252.
+  const std::string line = orvanta::display::Windows1252FromUtf8(run);
+  const UINT result = WinExec(line.c_str(), SW_SHOWNORMAL);
+  // A program of the layer runs here, as a task, until it ends.
+  orvanta::tasks::EndMainTask();
+  if (result >= 32) return 0;
+  std::fprintf(stderr, "progman: cannot run \"%s\": %s\n", run, WhyNot(result));
+  return 1;
+}
