@@ -150,7 +150,8 @@ std::vector<ProgramGroup> LoadGroups() {
   }
   std::stable_sort(listed.begin(), listed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [number, file] : listed) {
+  for (const auto& entry : listed) {
+    const std::string& file = entry.second;
     if (!IsGroupFileName(file) || groups.size() == kMaxGroups) continue;
     const auto text = ReadSmallFile(HostFileOf(*folder, file));
     if (!text) continue;
