@@ -340,6 +340,9 @@ TEST_F(ProgmanTest, RefusesBadCommandsAndWritesOnlyItsOwnFiles) {
   EXPECT_EQ(Execute("[CreateGroup(Left)][AddItem(A.EXE"), 0);
   EXPECT_EQ(Execute("[CreateGroup(Done)][DeleteGroup(Nowhere)]"), 0);
 
+  // A title made from a long program name is cut to its field.
+  EXPECT_EQ(Execute("[AddItem(C:\\" + std::string(120, 'L') + ".EXE)]"), DDE_FACK);
+
   // Names that look like paths are only names.
   const auto before = FilesUnder(top_);
   EXPECT_EQ(Execute("[CreateGroup(..\\..\\..\\ESCAPE)][AddItem(\"A.EXE\",\"../../x\")]"), DDE_FACK);

@@ -133,6 +133,8 @@ std::string DefaultTitle(const std::string& command) {
   for (size_t i = 1; i < program.size(); ++i)
     program[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(program[i])));
   if (!program.empty()) program[0] = Upper(program[0]);
+  // A title too long for its field is cut.
+  if (program.size() > kMaxNameBytes) program.resize(kMaxNameBytes);
   return program;
 }
 
