@@ -341,4 +341,17 @@ TEST_F(UserTasks, ScriptRunsWhenEveryTaskWaitsAndActsOnTheActiveWindowOfAnyTask)
   EXPECT_EQ(orvanta::tasks::TaskCount(), 1);
 }
 
+TEST_F(UserTasks, SessionEndsWhenItsLastTaskEnds) {
+  const HWND second = StartSecond();
+  ASSERT_NE(second, 0);
+  // The first program is done; the other still runs until its window is
+  // closed, and only then is the session over.
+  orvanta::script::Start("expect-title Task B\nclose\n");
+  orvanta::tasks::EndMainTask();
+  EXPECT_EQ(orvanta::script::PendingSteps(), 0);
+  EXPECT_EQ(orvanta::tasks::TaskCount(), 1);
+  EXPECT_FALSE(IsWindow(second));
+  EXPECT_FALSE(IsWindow(first_));
+}
+
 }  // namespace
