@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev
   # oracles and test tools
   libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils
-  xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils
+  xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils libglib2.0-bin
 )
 
 if [ "$(id -u)" -eq 0 ]; then
