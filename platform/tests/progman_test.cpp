@@ -302,6 +302,30 @@ TEST_F(ProgmanTest, DesktopMenuHasAnEntryForEachItemThatTheValidatorAccepts) {
   EXPECT_FALSE(fs::exists(root_ / "drive_c" / "WINDOWS" / "ORVANTA.GRP"));
 }
 
+// A desktop launches an entry as GLib reads it: the command line reaches
+// Program Manager as one word, whatever it holds.
+TEST_F(ProgmanTest, DesktopLaunchesAnEntryWithTheItemsCommandLine) {
+  WriteProfileString("orvanta.desktop", "Command", ARGV_PROBE_PATH);
+  ASSERT_TRUE(Connect());
+  const std::string command = "C:\\ORVANTA\\A.EXE $HOME 100% `id` caf\xE9 \\\\server\\x";
+  EXPECT_EQ(Execute("[CreateGroup(Odd)][AddItem(" + command + ",Odd one)]"), DDE_FACK);
+  Terminate();
+  const fs::path entry = Data() / "applications" / "orvanta-Odd-1.desktop";
+  ASSERT_TRUE(fs::exists(entry));
+  // The probe in place of progman writes what it was given into its session.
+  ::setenv("ORVANTA_ROOT", root_.c_str(), 1);
+  std::string said;
+  EXPECT_EQ(RunCommand("gio launch " + Quoted(entry), &said), 0) << said;
+  ::unsetenv("ORVANTA_ROOT");
+  const fs::path argv = root_ / "argv.txt";
+  for (int i = 0; i < 500 && !fs::exists(argv); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Slurp(argv), "--root\n" + root_.string() +
+                             "\n--run\nC:\\ORVANTA\\A.EXE $HOME 100% `id` caf\xC3\xA9 "
+                             "\\\\server\\x\nroot=" +
+                             root_.string() + "\nscript=no\n");
+}
+
 // Every file under the test's folders, relative to it.
 std::set<std::string> FilesUnder(const fs::path& top) {
   std::set<std::string> files;
