@@ -163,8 +163,9 @@ void SyncGroupWindows() {
     HWND reused = 0;
     for (HWND& window : old) {
       char title[kMaxNameBytes + 2] = "";
-      if (window != 0 && GetWindowText(window, title, sizeof title) >= 0 &&
-          lstrcmpi(title, group.name.c_str()) == 0) {
+      if (window == 0) continue;
+      GetWindowText(window, title, sizeof title);
+      if (lstrcmpi(title, group.name.c_str()) == 0) {
         reused = window;
         window = 0;
         break;
