@@ -20,7 +20,7 @@ using namespace window_test;
 constexpr UINT WM_ASK = WM_USER + 1;       // answers wParam + lParam
 constexpr UINT WM_ASK_BACK = WM_USER + 2;  // asks the window in wParam, adds 1
 constexpr UINT WM_NOTE = WM_USER + 3;      // noted with the task it ran on
-constexpr UINT WM_ALLOCATE = WM_USER + 4;  // a block and a timer of its own
+constexpr UINT WM_ALLOCATE = WM_USER + 4;  // memory blocks and a timer of its own
 constexpr UINT WM_POLL_ME = WM_USER + 5;   // posts WM_ANSWER to the window in wParam
 constexpr UINT WM_ANSWER = WM_USER + 6;
 
@@ -49,7 +49,7 @@ LRESULT CALLBACK SecondProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NOTE: Second().seen.emplace_back(message, GetCurrentTask()); return 0;
     case WM_ALLOCATE: {
       SetTimer(hwnd, 1, 60000, nullptr);
-      return static_cast<LRESULT>(GlobalAlloc(GMEM_MOVEABLE, 4096));
+      return MAKELONG(GlobalAlloc(GMEM_MOVEABLE, 4096), LocalAlloc(LMEM_MOVEABLE, 64));
     }
     case WM_POLL_ME: PostMessage(static_cast<HWND>(wParam), WM_ANSWER, 0, 42); return 0;
     case WM_PAINT: {
@@ -271,8 +271,11 @@ TEST_F(UserTasks, TaskThatEndsFreesItsWindowsTimersMemoryAndModule) {
   const int blocksBefore = orvanta::testing::LiveGlobalBlocks();
   const HWND second = StartSecond();
   ASSERT_NE(second, 0);
-  const auto block = static_cast<HGLOBAL>(SendMessage(second, WM_ALLOCATE, 0, 0));
+  const auto blocks = static_cast<DWORD>(SendMessage(second, WM_ALLOCATE, 0, 0));
+  const HGLOBAL block = LOWORD(blocks);
+  const HLOCAL local = HIWORD(blocks);
   ASSERT_NE(block, 0);
+  ASSERT_NE(local, 0);
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocksBefore + 1);
   const HMODULE module = GetModuleHandle("TASKB.EXE");
   ASSERT_NE(module, 0);
@@ -286,6 +289,7 @@ TEST_F(UserTasks, TaskThatEndsFreesItsWindowsTimersMemoryAndModule) {
   EXPECT_FALSE(IsTask(task));
   EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocksBefore);
   EXPECT_EQ(GlobalLock(block), nullptr);
+  EXPECT_EQ(LocalLock(local), nullptr);
   EXPECT_FALSE(KillTimer(second, 1));
   EXPECT_EQ(GetModuleHandle("TASKB.EXE"), 0);
   EXPECT_EQ(GetModuleUsage(module), 0);

@@ -50,6 +50,7 @@ void FreeWhatTheTaskLeft(HTASK task, HINSTANCE instance) {
   ForgetTaskQueue(task);
   const bool last = IsLastModuleInstance(instance);
   FreeGlobalBlocksOfTask(task, last);
+  FreeLocalBlocksOfTask(task);
   if (last) UnregisterClassesOfModule(ModuleOfInstance(instance));
   RemoveModuleInstance(instance);
 }

@@ -27,6 +27,7 @@ const RegisteredProgram* FindRegisteredProgram(const std::string& word);
 // What each component frees when a task ends.
 void DestroyWindowsOfTask(HTASK task);                    // the task's windows
 void FreeGlobalBlocksOfTask(HTASK task, bool sharedToo);  // its global memory
+void FreeLocalBlocksOfTask(HTASK task);                   // its local heap
 void UnregisterClassesOfModule(HMODULE module);           // a module's classes
 
 }  // namespace orvanta::detail
