@@ -137,11 +137,15 @@ TEST_F(KernelFiles, OnlyRegularFilesOpen) {
   const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string socketPath = folder + "sock.tif";
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  // Bound through the folder's descriptor: the folder's own path may be
+  // longer than a socket address holds.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folderFd, 0);
+  const std::string socketPath = "/proc/self/fd/" + std::to_string(folderFd) + "/sock.tif";
   std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::close(listener);
+  ::close(folderFd);
   fs::create_directory(folder + "dir.tif");
   fs::create_symlink("/dev/null", folder + "null.tif");
   fs::create_symlink(folder + "target.tif", folder + "dangling.tif");
