@@ -1,0 +1,88 @@
+#include "print/printer_lists.h"
+
+#include <cstring>
+#include <vector>
+
+#include "kernel/paths.h"
+#include "kernel/session.h"
+#include "print/printer_settings.h"
+#include "win16/kernel.h"
+
+namespace orvanta::detail {
+namespace {
+
+constexpr int kListBytes = 32 * 1024;
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text + ",") {
+    if (c != ',') {
+      part += c;
+      continue;
+    }
+    while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    if (!part.empty()) parts.push_back(part);
+    part.clear();
+  }
+  return parts;
+}
+
+std::vector<std::string> DeviceNames() {
+  std::vector<char> list(kListBytes, '\0');
+  GetProfileString("devices", nullptr, "", list.data(), kListBytes);
+  std::vector<std::string> names;
+  for (const char* p = list.data(); *p != '\0'; p += std::strlen(p) + 1) names.emplace_back(p);
+  return names;
+}
+
+std::string ReadValue(const char* section, const std::string& key) {
+  char text[256] = "";
+  GetProfileString(section, key.c_str(), "", text, sizeof text);
+  return text;
+}
+
+// The session the lists were last brought up to date for.
+std::string& PreparedRoot() {
+  static std::string root;
+  return root;
+}
+
+}  // namespace
+
+void PreparePrinterLists() {
+  const std::string& root = CurrentSession().root;
+  if (PreparedRoot() == root) return;
+  PreparedRoot() = root;
+}
+
+std::vector<PrinterEntry> InstalledPrinters() {
+  PreparePrinterLists();
+  std::vector<PrinterEntry> printers;
+  for (const std::string& name : DeviceNames()) {
+    const std::vector<std::string> parts = SplitAtCommas(ReadValue("devices", name));
+    if (parts.size() < 2) continue;
+    printers.push_back(PrinterEntry{name, parts[0], parts[1]});
+  }
+  return printers;
+}
+
+std::optional<PrinterEntry> FindInstalledPrinter(const std::string& device) {
+  for (PrinterEntry& printer : InstalledPrinters())
+    if (EqualNoCase(printer.device, device)) return std::move(printer);
+  return std::nullopt;
+}
+
+std::optional<PrinterEntry> DefaultPrinter() {
+  PreparePrinterLists();
+  const std::vector<std::string> parts = SplitAtCommas(ReadValue("windows", "device"));
+  if (parts.size() < 3) return std::nullopt;
+  return PrinterEntry{parts[0], parts[1], parts[2]};
+}
+
+std::string DeviceString(const PrinterEntry& printer) {
+  return printer.device + "," + printer.driver + "," + printer.port;
+}
+
+}  // namespace orvanta::detail
