@@ -7,6 +7,7 @@
 
 #include "gdi/dc.h"
 #include "print/open_jobs.h"
+#include "print/pdf_file_output.h"
 #include "print/printer_lists.h"
 #include "print/recording_output.h"
 #include "win16/gdi.h"
@@ -113,7 +114,7 @@ std::shared_ptr<PrinterDevice> PrinterDevice::Open(const char* driver, const cha
   std::unique_ptr<PrintOutput> output;
   std::shared_ptr<testing::PrintRecording> recording;
   switch (*kind) {
-    case DriverKind::Pdf:
+    case DriverKind::Pdf: output = std::make_unique<PdfFileOutput>(portName); break;
     case DriverKind::Cups: return nullptr;
     case DriverKind::Recorder:
       recording = NewRecording(name, portName);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/paths.h"
+#include "kernel/profiles.h"
 #include "kernel/session.h"
 #include "print/printer_settings.h"
 #include "win16/kernel.h"
@@ -43,18 +44,51 @@ std::string ReadValue(const char* section, const std::string& key) {
   return text;
 }
 
+void AddPrinter(const PrinterEntry& printer) {
+  const std::string value = printer.driver + "," + printer.port;
+  WriteProfileString("devices", printer.device.c_str(), value.c_str());
+  WriteProfileString("PrinterPorts", printer.device.c_str(), (value + ",15,45").c_str());
+}
+
 // The session the lists were last brought up to date for.
 std::string& PreparedRoot() {
   static std::string root;
   return root;
 }
 
+void OnWinIniRead(LPCSTR section, LPCSTR key) {
+  if (section == nullptr) return;
+  if (EqualNoCase(section, "devices") || EqualNoCase(section, "PrinterPorts") ||
+      (EqualNoCase(section, "windows") && (key == nullptr || EqualNoCase(key, "device"))))
+    PreparePrinterLists();
+}
+
+// Programs read the default printer straight from WIN.INI, so the lists
+// are made before the first such read.
+[[maybe_unused]] const bool kWinIniHooked = (SetWinIniReadHook(OnWinIniRead), true);
+
 }  // namespace
 
 void PreparePrinterLists() {
   const std::string& root = CurrentSession().root;
   if (PreparedRoot() == root) return;
-  PreparedRoot() = root;
+  PreparedRoot() = root;  // first: the reads below come back through the hook
+
+  const std::vector<std::string> known = DeviceNames();
+  auto listed = [&](const std::string& name) {
+    for (const std::string& k : known)
+      if (EqualNoCase(k, name)) return true;
+    return false;
+  };
+  // The PDF printer comes with the session's first use, which also makes
+  // the default printer; a default the user emptied later stays empty.
+  const PrinterEntry pdf{kPdfPrinterName, DriverNameOf(DriverKind::Pdf), kPdfPrinterPort};
+  const bool firstUse = !listed(pdf.device);
+  if (firstUse) AddPrinter(pdf);
+
+  if (firstUse && SplitAtCommas(ReadValue("windows", "device")).empty()) {
+    WriteProfileString("windows", "device", DeviceString(pdf).c_str());
+  }
 }
 
 std::vector<PrinterEntry> InstalledPrinters() {

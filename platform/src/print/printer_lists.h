@@ -2,6 +2,8 @@
 //   [devices]       name=driver,port
 //   [PrinterPorts]  name=driver,port,15,45
 //   [windows]       device=name,driver,port   (the default printer)
+// At a session's first use the layer adds its PDF printer and, when
+// [windows] device is empty, makes it the default printer.
 #pragma once
 
 #include <optional>
@@ -9,6 +11,10 @@
 #include <vector>
 
 namespace orvanta::detail {
+
+// The PDF printer the layer adds: one file per job in C:\PDF.
+inline constexpr char kPdfPrinterName[] = "PDF Printer";
+inline constexpr char kPdfPrinterPort[] = "C:\\PDF\\";
 
 struct PrinterEntry {
   std::string device;
