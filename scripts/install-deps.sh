@@ -14,6 +14,9 @@ packages=(
   # oracles and test tools
   libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils
   xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils libglib2.0-bin
+  # a private CUPS server for the printing tests: cupsd, its admin tools and
+  # the pass-through filter of the test queue
+  cups-daemon cups-client cups-core-drivers
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -6,6 +6,9 @@
 #include <new>
 
 #include "gdi/dc.h"
+#include "print/ansi_text.h"
+#include "print/cups_client.h"
+#include "print/cups_output.h"
 #include "print/open_jobs.h"
 #include "print/pdf_file_output.h"
 #include "print/printer_lists.h"
@@ -104,8 +107,19 @@ std::shared_ptr<PrinterDevice> PrinterDevice::Open(const char* driver, const cha
 
   PrinterSettings defaults;
   defaults.paper = SessionDefaultPaper();
-  if (!listedHere) return nullptr;
-  if (portName.empty()) portName = entry->port;
+  if (*kind == DriverKind::Cups) {
+    CupsDefaults queue;
+    const CupsLookup lookup = LookUpCupsDestination(Utf8FromAnsi(name), queue);
+    // A server out of reach is StartDoc's failure, for a queue listed here.
+    if (lookup == CupsLookup::Missing || (lookup == CupsLookup::Unreachable && !listedHere))
+      return nullptr;
+    if (queue.paper.widthMm100 > 0) defaults.paper = KnownPaper(queue.paper);
+    if (queue.dpi > 0) defaults.dpi = queue.dpi;
+    if (portName.empty()) portName = kCupsPort;
+  } else {
+    if (!listedHere) return nullptr;
+    if (portName.empty()) portName = entry->port;
+  }
   PrinterSettings settings = ReadPrinterSettings(name, portName, defaults);
   if (*kind != DriverKind::Recorder) settings.faults = RecorderFaults{};
   if (init != nullptr) ApplyDevMode(*init, settings);
@@ -115,7 +129,7 @@ std::shared_ptr<PrinterDevice> PrinterDevice::Open(const char* driver, const cha
   std::shared_ptr<testing::PrintRecording> recording;
   switch (*kind) {
     case DriverKind::Pdf: output = std::make_unique<PdfFileOutput>(portName); break;
-    case DriverKind::Cups: return nullptr;
+    case DriverKind::Cups: output = std::make_unique<CupsOutput>(Utf8FromAnsi(name)); break;
     case DriverKind::Recorder:
       recording = NewRecording(name, portName);
       output = std::make_unique<RecordingOutput>(recording);

@@ -6,12 +6,16 @@
 #include "kernel/paths.h"
 #include "kernel/profiles.h"
 #include "kernel/session.h"
+#include "print/ansi_text.h"
+#include "print/cups_client.h"
 #include "print/printer_settings.h"
 #include "win16/kernel.h"
 
 namespace orvanta::detail {
 namespace {
 
+// What programs read of [windows] device: 80 characters with the NUL.
+constexpr size_t kDeviceStringLimit = 79;
 constexpr int kListBytes = 32 * 1024;
 
 std::vector<std::string> SplitAtCommas(const std::string& text) {
@@ -42,6 +46,18 @@ std::string ReadValue(const char* section, const std::string& key) {
   char text[256] = "";
   GetProfileString(section, key.c_str(), "", text, sizeof text);
   return text;
+}
+
+// A queue name WIN.INI and the programs' three-part device string can hold.
+std::optional<std::string> ListableName(const std::string& cupsName) {
+  std::optional<std::string> name = AnsiFromUtf8(cupsName);
+  if (!name || name->empty()) return std::nullopt;
+  if (name->find_first_of(",=;[]") != std::string::npos) return std::nullopt;
+  for (unsigned char c : *name)
+    if (c < 0x20 || c == 0x7F) return std::nullopt;
+  const std::string device = *name + "," + DriverNameOf(DriverKind::Cups) + "," + kCupsPort;
+  if (device.size() > kDeviceStringLimit) return std::nullopt;
+  return name;
 }
 
 void AddPrinter(const PrinterEntry& printer) {
@@ -86,8 +102,19 @@ void PreparePrinterLists() {
   const bool firstUse = !listed(pdf.device);
   if (firstUse) AddPrinter(pdf);
 
+  const CupsDestinations cups = ListCupsDestinations();
+  std::optional<PrinterEntry> cupsDefault;
+  for (const std::string& queue : cups.names) {
+    const std::optional<std::string> name = ListableName(queue);
+    if (!name) continue;
+    const PrinterEntry entry{*name, DriverNameOf(DriverKind::Cups), kCupsPort};
+    if (!listed(*name)) AddPrinter(entry);
+    if (queue == cups.defaultName) cupsDefault = entry;
+  }
+
   if (firstUse && SplitAtCommas(ReadValue("windows", "device")).empty()) {
-    WriteProfileString("windows", "device", DeviceString(pdf).c_str());
+    const PrinterEntry& chosen = cupsDefault ? *cupsDefault : pdf;
+    WriteProfileString("windows", "device", DeviceString(chosen).c_str());
   }
 }
 

@@ -2,8 +2,10 @@
 //   [devices]       name=driver,port
 //   [PrinterPorts]  name=driver,port,15,45
 //   [windows]       device=name,driver,port   (the default printer)
-// At a session's first use the layer adds its PDF printer and, when
-// [windows] device is empty, makes it the default printer.
+// Once a run (for each session) the layer adds the CUPS queues it finds;
+// at a session's first use it adds its PDF printer and, when [windows]
+// device is empty, makes the CUPS default queue or else the PDF printer the
+// default printer.
 #pragma once
 
 #include <optional>
@@ -15,6 +17,8 @@ namespace orvanta::detail {
 // The PDF printer the layer adds: one file per job in C:\PDF.
 inline constexpr char kPdfPrinterName[] = "PDF Printer";
 inline constexpr char kPdfPrinterPort[] = "C:\\PDF\\";
+// The port of a CUPS queue.
+inline constexpr char kCupsPort[] = "CUPS:";
 
 struct PrinterEntry {
   std::string device;
