@@ -64,11 +64,15 @@ class CupsTest : public PrintTest {
   void SetUp() override {
     PrintTest::SetUp();
     // The server's children run as another user where we are root: they
-    // must reach the spool and the output through these folders.
-    server_ = root_ / "cups";
+    // must reach the spool and the output, so the server lives outside the
+    // test's private session, in a folder of its own under /tmp (whose
+    // short name also keeps the socket's path within an address).
+    std::string pattern = "/tmp/orvanta-cups-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    server_ = pattern;
     for (const char* folder : {"conf", "spool", "cache", "state", "log", "tmp", "out"})
       fs::create_directories(server_ / folder);
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(server_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(server_ / "out", fs::perms::all);
     socket_ = server_ / "cups.sock";
     output_ = server_ / "out" / "office.pdf";
@@ -86,6 +90,8 @@ class CupsTest : public PrintTest {
   void TearDown() override {
     StopServer();
     if (spoolMounted_) ::umount2((server_ / "spool").c_str(), MNT_DETACH);
+    std::error_code ec;
+    if (!server_.empty()) fs::remove_all(server_, ec);
     PrintTest::TearDown();
   }
 
