@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "orvanta/command_line.h"
 #include "orvanta/host.h"
 #include "viewer/shell/request_protocol.h"
 
@@ -38,8 +39,16 @@ constexpr int kUsage = 64;
 // The viewer answers from its message loop; a long page load delays it.
 constexpr auto kAnswerTime = std::chrono::seconds(30);
 
+const orvanta::ProgramUsage kProgramUsage{
+    "comapp-host", "comapp-host show FILE\ncomapp-host print FILE\ncomapp-host refresh",
+    "Plays the communication application towards the viewer running in the\n"
+    "session: has it show or print FILE (a host path, or a DOS path C:\\...), or\n"
+    "refresh its title and menus. Exits with 0 when the viewer took the request, 1\n"
+    "when it did not, 2 when no viewer listens, 64 on other wrong use.\n\n",
+    orvanta::OtherOptions::Refused};
+
 int Usage() {
-  std::fputs("usage: comapp-host show FILE | print FILE | refresh\n", stderr);
+  orvanta::UsageError(kProgramUsage);
   return kUsage;
 }
 
@@ -139,6 +148,10 @@ int Send(const std::string& line, std::string& answer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvanta::StandardOptions standard = orvanta::ReadStandardOptions(argc, argv, kProgramUsage);
+  if (standard.exitStatus) return *standard.exitStatus;
+  argc -= standard.firstArgument - 1;  // past a leading "--": the verb is argv[1]
+  argv += standard.firstArgument - 1;
   if (argc < 2) return Usage();
   const std::string verb = argv[1];
   std::string line;
