@@ -16,7 +16,7 @@
 namespace {
 
 struct Options {
-  std::string library = TELDIR_LIBRARY;
+  std::string library = "libteldir.so";  // found through the host's run path
   bool nullBuffer = false;
   const char* clock = nullptr;  // "YYYY-MM-DD HH:MM", local time
 };
