@@ -6,6 +6,9 @@
 #                               LINOFACE.FNT beside it, and the platform's
 #                               modules (ORVANTA_INSTALL_MODULEDIR)
 #   share/man/man1/             a manual page per program
+#   share/applications/         the viewer's desktop entry
+#   share/icons/hicolor/        its icons, drawn from the viewer's ZELTA icon
+#   share/mime/packages/        the MIME type of raw T.4 fax files
 #
 # Run paths are relative to $ORIGIN only, so the installed tree never looks
 # into the build tree and works wherever it is put. Everything is in the
@@ -89,6 +92,28 @@ if(TARGET setup)
   orvanta_install_program(setup)
 endif()
 # ------------------------------------------------------------------------
+
+# The viewer on the desktop: its entry, its icons and the MIME type of raw
+# T.4 files (image/tiff is everybody's already).
+find_package(PNG REQUIRED)
+add_executable(make_icons ${PROJECT_SOURCE_DIR}/packaging/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE zelta_core PNG::PNG)
+set(ORVANTA_ICON_FILES)
+foreach(size 16x16 32x32 48x48)
+  list(APPEND ORVANTA_ICON_FILES ${PROJECT_BINARY_DIR}/icons/hicolor/${size}/apps/orvanta-zelta-view.png)
+endforeach()
+list(APPEND ORVANTA_ICON_FILES ${PROJECT_BINARY_DIR}/icons/hicolor/scalable/apps/orvanta-zelta-view.svg)
+add_custom_command(OUTPUT ${ORVANTA_ICON_FILES}
+  COMMAND make_icons ${PROJECT_BINARY_DIR}/icons
+  DEPENDS make_icons
+  COMMENT "Drawing the desktop's icons of the viewer" VERBATIM)
+add_custom_target(orvanta_icons ALL DEPENDS ${ORVANTA_ICON_FILES})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        COMPONENT ${ORVANTA_INSTALL_COMPONENT})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvanta-zelta-view.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${ORVANTA_INSTALL_COMPONENT})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvanta-fax.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT ${ORVANTA_INSTALL_COMPONENT})
 
 get_property(ORVANTA_MAN_PAGE_FILES GLOBAL PROPERTY ORVANTA_MAN_PAGES)
 add_custom_target(orvanta_man_pages ALL DEPENDS ${ORVANTA_MAN_PAGE_FILES})
