@@ -117,3 +117,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvanta-fax.xml
 
 get_property(ORVANTA_MAN_PAGE_FILES GLOBAL PROPERTY ORVANTA_MAN_PAGES)
 add_custom_target(orvanta_man_pages ALL DEPENDS ${ORVANTA_MAN_PAGE_FILES})
+
+include(${CMAKE_CURRENT_LIST_DIR}/OrvantaInstallTests.cmake)

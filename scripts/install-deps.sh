@@ -17,6 +17,8 @@ packages=(
   # a private CUPS server for the printing tests: cupsd, its admin tools and
   # the pass-through filter of the test queue
   cups-daemon cups-client cups-core-drivers
+  # judges of the installed tree: desktop entry, MIME types, icons, manual pages
+  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin groff-base
 )
 
 if [ "$(id -u)" -eq 0 ]; then
