@@ -16,7 +16,7 @@
 namespace {
 
 struct Options {
-  std::string library = "libteldir.so";  // found through the host's run path
+  std::string library = "libteldir.so";  // on the host's library search path
   bool nullBuffer = false;
   const char* clock = nullptr;  // "YYYY-MM-DD HH:MM", local time
 };

@@ -26,7 +26,7 @@ struct Options {
   std::string raw;
   std::string pbm;
   long abortAfter = -1;
-  std::string library = "libglyphon.so";  // found through the host's run path
+  std::string library = "libglyphon.so";  // on the host's library search path
 };
 
 struct Library {
