@@ -1,5 +1,9 @@
-# The Debian package orvanta-fax: `cpack -G DEB` in a build folder (or
-# scripts/package-deb.sh) packs what `cmake --install` installs, under /usr.
+# The Debian package orvanta-fax: `cpack -G DEB` in a build folder packs
+# what `cmake --install` installs, under /usr. scripts/package-deb.sh
+# configures that folder for /usr as a Debian build does, so the libraries go
+# to /usr/lib/<multiarch>/orvanta, where the loader's cache has no business
+# (no ldconfig calls, hence no maintainer scripts, and a removal leaves
+# nothing behind).
 # Its dependencies are the libraries dpkg-shlibdeps finds the programs and
 # libraries linked against, and the faces the platform draws its fonts with.
 # The MIME, desktop and icon caches are refreshed by the triggers of the
