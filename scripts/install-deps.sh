@@ -19,6 +19,8 @@ packages=(
   cups-daemon cups-client cups-core-drivers
   # judges of the installed tree: desktop entry, MIME types, icons, manual pages
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin groff-base
+  # cpack's Debian package: dpkg-shlibdeps (dpkg-dev) and file
+  dpkg-dev file
 )
 
 if [ "$(id -u)" -eq 0 ]; then
