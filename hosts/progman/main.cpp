@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "orvanta/command_line.h"
 #include "orvanta/display.h"
 #include "orvanta/host.h"
 #include "orvanta/tasks.h"
@@ -19,10 +20,13 @@
 
 namespace {
 
-int Usage() {
-  std::fputs("usage: progman [--root DIR] [--run COMMAND-LINE]\n", stderr);
-  return 2;
-}
+const orvanta::ProgramUsage kUsage{
+    "progman", "progman [--root DIR] [--run COMMAND-LINE]",
+    "Program Manager of the session: shows its groups and runs their items.\n\n"
+    "  --root DIR          use the session in DIR instead of ORVANTA_ROOT's\n"
+    "  --run COMMAND-LINE  run one command line as Program Manager would (what the\n"
+    "                      desktop menu's entries do), then end\n",
+    orvanta::OtherOptions::Own};
 
 const char* WhyNot(UINT result) {
   switch (result) {
@@ -36,6 +40,8 @@ const char* WhyNot(UINT result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvanta::StandardOptions standard = orvanta::ReadStandardOptions(argc, argv, kUsage);
+  if (standard.exitStatus) return *standard.exitStatus;
   std::string root;
   const char* run = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -44,7 +50,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--run") == 0 && i + 1 < argc && run == nullptr) {
       run = argv[++i];
     } else {
-      return Usage();
+      return orvanta::UsageError(kUsage);
     }
   }
   if (!root.empty()) orvanta::SetSessionRoot(root);

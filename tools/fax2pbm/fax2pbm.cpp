@@ -20,9 +20,9 @@
 
 #include <unistd.h>
 
+#include "orvanta/command_line.h"
 #include "orvanta/host.h"
 #include "orvanta/scoped.h"
-#include "orvanta/command_line.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
