@@ -52,7 +52,7 @@ bool ClampSpan(int& low, int& high, int extent, int length) {
 
 bool HasClientArea(const FaxDocument& doc) {
   const HWND window = doc.imageWindow;
-  RECT client;
+  RECT client{};
   GetClientRect(window, &client);
   // A minimised main window leaves its children an icon's worth of pixels
   // at most, which is no view either.

@@ -262,15 +262,25 @@ BOOL IsZoomed(HWND handle) {
   return window != nullptr && window->maximized ? TRUE : FALSE;
 }
 
+// A window that is not there has an empty rectangle, so that a caller never
+// goes on with what its variable held before.
 void GetWindowRect(HWND handle, LPRECT rect) {
+  if (rect == nullptr) return;
   const Window* window = FindWindowObject(handle);
-  if (window == nullptr || rect == nullptr) return;
+  if (window == nullptr) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
   *rect = WindowRectOnScreen(*window);
 }
 
 void GetClientRect(HWND handle, LPRECT rect) {
+  if (rect == nullptr) return;
   const Window* window = FindWindowObject(handle);
-  if (window == nullptr || rect == nullptr) return;
+  if (window == nullptr) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
   *rect = RECT{0, 0, window->clientRect.right - window->clientRect.left,
                window->clientRect.bottom - window->clientRect.top};
 }
