@@ -62,7 +62,17 @@ const DialogResource kDialogs[] = {
     {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr, nullptr,
      0, nullptr, kBrokenItems, 1},
 };
+// The frames: a modal frame with and without its caption, the frame of
+// WS_DLGFRAME alone (an About box), and a caption without a modal frame.
+const DialogResource kFramedDialogs[] = {
+    {"CAPTIONED", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 80, 40, "Framed"},
+    {"BARE", 0, WS_POPUP | DS_MODALFRAME, 10, 10, 80, 40, nullptr},
+    {"ABOUT", 0, WS_POPUP | WS_DLGFRAME | DS_MODALFRAME, 10, 10, 80, 40, nullptr},
+    {"DLGFRAME", 0, WS_POPUP | WS_DLGFRAME, 10, 10, 80, 40, nullptr},
+    {"BORDERED", 0, WS_POPUP | WS_CAPTION, 10, 10, 80, 40, "Bordered"},
+};
 const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 2};
+const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 5};
 
 // What the dialog procedure saw.
 struct Seen {
@@ -218,6 +228,49 @@ TEST_F(Dialogs, DefaultButtonAndAccessKeys) {
   EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 201), TRUE), GetDlgItem(dialog, 203));
   EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 101), TRUE), GetDlgItem(dialog, IDCANCEL));
   DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, AModalFrameIsTheThickDialogFrameWithOrWithoutCaption) {
+  const HINSTANCE framed = RegisterModule("FRAMED", &kFramedResources);
+  const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+  const COLORREF band = GetSysColor(COLOR_ACTIVECAPTION);
+  struct Case {
+    const char* name;
+    int frame;
+    std::vector<COLORREF> edge;  // the left edge from outside in, the client's first
+  };
+  const Case cases[] = {
+      {"CAPTIONED", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"BARE", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"ABOUT", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"DLGFRAME", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"BORDERED", 1, {line, GetSysColor(COLOR_WINDOW)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND dialog = CreateDialogParam(framed, c.name, 0, OptionsProc, 0);
+    ASSERT_NE(dialog, 0);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT window{}, client{};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    EXPECT_EQ(origin.x - window.left, c.frame);
+    EXPECT_EQ(window.right - (origin.x + client.right), c.frame);
+    EXPECT_EQ(window.bottom - (origin.y + client.bottom), c.frame);
+    const HDC screen = GetDC(0);
+    const int y = origin.y + client.bottom / 2;
+    std::vector<COLORREF> edge;
+    for (size_t x = 0; x < c.edge.size(); ++x)
+      edge.push_back(GetPixel(screen, window.left + static_cast<int>(x), y));
+    ReleaseDC(0, screen);
+    EXPECT_EQ(edge, c.edge);
+    DestroyWindow(dialog);
+  }
+  UnregisterModule(framed);
 }
 
 TEST_F(Dialogs, DialogBoxFailsWithMinusOne) {

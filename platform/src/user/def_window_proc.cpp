@@ -198,7 +198,7 @@ void PositionChanged(HWND handle, const WINDOWPOS& pos) {
 RECT DefaultClientRect(const Window& window, const RECT& windowRect) {
   if (window.minimized) return windowRect;
   RECT client = windowRect;
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   client.left += frame;
   client.top += frame;
   client.right -= frame;
@@ -218,7 +218,7 @@ LRESULT DefaultHitTest(const Window& window, POINT screen) {
   if (window.minimized) return HTCAPTION;
   const RECT client = ClientRectOnScreen(window);
   if (Inside(client, screen)) return HTCLIENT;
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   const RECT inner{outer.left + frame, outer.top + frame, outer.right - frame,
                    outer.bottom - frame};
   if (!Inside(inner, screen)) {

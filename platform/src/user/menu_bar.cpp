@@ -28,7 +28,7 @@ RECT MenuBarRect(HWND handle) {
   if (window == nullptr || (window->style & WS_CHILD) != 0 || FindMenu(window->menu) == nullptr ||
       window->minimized)
     return RECT{0, 0, 0, 0};
-  const int frame = FrameWidth(window->style);
+  const int frame = FrameWidth(window->style, window->exStyle);
   const int width = window->windowRect.right - window->windowRect.left;
   const int top = frame + (HasCaption(window->style) ? GetSystemMetrics(SM_CYCAPTION) : 0);
   return RECT{frame, top, width - frame, top + GetSystemMetrics(SM_CYMENU)};

@@ -10,6 +10,7 @@
 #include "user/menus.h"
 #include "user/nonclient.h"
 #include "user/update_region.h"
+#include "user/window_position.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
@@ -86,9 +87,8 @@ class MenuSession {
     RECT outer;
     GetWindowRect(window_, &outer);
     if (item == kSystemMenuItem) {
-      const int frame = (GetWindowLong(window_, GWL_STYLE) & WS_THICKFRAME) != 0
-                            ? GetSystemMetrics(SM_CXFRAME)
-                            : 1;
+      const int frame = FrameWidth(static_cast<DWORD>(GetWindowLong(window_, GWL_STYLE)),
+                                   static_cast<DWORD>(GetWindowLong(window_, GWL_EXSTYLE)));
       return RECT{outer.left + frame, outer.top + frame,
                   outer.left + frame + GetSystemMetrics(SM_CXSIZE),
                   outer.top + frame + GetSystemMetrics(SM_CYCAPTION) - 1};

@@ -99,9 +99,14 @@ std::optional<RECT> Placement(Window& window, int command) {
 
 }  // namespace
 
-int FrameWidth(DWORD style) {
+bool HasDialogFrame(DWORD style, DWORD exStyle) {
+  if ((style & WS_THICKFRAME) != 0) return false;
+  return (style & WS_CAPTION) == WS_DLGFRAME || (exStyle & WS_EX_DLGMODALFRAME) != 0;
+}
+
+int FrameWidth(DWORD style, DWORD exStyle) {
   if ((style & WS_THICKFRAME) != 0) return GetSystemMetrics(SM_CXFRAME);
-  if ((style & WS_CAPTION) == WS_DLGFRAME) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (HasDialogFrame(style, exStyle)) return GetSystemMetrics(SM_CXDLGFRAME);
   if ((style & WS_BORDER) != 0) return GetSystemMetrics(SM_CXBORDER);
   return 0;
 }
@@ -117,7 +122,7 @@ RECT CalcClientRect(HWND window, const RECT& windowRect) {
 }
 
 RECT MaximizedRect(const Window& window) {
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (const Window* parent = FindWindowObject(window.parent);
       parent != nullptr && !IsTopLevel(window)) {

@@ -94,9 +94,12 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
   HMENU menu = resource->menu != nullptr ? LoadMenu(instance, resource->menu) : 0;
 
   PendingProc() = proc;
-  HWND dialog = CreateWindow(resource->className != nullptr ? resource->className : WC_DIALOG,
-                             resource->caption != nullptr ? resource->caption : "", style, origin.x,
-                             origin.y, clientWidth, clientHeight, owner, menu, instance, nullptr);
+  // A modal frame is the window's own, as its low style bits are the class's.
+  const DWORD exStyle = (resource->style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
+  HWND dialog =
+      CreateWindowEx(exStyle, resource->className != nullptr ? resource->className : WC_DIALOG,
+                     resource->caption != nullptr ? resource->caption : "", style, origin.x,
+                     origin.y, clientWidth, clientHeight, owner, menu, instance, nullptr);
   PendingProc() = nullptr;
   DialogState* state = dialog != 0 ? FindDialogState(dialog) : nullptr;
   if (state == nullptr) {
