@@ -195,6 +195,24 @@ TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
   DestroyMenu(GetMenu(commands[0].first));
 }
 
+TEST_F(MenuTest, APopupOpenedFromTheKeyboardHasItsFirstItemHighlighted) {
+  Framed(LoadMenu(instance_, "DemoMenu"));
+  orvanta::script::Start("key Alt+F\nkey Enter\n");
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  const auto commands = Filtered({WM_COMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+  for (const Logged& m : Log()) {
+    if (m.message == WM_COMMAND) {
+      EXPECT_EQ(m.wParam, kOpen);
+    }
+  }
+  DestroyMenu(GetMenu(commands[0].first));
+}
+
 TEST_F(MenuTest, SystemMenuCloseCanBeGreyed) {
   const HWND w = Framed(0);
   const HMENU system = GetSystemMenu(w, FALSE);

@@ -54,7 +54,8 @@ class MenuSession {
     SendMessage(window_, WM_INITMENU,
                 selected_ == kSystemMenuItem ? GetSystemMenu(window_, FALSE) : bar_, 0);
     SetCapture(window_);
-    if (open_) OpenPopup(false);
+    // Opened from the keyboard, the popup has its first item highlighted.
+    if (open_) OpenPopup(!mouse_);
     DrawBar();
     while (running_ && IsWindow(window_)) {
       MSG msg;
