@@ -82,10 +82,7 @@ void PaintMenuBar(HWND handle, HDC dc, int highlighted) {
     RECT cell = cells[i];
     const bool selected = static_cast<int>(i) == highlighted;
     if (selected) FillRect(dc, &cell, GetSysColorBrush(COLOR_HIGHLIGHT));
-    const bool grey = (item.flags & MF_GRAYED) != 0;
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                 : grey   ? COLOR_GRAYTEXT
-                                          : COLOR_MENUTEXT));
+    SetTextColor(dc, GetSysColor(MenuTextColour(item, selected)));
     const size_t tab = item.text.find('\t');
     const std::string shown = item.text.substr(0, tab);
     DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &cell,

@@ -209,15 +209,12 @@ class MenuSession {
       }
       const bool selected = static_cast<int>(i) == item_;
       if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-      const bool grey = (item.flags & MF_GRAYED) != 0;
-      SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                   : grey   ? COLOR_GRAYTEXT
-                                            : COLOR_MENUTEXT));
+      const int ink = MenuTextColour(item, selected);
+      SetTextColor(dc, GetSysColor(ink));
       if ((item.flags & MF_CHECKED) != 0) {
         // A check mark: two strokes.
         const int x = row.left + 4, y = (row.top + row.bottom) / 2;
-        const GdiObject<HPEN> pen(
-            CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT)));
+        const GdiObject<HPEN> pen(CreatePen(0, 1, GetSysColor(ink)));
         const SelectedObject stroke(dc, pen.Get());
         for (int d = 0; d < 2; ++d) {
           MoveTo(dc, x, y + d - 1);
