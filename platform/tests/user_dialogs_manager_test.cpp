@@ -54,6 +54,17 @@ const DialogItem kItems[] = {
     {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
     {IDCANCEL, "TBUTTON", "Cancel", kPush | WS_TABSTOP, 70, 22, 40, 14},
 };
+// Tab stops among which some will be disabled or hidden, and one control
+// that is no tab stop.
+const DialogItem kNavigationItems[] = {
+    {301, "TEDIT", "", WS_TABSTOP | WS_GROUP, 4, 4, 60, 12},
+    {302, "TEDIT", "", WS_TABSTOP | WS_DISABLED, 4, 20, 60, 12},
+    {303, "TEDIT", "", WS_TABSTOP, 4, 36, 60, 12},
+    {304, "TEDIT", "", WS_TABSTOP, 4, 52, 60, 12},
+    {305, "TEDIT", "", 0, 4, 68, 60, 12},
+    {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+};
+
 const DialogItem kBrokenItems[] = {{1, "NOSUCHCLASS", "", 0, 0, 0, 10, 10}};
 
 const DialogResource kDialogs[] = {
@@ -61,6 +72,8 @@ const DialogResource kDialogs[] = {
      "Options", nullptr, nullptr, 0, nullptr, kItems, 7},
     {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr, nullptr,
      0, nullptr, kBrokenItems, 1},
+    {"NAVIGATE", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 120, 90, "Navigate", nullptr,
+     nullptr, 0, nullptr, kNavigationItems, 6},
 };
 // The frames: a modal frame with and without its caption, the frame of
 // WS_DLGFRAME alone (an About box), and a caption without a modal frame.
@@ -71,7 +84,7 @@ const DialogResource kFramedDialogs[] = {
     {"DLGFRAME", 0, WS_POPUP | WS_DLGFRAME, 10, 10, 80, 40, nullptr},
     {"BORDERED", 0, WS_POPUP | WS_CAPTION, 10, 10, 80, 40, "Bordered"},
 };
-const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 2};
+const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 3};
 const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 5};
 
 // What the dialog procedure saw.
@@ -271,6 +284,40 @@ TEST_F(Dialogs, AModalFrameIsTheThickDialogFrameWithOrWithoutCaption) {
     DestroyWindow(dialog);
   }
   UnregisterModule(framed);
+}
+
+TEST_F(Dialogs, TabAndNextDlgCtlSkipDisabledAndHiddenControls) {
+  // The dialog itself is not shown yet, as during WM_INITDIALOG.
+  HWND dialog = CreateDialogParam(Instance(), "NAVIGATE", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  ShowWindow(GetDlgItem(dialog, 303), SW_HIDE);
+  auto tab = [dialog] {
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    IsDialogMessage(dialog, &msg);
+    return GetDlgCtrlID(GetFocus());
+  };
+  auto next = [dialog](BOOL previous) {
+    SendMessage(dialog, WM_NEXTDLGCTL, previous, FALSE);
+    return GetDlgCtrlID(GetFocus());
+  };
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 301), TRUE);
+  EXPECT_EQ(tab(), 304);
+  EXPECT_EQ(tab(), IDOK);
+  EXPECT_EQ(tab(), 301);
+  EXPECT_EQ(next(TRUE), IDOK);
+  EXPECT_EQ(next(TRUE), 304);
+  EXPECT_EQ(next(TRUE), 301);
+  EXPECT_EQ(next(FALSE), 304);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 304), TRUE), GetDlgItem(dialog, 301));
+
+  // Enabled and shown again, they are stops like the others.
+  EnableWindow(GetDlgItem(dialog, 302), TRUE);
+  ShowWindow(GetDlgItem(dialog, 303), SW_SHOWNA);
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 301), TRUE);
+  EXPECT_EQ(tab(), 302);
+  EXPECT_EQ(next(FALSE), 303);
+  EXPECT_EQ(next(TRUE), 302);
+  DestroyWindow(dialog);
 }
 
 TEST_F(Dialogs, DialogBoxFailsWithMinusOne) {
