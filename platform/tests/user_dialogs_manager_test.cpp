@@ -2,6 +2,8 @@
 // keyboard interface, and the item helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,15 @@ const DialogItem kNavigationItems[] = {
     {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
 };
 
+// "&&" shows one "&": a label and buttons whose texts hold it.
+const DialogItem kAmpersandItems[] = {
+    {401, "STATIC", "Fish && &Chef", SS_LEFT, 4, 4, 80, 10},
+    {402, "TEDIT", "", WS_TABSTOP, 4, 16, 60, 12},
+    {403, "BUTTON", "&&Go", BS_PUSHBUTTON | WS_TABSTOP, 4, 32, 40, 14},
+    {404, "BUTTON", "Salt && &Pepper", BS_PUSHBUTTON | WS_TABSTOP, 48, 32, 70, 14},
+    {405, "TEDIT", "", WS_TABSTOP, 4, 50, 60, 12},
+};
+
 const DialogItem kBrokenItems[] = {{1, "NOSUCHCLASS", "", 0, 0, 0, 10, 10}};
 
 const DialogResource kDialogs[] = {
@@ -74,6 +85,8 @@ const DialogResource kDialogs[] = {
      0, nullptr, kBrokenItems, 1},
     {"NAVIGATE", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 120, 90, "Navigate", nullptr,
      nullptr, 0, nullptr, kNavigationItems, 6},
+    {"AMPERSANDS", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 10, 10, 130, 70,
+     "Ampersands", nullptr, nullptr, 0, nullptr, kAmpersandItems, 5},
 };
 // The frames: a modal frame with and without its caption, the frame of
 // WS_DLGFRAME alone (an About box), and a caption without a modal frame.
@@ -84,7 +97,7 @@ const DialogResource kFramedDialogs[] = {
     {"DLGFRAME", 0, WS_POPUP | WS_DLGFRAME, 10, 10, 80, 40, nullptr},
     {"BORDERED", 0, WS_POPUP | WS_CAPTION, 10, 10, 80, 40, "Bordered"},
 };
-const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 3};
+const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 4};
 const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 5};
 
 // What the dialog procedure saw.
@@ -317,6 +330,67 @@ TEST_F(Dialogs, TabAndNextDlgCtlSkipDisabledAndHiddenControls) {
   EXPECT_EQ(tab(), 302);
   EXPECT_EQ(next(FALSE), 303);
   EXPECT_EQ(next(TRUE), 302);
+  DestroyWindow(dialog);
+}
+
+// The pixels of a control in the text colour: their box, and how many lie
+// on its lowest row (an underline's).
+struct Ink {
+  RECT box{};
+  int lowestRow = 0;
+};
+
+Ink InkOf(HWND control) {
+  RECT r{};
+  GetClientRect(control, &r);
+  const HDC dc = GetDC(control);
+  Ink ink{RECT{r.right, r.bottom, 0, 0}, 0};
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      if (GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+        ink.box = RECT{std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
+                       std::max<int>(ink.box.right, x + 1), std::max<int>(ink.box.bottom, y + 1)};
+      }
+  for (int x = 0; x < r.right; ++x)
+    ink.lowestRow += GetPixel(dc, x, ink.box.bottom - 1) == GetSysColor(COLOR_WINDOWTEXT);
+  ReleaseDC(control, dc);
+  return ink;
+}
+
+int ExtentOf(HWND control, const char* text) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint(dc, text, static_cast<int>(std::strlen(text)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+TEST_F(Dialogs, DoubleAmpersandIsALiteralNeverTheAccessKey) {
+  HWND dialog = CreateDialogParam(Instance(), "AMPERSANDS", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  auto alt = [dialog](char key) {
+    MSG m{dialog, WM_SYSCHAR, static_cast<WPARAM>(key), 0, 0, {0, 0}};
+    IsDialogMessage(dialog, &m);
+    return GetDlgCtrlID(GetFocus());
+  };
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 405), TRUE);
+  EXPECT_EQ(alt('c'), 402) << "the label's key moves to the control after it";
+  EXPECT_EQ(alt('&'), 402) << "\"&&\" marks no key";
+  EXPECT_EQ(alt('g'), 402) << "nor does the letter after it";
+  EXPECT_TRUE(Saw().commands.empty());
+  EXPECT_EQ(alt('p'), 404);
+  EXPECT_EQ(Saw().commands, (std::vector<int>{404}));
+
+  // The label shows "Fish & Chef" with the C underlined, and only the C.
+  const HWND label = GetDlgItem(dialog, 401);
+  const Ink ink = InkOf(label);
+  EXPECT_NEAR(ink.box.right - ink.box.left, ExtentOf(label, "Fish & Chef"), 1);
+  EXPECT_NEAR(ink.lowestRow, ExtentOf(label, "C"), 1);
   DestroyWindow(dialog);
 }
 

@@ -217,6 +217,34 @@ TEST_F(MenuTest, APopupOpenedFromTheKeyboardHasItsFirstItemHighlighted) {
   DestroyMenu(GetMenu(commands[0].first));
 }
 
+TEST_F(MenuTest, DoubleAmpersandIsALiteralNeverTheAccessKey) {
+  constexpr UINT kPepper = 300, kTools = 301;
+  const HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, kOpen, "&Open");
+  AppendMenu(file, MF_STRING, kPepper, "Salt && &Pepper");
+  const HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  AppendMenu(bar, MF_STRING, kTools, "&&Tools");
+  const HWND w = Framed(bar);
+  EXPECT_EQ(orvanta::script::RunStep("menu File > Salt & Pepper"), "");
+  EXPECT_EQ(orvanta::script::RunStep("menu & Tools"), "no menu item \"& Tools\"");
+  Drain();
+  // Alt+T finds no item (a beep); P in the open File popup is Pepper's key.
+  orvanta::testing::ClearRecords();
+  orvanta::script::Start("key Alt+T\nkey Esc\nkey Alt+F\nkey P\n");
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  std::vector<WPARAM> commands;
+  for (const Logged& m : Log())
+    if (m.message == WM_COMMAND) commands.push_back(m.wParam);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{kPepper, kPepper}));
+  EXPECT_EQ(orvanta::testing::Beeps(), (std::vector<UINT>{0}));
+  DestroyWindow(w);
+}
+
 // Pixels of the area in the highlight's text colour and in the grey text
 // colour, counted on the rows the highlight runs through.
 struct HighlightInk {
