@@ -1,8 +1,8 @@
 // Golden pictures of what the desktop shows: an area of the screen written
 // as a PNG and compared pixel for pixel (through netpbm's pngtopnm) with the
-// picture of the same name in tests/golden/. After a deliberate change to
-// the look, run once with ORVANTA_REGENERATE_GOLDEN=1, look at the new
-// picture and commit it.
+// picture of the same name in a golden folder (platform/tests/golden/ unless
+// another is named). After a deliberate change to the look, run once with
+// ORVANTA_REGENERATE_GOLDEN=1, look at the new picture and commit it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@ inline std::string Decoded(const std::filesystem::path& png) {
   return bytes;
 }
 
-inline void ExpectScreenAreaMatches(const RECT& area, const std::string& name) {
+inline void ExpectScreenAreaMatches(const RECT& area, const std::string& name,
+                                    const std::filesystem::path& folder =
+                                        std::filesystem::path(__FILE__).parent_path() / "golden") {
   namespace fs = std::filesystem;
   SCOPED_TRACE(name);
   const int width = area.right - area.left;
@@ -50,7 +52,7 @@ inline void ExpectScreenAreaMatches(const RECT& area, const std::string& name) {
   const bool written = orvanta::WriteBitmapPng(bitmap, made.string());
   DeleteObject(bitmap);
   ASSERT_TRUE(written);
-  const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / (name + ".png");
+  const fs::path golden = folder / (name + ".png");
   const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");
   if (regenerate != nullptr && std::string(regenerate) == "1") {
     fs::copy_file(made, golden, fs::copy_options::overwrite_existing);

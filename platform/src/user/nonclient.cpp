@@ -5,6 +5,7 @@
 
 #include "gdi/dc.h"
 #include "orvanta/scoped.h"
+#include "user/icon_windows.h"
 #include "user/menu_bar.h"
 #include "user/paint.h"
 #include "user/scroll_bars.h"
@@ -129,6 +130,10 @@ void PaintNonClient(HWND handle, bool active) {
   const HDC dc = frameDc.Get();
   const RECT outer{0, 0, window->windowRect.right - window->windowRect.left,
                    window->windowRect.bottom - window->windowRect.top};
+  if (window->minimized) {
+    PaintIconTitle(dc, *window, active);
+    return;
+  }
   const DWORD style = window->style;
   const int frame = FrameWidth(style, window->exStyle);
   if (frame > 0) {
@@ -150,7 +155,6 @@ void PaintNonClient(HWND handle, bool active) {
                 COLOR_WINDOWFRAME);
     }
   }
-  if (window->minimized) return;
   int y = frame;
   if (HasCaption(style)) {
     const int height = GetSystemMetrics(SM_CYCAPTION);

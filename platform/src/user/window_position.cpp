@@ -6,6 +6,7 @@
 #include "debug_trace.h"
 #include "user/def_window_proc.h"
 #include "user/focus.h"
+#include "user/icon_windows.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_tree.h"
@@ -40,6 +41,7 @@ HWND DeepestWindowAt(HWND parentHandle, POINT screen) {
   const Window* parent = FindWindowObject(parentHandle);
   if (parent == nullptr) return 0;
   if (!IsDesktop(parentHandle) && !Inside(ClientRectOnScreen(*parent), screen)) return parentHandle;
+  if (parent->minimized) return parentHandle;  // an icon shows no children
   for (HWND handle : parent->children) {
     const Window* child = FindWindowObject(handle);
     if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
@@ -68,7 +70,7 @@ std::optional<RECT> Placement(Window& window, int command) {
       window.restoreToMaximized = window.maximized;
       window.maximized = false;
       window.minimized = true;
-      return MinimizedRect();
+      return MinimizedRect(window);
     case SW_SHOWMAXIMIZED:
       if (window.maximized) return std::nullopt;
       if (!window.minimized) window.normalRect = window.windowRect;
@@ -130,12 +132,6 @@ RECT MaximizedRect(const Window& window) {
                 parent->clientRect.bottom - parent->clientRect.top};
   }
   return RECT{area.left - frame, area.top - frame, area.right + frame, area.bottom + frame};
-}
-
-RECT MinimizedRect() {
-  const int size = GetSystemMetrics(SM_CXICON);
-  const int bottom = GetSystemMetrics(SM_CYSCREEN);
-  return RECT{0, bottom - size, size, bottom};
 }
 
 }  // namespace orvanta::detail

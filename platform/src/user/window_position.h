@@ -17,7 +17,5 @@ bool HasDialogFrame(DWORD style, DWORD exStyle);
 
 // The rectangle of a maximised window: the screen with the frame outside it.
 RECT MaximizedRect(const Window& window);
-// The icon place of a minimised window.
-RECT MinimizedRect();
 
 }  // namespace orvanta::detail
