@@ -96,9 +96,10 @@ const DialogResource kFramedDialogs[] = {
     {"ABOUT", 0, WS_POPUP | WS_DLGFRAME | DS_MODALFRAME, 10, 10, 80, 40, nullptr},
     {"DLGFRAME", 0, WS_POPUP | WS_DLGFRAME, 10, 10, 80, 40, nullptr},
     {"BORDERED", 0, WS_POPUP | WS_CAPTION, 10, 10, 80, 40, "Bordered"},
+    {"TINY", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 4, 2, "Tiny"},
 };
 const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 4};
-const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 5};
+const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 6};
 
 // What the dialog procedure saw.
 struct Seen {
@@ -271,6 +272,8 @@ TEST_F(Dialogs, AModalFrameIsTheThickDialogFrameWithOrWithoutCaption) {
       {"ABOUT", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
       {"DLGFRAME", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
       {"BORDERED", 1, {line, GetSysColor(COLOR_WINDOW)}},
+      // Smaller than its frame and caption: the client area still inside them.
+      {"TINY", 4, {line, band, band, line}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,6 +287,14 @@ TEST_F(Dialogs, AModalFrameIsTheThickDialogFrameWithOrWithoutCaption) {
     GetClientRect(dialog, &client);
     POINT origin{0, 0};
     ClientToScreen(dialog, &origin);
+    // The client area the template asks for, inside the frame.
+    for (const DialogResource& t : kFramedDialogs) {
+      if (std::string(t.name) != c.name) continue;
+      RECT asked{0, 0, t.cx, t.cy};
+      MapDialogRect(dialog, &asked);
+      EXPECT_EQ(client.right, asked.right);
+      EXPECT_EQ(client.bottom, asked.bottom);
+    }
     EXPECT_EQ(origin.x - window.left, c.frame);
     EXPECT_EQ(window.right - (origin.x + client.right), c.frame);
     EXPECT_EQ(window.bottom - (origin.y + client.bottom), c.frame);
