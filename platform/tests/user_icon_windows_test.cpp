@@ -1,5 +1,8 @@
 // Minimised windows: where their icons go, what the icon cell and the
 // title show, and that nothing of their children shows or paints.
+#include <memory>
+
+#include "orvanta/script.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -151,6 +154,40 @@ TEST_F(IconWindows, TheCellShowsTheClassIconAndNothingOfTheChildren) {
     EXPECT_GT(PaintsOf(child), 0);
     DestroyWindow(w);
   }
+}
+
+TEST_F(IconWindows, AnIconsSystemMenuOpensAboveItAndRestoresIt) {
+  const HWND w = Framed("WITHICON", "Fax");
+  ShowWindow(w, SW_MINIMIZE);
+  SetActiveWindow(w);
+  Drain();
+  const RECT icon = RectOf(w);
+  COLORREF above = 0;
+  auto step = std::make_shared<int>(0);
+  orvanta::testing::SetIdleHook([&, step] {
+    switch ((*step)++) {
+      case 0: orvanta::script::RunStep("key Alt+Space"); break;
+      case 1: {
+        const HDC screen = GetDC(0);
+        above = GetPixel(screen, icon.left + 8, icon.top - 8);
+        ReleaseDC(0, screen);
+        orvanta::script::RunStep("key Enter");  // its first item: Restore
+        break;
+      }
+      case 2: PostQuitMessage(0); break;
+      default: return false;
+    }
+    return true;
+  });
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  orvanta::testing::SetIdleHook(nullptr);
+  EXPECT_EQ(above, GetSysColor(COLOR_MENU)) << "the popup above the icon";
+  EXPECT_FALSE(IsIconic(w));
+  DestroyWindow(w);
 }
 
 }  // namespace

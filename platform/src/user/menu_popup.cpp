@@ -32,6 +32,8 @@ bool Choosable(const MenuItem& item) {
   return (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0 && item.popup == 0;
 }
 
+int Height(const RECT& r) { return r.bottom - r.top; }
+
 int TextWidth(HDC dc, const std::string& text) {
   SIZE size{};
   GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -88,6 +90,8 @@ class MenuSession {
     RECT outer;
     GetWindowRect(window_, &outer);
     if (item == kSystemMenuItem) {
+      // An icon's system menu opens from the icon itself.
+      if (IsIconic(window_)) return outer;
       const int frame = FrameWidth(static_cast<DWORD>(GetWindowLong(window_, GWL_STYLE)),
                                    static_cast<DWORD>(GetWindowLong(window_, GWL_EXSTYLE)));
       return RECT{outer.left + frame, outer.top + frame,
@@ -127,7 +131,17 @@ class MenuSession {
       y += h;
     }
     popupRect_.bottom = y + 1;
-    // Kept on the screen.
+    // Kept on the screen: above its cell when there is no room below.
+    const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    if (popupRect_.bottom > screenBottom) {
+      const int dy = popupRect_.top - std::max(0, cell.top - 1 - Height(popupRect_));
+      popupRect_.top -= dy;
+      popupRect_.bottom -= dy;
+      for (RECT& r : rows_) {
+        r.top -= dy;
+        r.bottom -= dy;
+      }
+    }
     const int screenRight = GetSystemMetrics(SM_CXSCREEN);
     if (popupRect_.right > screenRight) {
       const int dx = popupRect_.right - screenRight;
