@@ -28,6 +28,77 @@ TEST_F(ListBoxTest, SortedOrderIsCaseInsensitive) {
   // LB_INSERTSTRING ignores the order.
   EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 1, Str("zulu")), 1);
   EXPECT_EQ(TextAt(box, 1), "zulu");
+
+  // Accented letters sort beside their base letters, signs before digits
+  // and letters; the prefix search folds accented capitals too.
+  const HWND accented = Make("listbox", "", LBS_SORT, 6, 0, 0, 100, 100);
+  for (const char* s : {"zeta",
+                        "\xC9"
+                        "cole",
+                        "Fox", "\xC4rger", "Eagle",
+                        "\x80"
+                        "uro",
+                        "42"})
+    SendMessage(accented, LB_ADDSTRING, 0, Str(s));
+  const std::vector<std::string> order{
+      "\x80"
+      "uro",
+      "42",
+      "\xC4rger",
+      "Eagle",
+      "\xC9"
+      "cole",
+      "Fox",
+      "zeta"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(TextAt(accented, i), order[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(SendMessage(accented, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                        Str("\xE9"
+                            "c")),
+            4);
+  EXPECT_EQ(SendMessage(accented, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Str("\xE4RGER")), 2);
+}
+
+TEST_F(ListBoxTest, ListsHoldWhatWindows31sHeld) {
+  // At most 32,767 items (16-bit indices) and 64 KB of text with the NULs;
+  // more is refused with LB_ERRSPACE and LBN_ERRSPACE, and every item held
+  // stays readable.
+  struct Case {
+    const char* className;
+    UINT add, insert, count, getText;
+    LRESULT noRoom;
+    UINT notification;
+  };
+  const Case cases[] = {
+      {"LISTBOX", LB_ADDSTRING, LB_INSERTSTRING, LB_GETCOUNT, LB_GETTEXT, LB_ERRSPACE,
+       LBN_ERRSPACE},
+      {"COMBOBOX", CB_ADDSTRING, CB_INSERTSTRING, CB_GETCOUNT, CB_GETLBTEXT, CB_ERRSPACE,
+       CBN_ERRSPACE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    window_test::Log().clear();
+    const HWND many = Make(c.className, "", 0, 5, 0, 0, 100, 100);
+    char item[8];
+    for (int i = 0; i < 32767; ++i) {
+      wsprintf(item, "%c", 'a' + i % 26);
+      ASSERT_EQ(SendMessage(many, c.add, 0, Str(item)), i);
+    }
+    EXPECT_EQ(SendMessage(many, c.add, 0, Str("z")), c.noRoom);
+    EXPECT_EQ(SendMessage(many, c.insert, 0, Str("z")), c.noRoom);
+    EXPECT_EQ(SendMessage(many, c.count, 0, 0), 32767);
+    EXPECT_EQ(TextAt(many, 32766, c.getText), std::string(1, 'a' + 32766 % 26));
+    EXPECT_EQ(Codes(), (std::vector<UINT>{c.notification, c.notification}));
+    DestroyWindow(many);
+
+    const HWND wide = Make(c.className, "", 0, 5, 0, 0, 100, 100);
+    const std::string text(99, 'w');  // 100 bytes with its NUL
+    for (int i = 0; i < 655; ++i) ASSERT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), i);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), c.noRoom);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str("w")), 655) << "36 bytes are left";
+    SendMessage(wide, c.add == LB_ADDSTRING ? LB_DELETESTRING : CB_DELETESTRING, 0, 0);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), 655) << "room again";
+    DestroyWindow(wide);
+  }
 }
 
 TEST_F(ListBoxTest, MessagesAnswerAsWindowsDoes) {

@@ -335,15 +335,19 @@ std::optional<LRESULT> InputMessage(HWND window, ComboState& s, UINT message, WP
 std::optional<LRESULT> ItemMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
   switch (message) {
-    case CB_ADDSTRING: {
-      const int index = s.items.Add(TextOf(lParam), (StyleOf(window) & CBS_SORT) != 0);
-      if (s.current >= index) ++s.current;
-      InvalidateRect(window, nullptr, TRUE);
-      return index;
-    }
+    case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-      const int index = s.items.Insert(static_cast<int16_t>(wParam), TextOf(lParam));
-      if (index < 0) return CB_ERR;
+      int index = static_cast<int16_t>(wParam);
+      const AddResult added =
+          message == CB_ADDSTRING
+              ? s.items.Add(TextOf(lParam), (StyleOf(window) & CBS_SORT) != 0, index)
+              : s.items.Insert(index, TextOf(lParam));
+      if (added == AddResult::BadIndex) return CB_ERR;
+      if (added == AddResult::NoRoom) {
+        NotifyParent(window, CBN_ERRSPACE);
+        return CB_ERRSPACE;
+      }
+      if (index < 0) index = s.items.Count() - 1;
       if (s.current >= index) ++s.current;
       InvalidateRect(window, nullptr, TRUE);
       return index;

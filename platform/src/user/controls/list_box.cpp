@@ -364,15 +364,19 @@ std::optional<LRESULT> InputMessage(HWND window, ListBoxState& state, UINT messa
 std::optional<LRESULT> ItemMessage(HWND window, ListBoxState& state, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
   switch (message) {
-    case LB_ADDSTRING: {
-      const int index = state.items.Add(TextOf(lParam), (StyleOf(window) & LBS_SORT) != 0);
-      if (!IsMulti(window) && state.current >= index) ++state.current;
-      Changed(window, state);
-      return index;
-    }
+    case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-      const int index = state.items.Insert(static_cast<int16_t>(wParam), TextOf(lParam));
-      if (index < 0) return LB_ERR;
+      int index = static_cast<int16_t>(wParam);
+      const AddResult added =
+          message == LB_ADDSTRING
+              ? state.items.Add(TextOf(lParam), (StyleOf(window) & LBS_SORT) != 0, index)
+              : state.items.Insert(index, TextOf(lParam));
+      if (added == AddResult::BadIndex) return LB_ERR;
+      if (added == AddResult::NoRoom) {
+        NotifyParent(window, LBN_ERRSPACE);
+        return LB_ERRSPACE;
+      }
+      if (index < 0) index = state.items.Count() - 1;
       if (!IsMulti(window) && state.current >= index) ++state.current;
       Changed(window, state);
       return index;
