@@ -101,6 +101,26 @@ TEST_F(ListBoxTest, ListsHoldWhatWindows31sHeld) {
   }
 }
 
+TEST_F(ListBoxTest, PageDownAndPageUpStepToTheLastFullyVisibleItem) {
+  // Five whole rows and part of a sixth.
+  const int row = 16;
+  const HWND box = Make("LISTBOX", "", LBS_NOINTEGRALHEIGHT, 5, 0, 0, 100, 5 * row + row / 2);
+  ASSERT_EQ(SendMessage(box, LB_GETITEMHEIGHT, 0, 0), row);
+  for (int i = 0; i < 20; ++i) SendMessage(box, LB_ADDSTRING, 0, Str("item"));
+  SendMessage(box, LB_SETCURSEL, 0, 0);
+  struct Step {
+    WPARAM key;
+    LRESULT selected, top;
+  };
+  const Step steps[] = {{VK_NEXT, 4, 0},  {VK_NEXT, 8, 4},  {VK_PRIOR, 4, 4},  {VK_PRIOR, 0, 0},
+                        {VK_PRIOR, 0, 0}, {VK_END, 19, 15}, {VK_NEXT, 19, 15}, {VK_PRIOR, 15, 15}};
+  for (const Step& s : steps) {
+    SendMessage(box, WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), s.selected) << s.key;
+    EXPECT_EQ(SendMessage(box, LB_GETTOPINDEX, 0, 0), s.top) << s.key;
+  }
+}
+
 TEST_F(ListBoxTest, MessagesAnswerAsWindowsDoes) {
   const HWND box = Make("LISTBOX", "", 0, 5, 0, 0, 100, 100);
   struct Case {
