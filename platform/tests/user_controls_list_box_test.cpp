@@ -255,7 +255,8 @@ struct HeightCase {
   int given;       // the height it is created with
   bool smallFont;  // 8-point sans sent with WM_SETFONT after creation
   int resized;     // then MoveWindow to this height; 0: not moved
-  int expected;    // window height, as GetWindowRect shows it
+  int expected;    // window height, as GetWindowRect shows it (a drop-down
+                   // combo box's with its list down)
 };
 
 class IntegralHeightTest : public ControlTest {};
@@ -291,10 +292,24 @@ TEST_F(IntegralHeightTest, BoxesShrinkToWholeRows) {
     if (c.smallFont) SendMessage(box, WM_SETFONT, font, FALSE);
     if (c.resized != 0) MoveWindow(box, 7, 9, 120, c.resized, TRUE);
     RECT r{};
+    const bool dropDown = std::string(c.className) == "COMBOBOX" && (c.style & 0x03) != CBS_SIMPLE;
+    if (dropDown) {
+      // Closed, it is its field alone: a row and 6, or less when given less.
+      GetWindowRect(box, &r);
+      const int field = (c.smallFont ? 13 : 16) + 6;
+      EXPECT_EQ(r.bottom - r.top, std::min(field, c.resized != 0 ? c.resized : c.given)) << c.what;
+      SendMessage(box, CB_SHOWDROPDOWN, TRUE, 0);
+    }
     GetWindowRect(box, &r);
     POINT origin{7, 9};
     ClientToScreen(parent_, &origin);
     EXPECT_EQ(r.bottom - r.top, c.expected) << c.what;
+    if (dropDown) {
+      SendMessage(box, CB_SHOWDROPDOWN, FALSE, 0);
+      RECT closed{};
+      GetWindowRect(box, &closed);
+      EXPECT_LT(closed.bottom - closed.top, r.bottom - r.top) << c.what;
+    }
     // Only the bottom edge moves.
     EXPECT_EQ(r.top, origin.y) << c.what;
     EXPECT_EQ(r.left, origin.x) << c.what;
