@@ -59,12 +59,12 @@ int OpenBookToList(HWND dialog, LPCSTR path, orvanta::DosFile& file) {
   return 0;
 }
 
-void OfferEntry(HWND dialog, int listId, const LineWindow& window, const LineShape& shape) {
-  const std::string number(window.bytes + shape.tab + 1,
-                           static_cast<size_t>(NumberLength(window, shape)));
+// An entry whose number passes the entry rule goes into the list.
+void OfferEntry(HWND dialog, int listId, const BookLine& line) {
+  const std::string number(line.bytes + line.tab + 1, static_cast<size_t>(line.NumberLength()));
   if (!IsValidEntryNumber(number.c_str())) return;
   char text[kEntryListTextBytes];
-  std::string entry(window.bytes, static_cast<size_t>(shape.tab));
+  std::string entry(line.bytes, static_cast<size_t>(line.tab));
   entry += '\t';
   entry += number;
   if (entry.size() >= sizeof text) return;  // never within a line of the format
@@ -108,10 +108,10 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
   orvanta::DosFile file;
   if (const int failure = OpenBookToList(dialog, path, file)) return failure;
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
-  ForEachLine(file.Get(), [&](const LineWindow& window, const LineShape& shape) {
-    if (shape.tab >= 0) OfferEntry(dialog, listId, window, shape);
-    return true;
-  });
+  BookReader reader(file.Get());
+  BookLine line;
+  while (reader.Next(line))
+    if (line.tab >= 0) OfferEntry(dialog, listId, line);
   return 0;
 }
 
