@@ -4,7 +4,6 @@
 
 #include "library_state.h"
 #include "list_lines.h"
-#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_number_rules.h"
 #include "selection_index_array.h"
@@ -31,7 +30,7 @@ bool WriteLine(HFILE file, LPCSTR name, LPCSTR number) {
 
 }  // namespace
 
-bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
+bool WriteSelectedEntries(HWND dialog, int listId, orvanta::DosFile& file) {
   const LRESULT count = SendDlgItemMessage(dialog, listId, LB_GETSELCOUNT, 0, 0);
   if (count <= 0) return false;
   if (!EnsureSelectionCapacity(static_cast<int>(count))) {
@@ -39,11 +38,6 @@ bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
     return false;
   }
   const SelectedIndices selected(dialog, listId);
-  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
-  if (!file.IsOpen()) {
-    ShowCannotCreate(dialog);
-    return false;
-  }
   bool written = true;
   for (int i = 0; i < selected.Count() && written; ++i) {
     char line[kEntryListTextBytes];
@@ -66,12 +60,7 @@ bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
   return true;
 }
 
-bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
-  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
-  if (!file.IsOpen()) {
-    ShowCannotCreate(owner);
-    return false;
-  }
+bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, orvanta::DosFile& file) {
   TrimSpaces(name);
   TrimSpaces(number);
   if (!CleanDestinationNumber(owner, number)) return false;  // its message was shown

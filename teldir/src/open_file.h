@@ -2,6 +2,7 @@
 // and the small file questions the library asks.
 #pragma once
 
+#include "orvanta/files.h"
 #include "orvanta/scoped.h"
 #include "win16/win16.h"
 
@@ -20,8 +21,12 @@ inline bool FileExists(LPCSTR path) {
   return OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
 }
 
-// Creates the file empty, or empties it.
-inline bool CreateEmptyFile(LPCSTR path) { return OpenDosFile(path, OF_CREATE).IsOpen(); }
+// A file of that path exists, or a new empty one was made there. Nothing
+// is ever emptied, and nothing is made through a link (a dangling one is
+// a failure).
+inline bool ExistsOrIsMadeEmpty(LPCSTR path) {
+  return FileExists(path) || orvanta::DosFile(orvanta::CreateNewFile(path)).IsOpen();
+}
 
 // Deletes the file (OpenFile with the delete mode); a missing file is no
 // failure worth telling.

@@ -29,7 +29,9 @@ class ConfigurationTest : public teldir_test::SessionTest {
   }
   std::string NextList(bool expected = true) {
     char path[kDestinationBytes] = {};
-    EXPECT_EQ(MakeDestinationListName(0, path), expected);
+    orvanta::DosFile list;
+    EXPECT_EQ(MakeDestinationListName(0, path, list), expected);
+    EXPECT_EQ(list.IsOpen(), expected);
     return path;
   }
 };

@@ -243,6 +243,35 @@ TEST_F(MailerTest, DestinationListsAreNumberedInDefaultDir) {
   EXPECT_EQ(ReadFile("C:\\FAX\\DLST0001.TPB").value_or(""), "kept\t1\r\n");
 }
 
+// A destination list is made new, never through a link another user of a
+// shared DEFAULTDIR planted: the link and what it names stay as they were.
+TEST_F(MailerTest, APlantedLinkIsPassedOver) {
+  WriteComAppIni("[PARAMETERS]\r\nDEFAULTDIR=C:\\FAX\r\n");
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  const std::filesystem::path fax = root_ / "drive_c" / "FAX";
+  std::filesystem::create_directories(fax);
+  const std::filesystem::path dangling = root_ / "elsewhere" / "victim.txt";
+  const std::filesystem::path existing = root_ / "theirs.txt";
+  std::filesystem::create_directories(dangling.parent_path());
+  std::ofstream(existing) << "theirs";
+  std::filesystem::create_symlink(dangling, fax / "DLST0001.TPB");
+  std::filesystem::create_symlink(existing, fax / "dlst0002.tpb");
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), "C:\\FAX\\DLST0003.TPB");
+  EXPECT_EQ(ReadFile("C:\\FAX\\DLST0003.TPB").value_or(""), "Smith\t1234\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dangling));
+  EXPECT_TRUE(std::filesystem::is_symlink(fax / "DLST0001.TPB"));
+  std::ifstream in(existing);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+  EXPECT_FALSE(std::filesystem::is_symlink(fax / "DLST0003.TPB"));
+  EXPECT_EQ(std::filesystem::status(fax / "DLST0003.TPB").permissions() &
+                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+}
+
 TEST_F(MailerTest, GrowingTheArrayFailsWithItsMessage) {
   std::string book;
   for (int i = 1; i <= 60; ++i) {
