@@ -38,18 +38,27 @@ bool WriteSelectedEntries(HWND dialog, int listId, orvanta::DosFile& file) {
     return false;
   }
   const SelectedIndices selected(dialog, listId);
+  if (selected.Count() != count) {
+    MessageBox(dialog, "Memory allocation failure", kCaptionTelecomPhoneBookError, MB_OK);
+    return false;
+  }
+  // Every selected entry goes into the list, or no list goes out.
   bool written = true;
   for (int i = 0; i < selected.Count() && written; ++i) {
     char line[kEntryListTextBytes];
-    if (!GetListLine(dialog, listId, selected[i], line, sizeof line)) continue;
-    char* tab = std::strchr(line, '\t');
-    if (tab == nullptr) continue;
+    char* tab = nullptr;
+    if (GetListLine(dialog, listId, selected[i], line, sizeof line)) tab = std::strchr(line, '\t');
+    if (tab == nullptr) {
+      written = false;
+      break;
+    }
     *tab = '\0';
     char* number = tab + 1;
     TrimSpaces(line);
     TrimSpaces(number);
-    // A number the destination rule refuses is not sent unchecked.
-    if (!CleanDestinationNumber(dialog, number)) continue;
+    // A number the destination rule refuses is not sent unchecked, nor
+    // left out: the user is told, and the dialog stays.
+    if (!CleanDestinationNumber(dialog, number)) return false;
     written = WriteLine(file.Get(), line, number);
   }
   if (file.Close() != 0) written = false;

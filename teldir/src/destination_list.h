@@ -11,8 +11,9 @@ namespace teldir {
 // made, and closes it: the selected items of list box `listId`
 // (SelectionIndexArray grows as needed), one line name TAB
 // digits-and-commas CR LF each, in list order. False when nothing is
-// selected, or failed after a message. An item whose number the
-// destination rule refuses is left out after its message.
+// selected, or failed after a message: the list never lacks a selected
+// item. An item whose number the destination rule refuses fails it after
+// that rule's message.
 bool WriteSelectedEntries(HWND dialog, int listId, orvanta::DosFile& list);
 
 // One line for a typed destination into `list`, which is then closed; name
