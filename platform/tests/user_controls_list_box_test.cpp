@@ -239,6 +239,17 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
   SendMessage(box, LB_SETCURSEL, 19, 0);
   EXPECT_GT(SendMessage(box, LB_GETTOPINDEX, 0, 0), 0);
   EXPECT_EQ(GetScrollPos(box, SB_VERT), SendMessage(box, LB_GETTOPINDEX, 0, 0));
+
+  // With redraw off, the bar catches up only when it is on again.
+  const HWND quiet = Make("LISTBOX", "", WS_VSCROLL, 6, 0, 0, 100, 60);
+  SendMessage(quiet, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 20; ++i) SendMessage(quiet, LB_ADDSTRING, 0, Str("item"));
+  EXPECT_EQ(GetWindowLong(quiet, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  SendMessage(quiet, WM_SETREDRAW, TRUE, 0);
+  EXPECT_NE(GetWindowLong(quiet, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  int lo = 0, hi = 0;
+  GetScrollRange(quiet, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, 20 - 60 / 16);
 }
 
 // The 8-point sans face of dialogs: 13-pixel rows, where the System font's are 16.
