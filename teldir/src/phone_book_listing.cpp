@@ -122,14 +122,15 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
   orvanta::DosFile file;
   if (const int failure = OpenBookToList(dialog, path, file)) return failure;
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
+  // Drawn once when it is full, not at every line.
+  SendDlgItemMessage(dialog, listId, WM_SETREDRAW, FALSE, 0);
   BookReader reader(file.Get());
   BookLine line;
-  while (reader.Next(line)) {
-    if (line.tab >= 0 && OfferEntry(dialog, listId, line) == Offer::NoRoom) {
-      SayTheBookDoesNotFit(dialog, listId);
-      break;
-    }
-  }
+  bool fits = true;
+  while (fits && reader.Next(line))
+    fits = line.tab < 0 || OfferEntry(dialog, listId, line) != Offer::NoRoom;
+  SendDlgItemMessage(dialog, listId, WM_SETREDRAW, TRUE, 0);
+  if (!fits) SayTheBookDoesNotFit(dialog, listId);
   return 0;
 }
 
