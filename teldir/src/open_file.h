@@ -8,8 +8,9 @@
 
 namespace teldir {
 
-// `path` opened with an OpenFile mode: OF_READ, OF_READWRITE, or OF_CREATE,
-// which creates the file or empties it.
+// `path` opened with an OpenFile mode: OF_READ or OF_READWRITE. Files are
+// made with ExistsOrIsMadeEmpty or orvanta::CreateNewFile, never with
+// OF_CREATE, which empties a file and follows a link.
 inline orvanta::DosFile OpenDosFile(LPCSTR path, UINT mode) {
   OFSTRUCT info{};
   return orvanta::DosFile(OpenFile(path, &info, mode));
