@@ -6,6 +6,8 @@
 //   comapp-host print FILE    FILE printed ("/P FILE")
 //   comapp-host refresh       title and menus brought up to date
 //
+// A viewer that answers BUSY is asked again, for up to 30 seconds.
+//
 // Exit status: 0 done, 1 the viewer did not take the request, 2 no viewer
 // can be reached, 64 wrong use.
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "orvanta/command_line.h"
 #include "orvanta/host.h"
@@ -38,6 +41,8 @@ constexpr int kNoViewer = 2;
 constexpr int kUsage = 64;
 // The viewer answers from its message loop; a long page load delays it.
 constexpr auto kAnswerTime = std::chrono::seconds(30);
+// How long a busy viewer is left before the request is sent again.
+constexpr auto kBusyPause = std::chrono::milliseconds(20);
 
 const orvanta::ProgramUsage kProgramUsage{
     "comapp-host", "comapp-host show FILE\ncomapp-host print FILE\ncomapp-host refresh",
@@ -82,8 +87,9 @@ int NoViewer(const std::string& root, const char* why) {
   return kNoViewer;
 }
 
-// Sends one request line and gives the viewer's answer through `answer`.
-int Send(const std::string& line, std::string& answer) {
+// Sends one request line and gives the viewer's answer through `answer`,
+// which must come before `deadline`.
+int Send(const std::string& line, std::string& answer, Clock::time_point deadline) {
   const std::string root = orvanta::SessionRoot();
   const std::string folder = FolderPath(root);
   Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -119,7 +125,6 @@ int Send(const std::string& line, std::string& answer) {
   }
   ::shutdown(connection.fd, SHUT_WR);
 
-  const auto deadline = Clock::now() + kAnswerTime;
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd p{connection.fd, POLLIN, 0};
@@ -143,6 +148,18 @@ int Send(const std::string& line, std::string& answer) {
     return kNoViewer;
   }
   return answer.rfind("OK", 0) == 0 ? kDone : kNotTaken;
+}
+
+// A viewer that has too many requests under way takes this one a little
+// later.
+int SendUntilTaken(const std::string& line, std::string& answer) {
+  const auto deadline = Clock::now() + kAnswerTime;
+  for (;;) {
+    answer.clear();
+    const int status = Send(line, answer, deadline);
+    if (answer.rfind(kBusyAnswer, 0) != 0 || Clock::now() + kBusyPause >= deadline) return status;
+    std::this_thread::sleep_for(kBusyPause);
+  }
 }
 
 }  // namespace
@@ -169,7 +186,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   std::string answer;
-  const int status = Send(line, answer);
+  const int status = SendUntilTaken(line, answer);
   if (status == kDone)
     std::printf("viewer: %s\n", answer.c_str());
   else if (status == kNotTaken)
