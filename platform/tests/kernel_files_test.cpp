@@ -600,6 +600,16 @@ TEST_F(KernelFiles, ReplaceFilePutsAWholeCopyInPlace) {
     EXPECT_EQ(GetLastDosError(), c.error) << c.from;
     EXPECT_EQ(Contents(target), "new") << c.from;
   }
+  // Only a file gives way: a FIFO (or a device, a socket) named as the
+  // target stays.
+  ASSERT_EQ(::mkfifo((c_ + "/Faxes/pipe.tif").c_str(), 0600), 0);
+  f = orvanta::CreateFileBeside("C:\\FAXES\\PIPE.TIF", temp, sizeof temp);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_FALSE(orvanta::ReplaceFile(temp, "PIPE.TIF"));
+  EXPECT_EQ(GetLastDosError(), DOSERR_ACCESS_DENIED);
+  EXPECT_TRUE(fs::is_fifo(c_ + "/Faxes/pipe.tif"));
+  fs::remove(*orvanta::HostPathOf(temp));
 
   // A target that is not there yet gets the name as given.
   f = orvanta::CreateFileBeside("C:\\FAXES\\Fresh.tif", temp, sizeof temp);
