@@ -158,7 +158,18 @@ Outcome SwitchToPage(HWND window, int n) {
   doc.displayedBitmap = 0;
   const orvanta::WindowDc dc(doc.imageWindow);
   if (!dc) return Outcome::Done;
-  return LoadTiffPage(doc.filePath, window, dc.Get(), n);
+  // A load that fails leaves the title on the last page shown: its count
+  // and resolution, not what the failed read had got to.
+  const int16_t pageCount = doc.pageCount;
+  const int16_t highResolution = doc.highResolution;
+  const int16_t photometric = doc.photometric;
+  const Outcome loaded = LoadTiffPage(doc.filePath, window, dc.Get(), n);
+  if (loaded == Outcome::Failed) {
+    doc.pageCount = pageCount;
+    doc.highResolution = highResolution;
+    doc.photometric = photometric;
+  }
+  return loaded;
 }
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {
