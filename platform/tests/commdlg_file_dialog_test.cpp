@@ -376,7 +376,7 @@ TEST_F(FileDialogTest, MustExistRefusesWithMessageAndStaysOpen) {
   // Without the flag a new name is given back as it is.
   const Outcome out = Run(false, "type new.tif\nkey Enter\n", OFN_HIDEREADONLY);
   ASSERT_TRUE(out.result);
-  EXPECT_EQ(out.file, Here("C:\\CDTEST\\NEW.TIF"));
+  EXPECT_EQ(out.file, Here("C:\\CDTEST\\new.tif"));
 }
 
 TEST_F(FileDialogTest, OverwritePromptAsksBeforeReplacing) {
@@ -388,16 +388,18 @@ TEST_F(FileDialogTest, OverwritePromptAsksBeforeReplacing) {
   EXPECT_EQ(out.file, Here("C:\\CDTEST\\FAX1.TIF"));
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{Here(question)});
   EXPECT_EQ(orvanta::testing::MessageBoxes()[0].style & MB_TYPEMASK, MB_YESNO);
-  // No leaves the dialog up for another name; a new name is not asked about.
+  // No leaves the dialog up for another name; a new name is not asked
+  // about, and comes back as typed, the name the file is made under.
   orvanta::testing::ClearRecords();
   out = Run(true,
             "type fax1.tif\nkey Enter\nanswer No\nexpect-title Save As\ntype copy.tif\nkey Enter\n",
             kSaveFlags);
   ASSERT_TRUE(out.result);
-  EXPECT_EQ(out.file, Here("C:\\CDTEST\\COPY.TIF"));
+  EXPECT_EQ(out.file, Here("C:\\CDTEST\\copy.tif"));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{Here(question)});
 }
 
+// The extension is added to the name as typed.
 TEST_F(FileDialogTest, DefaultExtensionAddedToBareName) {
   struct Case {
     const char* typed;
@@ -405,8 +407,8 @@ TEST_F(FileDialogTest, DefaultExtensionAddedToBareName) {
     bool different;
   };
   const Case cases[] = {
-      {"book", "C:\\CDTEST\\BOOK.PHB", false},
-      {"book.txt", "C:\\CDTEST\\BOOK.TXT", true},
+      {"book", "C:\\CDTEST\\book.PHB", false},
+      {"book.txt", "C:\\CDTEST\\book.txt", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

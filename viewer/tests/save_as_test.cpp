@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -272,6 +273,27 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
     const std::string copy = ReadDrive(std::string(c.target).substr(3));
     EXPECT_TRUE(copy == ReadDrive(std::string(c.source).substr(3)) && !copy.empty());
   }
+}
+
+TEST_F(SaveAsTest, ANewFileIsMadeAsTypedAndAnExistingOneFoundInAnyCase) {
+  lstrcpy(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
+  WriteFile(Drive("OLD.TIF"), "keep me not");
+  for (const char* typed : {"c:\\new.tif", "c:\\old.tif"}) {
+    SCOPED_TRACE(typed);
+    std::vector<idle_steps::Step> steps = {Script(std::string("type ") + typed), Script("click 1")};
+    // Only the existing file is asked about.
+    if (std::string(typed) == "c:\\old.tif") steps.push_back(Script("answer Yes"));
+    idle_steps::Start(steps);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Done);
+    EXPECT_TRUE(idle_steps::Finish());
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("session/drive_c")))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LETTER.TIF", "OLD.TIF", "new.tif"}));
+  EXPECT_TRUE(ReadFile(Drive("new.tif")) == ReadFile(Sample()));
+  EXPECT_TRUE(ReadFile(Drive("OLD.TIF")) == ReadFile(Sample()));
 }
 
 TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {

@@ -295,8 +295,7 @@ bool MayTake(HWND dialog, FileDialogState& s, const DosPath& path, const std::st
 
 void Choose(HWND dialog, FileDialogState& s, const std::string& fullPath) {
   s.outcome.chosen = true;
-  // Shown in lower case, handed back as DOS writes full path names; a new
-  // file is then made under that name.
+  // Shown in lower case, handed back as DOS writes full path names.
   s.outcome.path = fullPath;
   s.outcome.readOnly = IsDlgButtonChecked(dialog, chx1) == BST_CHECKED;
   const LRESULT type = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);
@@ -330,7 +329,18 @@ void Accept(HWND dialog, FileDialogState& s) {
   } else {
     AddDefaultExtension(s, path.names.back());
     const std::string fullPath = UpperDos(path.Text());
-    if (MayTake(dialog, s, path, fullPath)) Choose(dialog, s, fullPath);
+    if (!MayTake(dialog, s, path, fullPath)) return;
+    // A file that is not there yet is made under the name as typed.
+    const std::optional<ResolvedPath> resolved = ResolvePath(path);
+    if (resolved && resolved->exists) {
+      Choose(dialog, s, fullPath);
+    } else {
+      DosPath folder = path;
+      folder.names.pop_back();
+      std::string handed = UpperDos(folder.Text());
+      if (handed.back() != '\\') handed += '\\';
+      Choose(dialog, s, handed + path.names.back());
+    }
   }
 }
 
