@@ -99,9 +99,11 @@ void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LON
 Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC,
                  int pageIndex) {
   load = PageLoadContext{};
+  // One open for the page's description and its coded data.
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
   std::vector<CodedRange> codedData;
   WORD fillOrder = 1;
-  if (ReadTiffPage(path, pageIndex, doc, codedData, fillOrder) == Outcome::Failed)
+  if (ReadTiffPage(file.Get(), pageIndex, doc, codedData, fillOrder) == Outcome::Failed)
     return Outcome::Failed;
 
   orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
@@ -138,8 +140,8 @@ Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displ
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink)) ==
-      Outcome::Failed) {
+  if (DecodeT4Stream(file.Get(), codedData, lineCount, fillOrder,
+                     reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
     load = PageLoadContext{};
     bitmap.Reset();
     dropBitmapInfo();

@@ -35,6 +35,9 @@ extern const BYTE BitReverseTable[256];
 // a decoding error (reported with its code).
 Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
                        WORD fillOrder, LINESINK sink);
+// The same from a file the caller has open.
+Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, WORD lineCount,
+                       WORD fillOrder, LINESINK sink);
 
 // One range from `offset` to the end of the file.
 Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink);

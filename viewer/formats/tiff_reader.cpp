@@ -341,6 +341,12 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
 
 Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
                      std::vector<CodedRange>& codedData, WORD& fillOrder) {
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  return ReadTiffPage(file.Get(), pageIndex, doc, codedData, fillOrder);
+}
+
+Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc,
+                     std::vector<CodedRange>& codedData, WORD& fillOrder) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
   if (info == nullptr) return Outcome::Failed;
   BITMAPINFOHEADER& header = info->bmiHeader;
@@ -356,9 +362,8 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
     return Outcome::Failed;
   };
 
-  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
-  if (!file) return fail(IDS_OPEN_FILE);
-  TiffFile tiff(file.Get());
+  if (file == HFILE_ERROR) return fail(IDS_OPEN_FILE);
+  TiffFile tiff(file);
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
   fillOrder = 1;
@@ -371,7 +376,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
   auto finish = [&]() {
     GlobalUnlock(doc.bitmapInfo);
     if (doc.pageCount == -1) {
-      const int count = CountTiffPages(file.Get());
+      const int count = CountTiffPages(file);
       doc.pageCount = count == -1 ? int16_t{1} : static_cast<int16_t>(count);
     }
   };

@@ -13,6 +13,9 @@
 // the page's coded data and fill order. Failed after its message.
 Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
                      std::vector<CodedRange>& codedData, WORD& fillOrder);
+// The same from a file the caller has open (HFILE_ERROR: it could not be).
+Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc,
+                     std::vector<CodedRange>& codedData, WORD& fillOrder);
 
 // Obtains (or reuses) doc's bitmap information block with its constant
 // fields filled; the block comes back locked, or 0 after a message.
