@@ -163,13 +163,15 @@ class ViewerRequests : public viewer_session::ViewerSession {
 
   static std::string Folder() { return viewer_requests::FolderPath(orvanta::SessionRoot()); }
   static std::string SocketPath() { return Folder() + "/" + viewer_requests::kSocketName; }
+  // The socket's address as the programs make it: through a descriptor of
+  // the folder when the folder's path is too long for an address. The
+  // descriptor stays open until the next call, so the address stays good.
   static sockaddr_un Address() {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = SocketPath();
-    EXPECT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    return address;
+    static int folder = -1;
+    if (folder >= 0) ::close(folder);
+    folder = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(folder, 0);
+    return viewer_requests::SocketAddress(Folder(), folder);
   }
 
   std::string Second() const {
