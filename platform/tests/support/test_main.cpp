@@ -1,9 +1,10 @@
 // The main of every test program. Each test process gets a session root of
-// its own (a fresh folder, mode 0700, under the build's test-sessions/), so
+// its own (a fresh folder, mode 0700, under /tmp/orvanta-tests-<build>/), so
 // that tests run side by side with `ctest -j` never see each other's files.
 // The root is named in ORVANTA_ROOT, which the programs the tests start
-// inherit, and so are the tests' scratch files (TEST_TMPDIR). It is removed when every test of the
-// process passed and kept, with its place said on stderr, when one failed.
+// inherit; the tests' scratch files (TEST_TMPDIR) go there too. It is
+// removed when every test of the process passed and kept, with its place
+// said on stderr, when one failed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
