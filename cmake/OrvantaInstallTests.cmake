@@ -9,17 +9,14 @@ set(ORVANTA_PROGRAM_TABLE "")
 foreach(program IN LISTS ORVANTA_PROGRAM_TARGETS ITEMS controls-demo)
   string(APPEND ORVANTA_PROGRAM_TABLE "${program}=$<TARGET_FILE:${program}>|")
 endforeach()
-add_executable(program_options_tests
-  ${PROJECT_SOURCE_DIR}/packaging/tests/program_options_test.cpp)
-target_link_libraries(program_options_tests PRIVATE GTest::gtest GTest::gtest_main)
-add_dependencies(program_options_tests ${ORVANTA_PROGRAM_TARGETS} controls-demo)
-target_compile_definitions(program_options_tests PRIVATE
-  PROGRAM_TABLE="${ORVANTA_PROGRAM_TABLE}"
-  ZELTA_VW_PATH="$<TARGET_FILE:zelta_vw>"
-  SUITE_VERSION="${PROJECT_VERSION}"
-  SAMPLES_DIR="${ORVANTA_SAMPLES_DIR}"
-  PROGRAM_OPTIONS_SCRATCH="${PROJECT_BINARY_DIR}/program-options")
-gtest_discover_tests(program_options_tests DISCOVERY_TIMEOUT 60)
+orvanta_add_tests(program_options_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/packaging/tests/program_options_test.cpp
+  DEPENDS ${ORVANTA_PROGRAM_TARGETS} controls-demo
+  DEFINITIONS
+    PROGRAM_TABLE="${ORVANTA_PROGRAM_TABLE}"
+    ZELTA_VW_PATH="$<TARGET_FILE:zelta_vw>"
+    SUITE_VERSION="${PROJECT_VERSION}"
+    SAMPLES_DIR="${ORVANTA_SAMPLES_DIR}")
 
 # One installation into a scratch prefix, which the other checks look at.
 set(ORVANTA_TEST_PREFIX ${PROJECT_BINARY_DIR}/installed-test)

@@ -52,7 +52,7 @@ class ProgramOptions : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = fs::path(PROGRAM_OPTIONS_SCRATCH) / name;
+    folder_ = fs::path(::testing::TempDir()) / name;
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
