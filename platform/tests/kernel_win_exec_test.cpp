@@ -127,22 +127,52 @@ TEST_F(KernelWinExec, InstalledProgramRunsWithItsWordsInTheSameSession) {
   ::unsetenv("ORVANTA_SCRIPT");
 }
 
+// What a Windows program copies is 0600, as every file the session makes:
+// an ELF program on a drive of the session gets leave to run from WinExec,
+// and starts in its own folder.
+TEST_F(KernelWinExec, CopiedProgramOnASessionDriveRunsInItsFolder) {
+  const std::string folder = root_ + "/drive_c/ORVANTA";
+  const fs::perms copied = fs::perms::owner_read | fs::perms::owner_write;
+  Install(ARGV_PROBE_PATH, folder + "/COPIED.EXE", copied);
+  fs::create_directories(root_ + "/disk");
+  std::ofstream(root_ + "/disk/PWD.EXE")
+      << "#!/bin/sh\npwd > \"$ORVANTA_ROOT/pwd.tmp\"\n"
+         "mv \"$ORVANTA_ROOT/pwd.tmp\" \"$ORVANTA_ROOT/pwd.txt\"\n";
+  fs::permissions(root_ + "/disk/PWD.EXE", fs::perms::owner_all);
+  orvanta::MapDrive('A', root_ + "/disk");
+
+  EXPECT_GT(WinExec("C:\\ORVANTA\\COPIED.EXE one", 1), 31u);
+  EXPECT_EQ(WaitForOutput("argv.txt"), "one\nroot=" + root_ + "\nscript=no\n");
+  EXPECT_EQ(fs::status(folder + "/COPIED.EXE").permissions(), copied | fs::perms::owner_exec);
+  EXPECT_GT(WinExec("A:\\PWD.EXE", 1), 31u);
+  EXPECT_EQ(WaitForOutput("pwd.txt"), root_ + "/disk\n");
+  orvanta::MapDrive('A', "");
+}
+
 TEST_F(KernelWinExec, InstalledFilesThatAreNoHostProgramAreRefused) {
   const std::string folder = root_ + "/drive_c/ORVANTA";
-  Install(ARGV_PROBE_PATH, folder + "/NOEXEC.EXE", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(folder);
   std::ofstream(folder + "/TEXT.EXE") << "echo hello\n";
   fs::permissions(folder + "/TEXT.EXE", fs::perms::owner_all);
+  std::ofstream(folder + "/SCRIPT.EXE") << "#!/bin/sh\necho hello\n";
+  fs::permissions(folder + "/SCRIPT.EXE", fs::perms::owner_read | fs::perms::owner_write);
+  // Outside the session's drives the host's bits hold.
+  Install(ARGV_PROBE_PATH, root_ + "/NOEXEC.EXE", fs::perms::owner_read | fs::perms::owner_write);
+  const std::string outside = orvanta::DosPathOf(root_ + "/NOEXEC.EXE");
   fs::create_directories(folder + "/FOLDER.EXE");
   struct Case {
-    const char* line;
+    std::string line;
     UINT result;
   } const cases[] = {
-      {"C:\\ORVANTA\\NOEXEC.EXE", 11u},  // a host program without leave to run
+      {outside, 11u},                    // a host program without leave to run
+      {"C:\\ORVANTA\\SCRIPT.EXE", 11u},  // a script is given no leave
       {"C:\\ORVANTA\\TEXT.EXE", 11u},    // executable, but neither ELF nor #!
       {"C:\\ORVANTA\\FOLDER.EXE", 2u},
       {"C:\\ORVANTA\\NOTEPAD.EXE X", 2u},  // Notepad lives in the Windows directory
   };
-  for (const Case& c : cases) EXPECT_EQ(WinExec(c.line, 1), c.result) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1), c.result) << c.line;
+  EXPECT_EQ(fs::status(root_ + "/NOEXEC.EXE").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(KernelWinExec, NotepadAndWriteAreNotedInAHeadlessSession) {

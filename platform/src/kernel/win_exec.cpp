@@ -3,8 +3,8 @@
 // WIN.INI) runs as that host program; NOTEPAD.EXE and WRITE.EXE open their
 // file in the host's own editor or viewer; a program file that holds an
 // executable of this host (a suite program an installer copied) runs as
-// it is. Host programs are started directly, never through a shell, so the
-// command line reaches them as plain words.
+// it is, in the folder that holds it. Host programs are started directly,
+// never through a shell, so the command line reaches them as plain words.
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -160,6 +160,30 @@ bool IsHostExecutable(const std::string& hostPath) {
   return got >= 2 && head[0] == '#' && head[1] == '!';
 }
 
+// Windows runs a program file by what it holds; the host wants its execute
+// bit, which a file a Windows program copied (0600, as the session makes
+// every file) does not have. So an ELF program of the user's own on one of
+// the session's drives is given leave to run by its owner the first time
+// it is run. Nothing else is: not a script, whose "#!" any text may begin
+// with, nor a file on Z:, the host's own files, whose bits are the host's
+// business.
+void LetInstalledProgramRun(const std::string& hostPath) {
+  if (orvanta::DosPathOf(hostPath).rfind("Z:", 0) == 0) return;
+  const int fd =
+      ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat info {};
+  std::array<char, 4> head{};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & S_IXUSR) == 0 && ::read(fd, head.data(), head.size()) == 4 &&
+      std::memcmp(head.data(),
+                  "\x7f"
+                  "ELF",
+                  4) == 0)
+    ::fchmod(fd, (info.st_mode & 07777) | S_IXUSR);
+  ::close(fd);
+}
+
 std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -190,15 +214,21 @@ UINT NextInstanceNumber() {
 enum class Spawn { Started, NotFound, NoMemory, Failed };
 
 // Runs a host program with these words (the first is the program as the
-// child sees it); `search` looks the program up in PATH.
-Spawn SpawnHostProgram(const std::string& program, std::vector<std::string> words, bool search) {
+// child sees it); `search` looks the program up in PATH. A `folder` is the
+// child's working folder; without one it keeps this process's.
+Spawn SpawnHostProgram(const std::string& program, std::vector<std::string> words, bool search,
+                       const std::string& folder = std::string()) {
   std::vector<char*> argv = Pointers(words);
   std::vector<std::string> env = ChildEnvironment();
   std::vector<char*> envp = Pointers(env);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t child = 0;
   const int error =
-      search ? ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data())
-             : ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+      search ? ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data())
+             : ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
   if (error == ENOENT) return Spawn::NotFound;
   if (error == ENOMEM) return Spawn::NoMemory;
   if (error != 0) return Spawn::Failed;
@@ -310,7 +340,11 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
 
   const auto file = FindProgramFile(program);
   if (!file) return NotFoundError(program);
+  LetInstalledProgramRun(*file);
   if (!IsHostExecutable(*file)) return kInvalidExe;
   words.front() = *file;
-  return ResultOf(SpawnHostProgram(*file, words, false));
+  // As Windows started a program: in the folder of its file (an installer
+  // run from its disk finds its files there).
+  return ResultOf(
+      SpawnHostProgram(*file, words, false, file->substr(0, file->find_last_of('/') + 1)));
 }
