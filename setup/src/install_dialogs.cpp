@@ -1,17 +1,20 @@
 // INSTALL1, which asks for the installation directory, and INSTALL2, the
 // progress box of the copy.
+#include <algorithm>
 #include <string>
 
 #include "install_path.h"
 #include "install_steps.h"
 #include "setup_ids.h"
 #include "setup_program.h"
+#include "setup_resources.h"
 #include "setup_state.h"
 
 namespace {
 
 constexpr char kDefaultDirectory[] = "C:\\ORVANTA";
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
+constexpr int kBannerGap = 12;
 
 // Every control of both dialogs is painted on light grey.
 BOOL PaintOnLightGrey(WPARAM dc) {
@@ -20,33 +23,40 @@ BOOL PaintOnLightGrey(WPARAM dc) {
   return static_cast<BOOL>(GetStockObject(LTGRAY_BRUSH));
 }
 
-void CentreOnScreen(HWND dialog) {
+// Centred across the screen, below the banner the main window shows in
+// the screen's middle (on a screen too small for both, as low as fits).
+void PlaceBelowBanner(HWND dialog) {
   RECT place;
   GetWindowRect(dialog, &place);
   const int width = place.right - place.left;
   const int height = place.bottom - place.top;
-  MoveWindow(dialog, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-             (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, FALSE);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  // The banner is placed in the main window's client area.
+  POINT client{0, 0};
+  if (g_SetupState.mainWindow != 0) ClientToScreen(g_SetupState.mainWindow, &client);
+  const int below = client.y + screenHeight / 2 + ZeltaBanner().height / 2 + kBannerGap;
+  const int top = below + height <= screenHeight ? below : std::max(0, screenHeight - height);
+  MoveWindow(dialog, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top, width, height, FALSE);
 }
 
 // One more than the most the installer takes, so that a longer text is
-// seen as too long rather than cut to fit.
+// seen as too long rather than cut to fit; in capitals, as paths are
+// built from it.
 void CopyTypedDirectory(HWND dialog) {
   char text[kMostDirectoryCharacters + 2] = "";
   GetDlgItemText(dialog, IDC_INSTALL_DIRECTORY, text, sizeof text);
-  g_SetupState.installDirectory = text;
+  g_SetupState.installDirectory = NormalInstallDirectory(text);
 }
 
 // The checks of OK in order; each refusal is shown and the dialog stays.
 bool AcceptDirectory() {
-  const std::string directory = NormalInstallDirectory(g_SetupState.installDirectory);
+  const std::string& directory = g_SetupState.installDirectory;
   PathVerdict verdict = CheckInstallDirectory(directory);
   if (verdict == PathVerdict::Accepted) verdict = MakeInstallDirectories(directory);
   if (verdict != PathVerdict::Accepted) {
     MessageBox(0, PathMessage(verdict), "PATH ERROR", MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  g_SetupState.installDirectory = directory;
   return true;
 }
 
@@ -55,7 +65,7 @@ bool AcceptDirectory() {
 BOOL CALLBACK INSTALL1DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      CentreOnScreen(dialog);
+      PlaceBelowBanner(dialog);
       SetDlgItemText(dialog, IDC_INSTALL_DIRECTORY, kDefaultDirectory);
       g_SetupState.installDirectory = kDefaultDirectory;
       return TRUE;
@@ -77,7 +87,7 @@ BOOL CALLBACK INSTALL1DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
 BOOL CALLBACK INSTALL2DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      CentreOnScreen(dialog);
+      PlaceBelowBanner(dialog);
       SetDlgItemText(dialog, IDC_PROGRESS_FILE, "         NONE");
       return TRUE;
     case WM_CTLCOLOR: return PaintOnLightGrey(wParam);
