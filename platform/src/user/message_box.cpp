@@ -7,7 +7,6 @@
 
 #include "display/presenter.h"
 #include "guarded.h"
-#include "orvanta/display.h"
 #include "tasks/scheduler.h"
 #include "user/idle_hook.h"
 #include "win16/user.h"
@@ -31,10 +30,12 @@ bool EchoToStderr() {
   return setting != nullptr && std::strcmp(setting, "1") == 0;
 }
 
+// Asked of the presenter already chosen: a box never makes the choice.
 bool ShownOnADisplay() {
   bool shown = false;
   RunOnHostThread([&shown] {
-    shown = orvanta::display::ActivePresenter() == orvanta::display::PresenterKind::Sdl;
+    const display::Presenter* presenter = display::ChosenPresenter();
+    shown = presenter != nullptr && presenter->Kind() == orvanta::display::PresenterKind::Sdl;
   });
   return shown;
 }
