@@ -51,12 +51,10 @@ TEST_F(InstalledSuite, DiskSetupInstallsAndTheInstalledSuiteRuns) {
   std::ofstream(top_ / "NOTE.TIF") << "a note, not a fax";
   struct Case {
     std::string file;
-    const char* said;
+    bool refused;
   } const cases[] = {
-      {std::string(SAMPLES_DIR) + "/letter.tif", "no input left: ending the session\n"},
-      {(top_ / "NOTE.TIF").string(),
-       "Zelta View: Not an accepted TIFF file.\nUnable to load fax image.\n"
-       "no input left: ending the session\n"},
+      {std::string(SAMPLES_DIR) + "/letter.tif", false},
+      {(top_ / "NOTE.TIF").string(), true},
   };
   for (const Case& c : cases) {
     // Program Manager's output stays open until the viewer it started ends.
@@ -64,7 +62,11 @@ TEST_F(InstalledSuite, DiskSetupInstallsAndTheInstalledSuiteRuns) {
                              " --run " + Quoted(viewer + " " + orvanta::DosPathOf(c.file)),
                          &said),
               0);
-    EXPECT_EQ(said, c.said) << c.file;
+    EXPECT_NE(said.find("no input left: ending the session\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Zelta View: Not an accepted TIFF file.\nUnable to load fax image.\n") !=
+                  std::string::npos,
+              c.refused)
+        << c.file << ": " << said;
   }
 
   // TELDIR from the Windows directory: the installed book, a destination

@@ -23,6 +23,15 @@ TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
   const Environment settings{{"ORVANTA_DRIVE_A", disk.string()},
                              {"XDG_DATA_HOME", (dir_ / "home" / "data").string()},
                              {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()}};
+  // fontconfig keeps a few blocks to the end of a headless run, which a
+  // leak-checking build would report as the program's.
+  const fs::path suppressions = dir_ / "headless-libraries.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+  Environment headless = settings;
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  headless["LSAN_OPTIONS"] =
+      (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+      "suppressions=" + suppressions.string();
   const std::string at = std::to_string(kEditX) + " " + std::to_string(kEditY);
   const std::string ok = std::to_string(kOkX) + " " + std::to_string(kOkY);
   const std::vector<std::string> inDisk{"--chdir=" + disk.string(), (disk / "SETUP.EXE").string()};
@@ -42,7 +51,7 @@ TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
                    "snapshot complete\n"
                    "key Enter\n"
                    "snapshot group\n",
-               {"install1", "typed", "warning", "complete", "group"}, settings, inDisk);
+               {"install1", "typed", "warning", "complete", "group"}, headless, inDisk);
   ASSERT_EQ(expected.size(), 5u);
 
   ASSERT_NO_FATAL_FAILURE(StartWithSdl(FindTool("env"), "ORVANTA INSTALLATION", inDisk, settings));
