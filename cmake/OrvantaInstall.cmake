@@ -66,6 +66,10 @@ function(orvanta_install_library target)
 endfunction()
 
 orvanta_install_library(platform)
+get_property(ORVANTA_HOST_MODULES GLOBAL PROPERTY ORVANTA_HOST_MODULES)
+foreach(module ${ORVANTA_HOST_MODULES})
+  orvanta_install_library(${module})
+endforeach()
 orvanta_install_library(teldir)
 orvanta_install_library(glyphon)
 # GLYPHON reads its font description from beside the library.

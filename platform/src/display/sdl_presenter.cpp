@@ -1,8 +1,6 @@
 // The SDL2 presenter: the desktop in one resizable host window, the host's
 // mouse and keyboard as input, the program's cursor, beeps and the host's
 // clipboard.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "display/host_clipboard.h"
 #include "display/presenter.h"
 #include "gdi/drawing_surface.h"
+#include "host_modules/sdl_calls.h"
 #include "orvanta/input.h"
 #include "user/cursors.h"
 #include "user/descriptor_watch.h"
@@ -49,8 +48,8 @@ void TakeWaitingEvents(const SDL_Event& first, HandleEvent&& handle) {
   handle(first);
   if (IsMouseButton(first)) return;
   SDL_Event next;
-  while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-         !IsMouseButton(next) && SDL_PollEvent(&next) != 0)
+  while (Sdl().SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         !IsMouseButton(next) && Sdl().SDL_PollEvent(&next) != 0)
     handle(next);
 }
 
@@ -61,13 +60,13 @@ int ZoomSetting() {
 }
 
 struct SdlWindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Window* w) const { Sdl().SDL_DestroyWindow(w); }
 };
 struct SdlCursorDeleter {
-  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+  void operator()(SDL_Cursor* c) const { Sdl().SDL_FreeCursor(c); }
 };
 struct SdlSurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { Sdl().SDL_FreeSurface(s); }
 };
 using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 
@@ -98,8 +97,8 @@ CursorPtr ProgramCursor(const CursorResource& resource) {
     data[i] = static_cast<Uint8>(~(andBits ^ xorBits));
     mask[i] = static_cast<Uint8>(~andBits);
   }
-  return CursorPtr(SDL_CreateCursor(data.data(), mask.data(), kIconSide, kIconSide,
-                                    resource.hotspotX, resource.hotspotY));
+  return CursorPtr(Sdl().SDL_CreateCursor(data.data(), mask.data(), kIconSide, kIconSide,
+                                          resource.hotspotX, resource.hotspotY));
 }
 
 HWND FirstVisibleTopLevel() {
@@ -155,28 +154,30 @@ class SdlPresenter final : public Presenter {
 };
 
 std::unique_ptr<Presenter> SdlPresenter::Open() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // SDL2 and the window system are loaded only now, for a window.
+  if (HostModule<SdlCalls>() == nullptr) return nullptr;
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const int zoom = ZoomSetting();
   const Bitmap* desktop = DesktopSurface();
   if (desktop == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        desktop->Width() * zoom, desktop->Height() * zoom,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = Sdl().SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                              desktop->Width() * zoom, desktop->Height() * zoom,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
   std::unique_ptr<SdlPresenter> presenter(new SdlPresenter(window, wayland, zoom));
-  SDL_StartTextInput();
+  Sdl().SDL_StartTextInput();
   // What a program put on the clipboard before it first waited.
   if (CountClipboardFormats() > 0) presenter->clipboard_.Offer();
   return presenter;
@@ -186,7 +187,7 @@ std::unique_ptr<Presenter> SdlPresenter::Open() {
 // host's display libraries while what they allocated is still held.
 SdlPresenter::~SdlPresenter() {
   cursors_.clear();
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (audio_ != 0) Sdl().SDL_CloseAudioDevice(audio_);
   window_.reset();
 }
 
@@ -205,10 +206,10 @@ void SdlPresenter::SyncWindowState() {
   if ((visible != 0) != shown_) {
     shown_ = visible != 0;
     if (shown_) {
-      SDL_ShowWindow(window_.get());
+      Sdl().SDL_ShowWindow(window_.get());
       dirty_ = true;
     } else {
-      SDL_HideWindow(window_.get());
+      Sdl().SDL_HideWindow(window_.get());
     }
   }
   HWND active = GetActiveWindow();
@@ -219,13 +220,13 @@ void SdlPresenter::SyncWindowState() {
     const std::string title = orvanta::display::Utf8FromWindows1252(text);
     if (title != title_) {
       title_ = title;
-      SDL_SetWindowTitle(window_.get(), title_.c_str());
+      Sdl().SDL_SetWindowTitle(window_.get(), title_.c_str());
     }
   }
   const bool capture = GetCapture() != 0;
   if (capture != captured_) {
     captured_ = capture;
-    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
   }
   RECT clip{};
   GetClipCursor(&clip);
@@ -233,7 +234,7 @@ void SdlPresenter::SyncWindowState() {
                     clip.bottom < GetSystemMetrics(SM_CYSCREEN);
   if (grab != grabbed_) {
     grabbed_ = grab;
-    SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
   }
   SyncCursor();
 }
@@ -241,19 +242,19 @@ void SdlPresenter::SyncWindowState() {
 void SdlPresenter::SyncCursor() {
   const HCURSOR cursor = GetCursor();
   if (cursor == 0) {
-    if (cursorShown_) SDL_ShowCursor(SDL_DISABLE);
+    if (cursorShown_) Sdl().SDL_ShowCursor(SDL_DISABLE);
     cursorShown_ = false;
     return;
   }
-  if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
+  if (!cursorShown_) Sdl().SDL_ShowCursor(SDL_ENABLE);
   cursorShown_ = true;
   if (cursor == cursor_) return;
   CursorPtr& made = cursors_[cursor];
   if (!made) {
     if (const CursorResource* resource = CursorResourceOf(cursor)) made = ProgramCursor(*resource);
-    if (!made) made = CursorPtr(SDL_CreateSystemCursor(SdlCursorOf(SystemCursorOf(cursor))));
+    if (!made) made = CursorPtr(Sdl().SDL_CreateSystemCursor(SdlCursorOf(SystemCursorOf(cursor))));
   }
-  if (made) SDL_SetCursor(made.get());
+  if (made) Sdl().SDL_SetCursor(made.get());
   cursor_ = cursor;
 }
 
@@ -268,11 +269,11 @@ void SdlPresenter::Present(bool force) {
   const bool changed =
       lastFrame_.size() != bytes || std::memcmp(lastFrame_.data(), desktop->Pixels(), bytes) != 0;
   if (!changed && !dirty_ && !force) return;
-  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(
-      SDL_CreateRGBSurfaceWithFormatFrom(desktop->Pixels(), desktop->Width(), desktop->Height(), 24,
-                                         desktop->Stride(), SDL_PIXELFORMAT_BGR24));
+  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
+      desktop->Pixels(), desktop->Width(), desktop->Height(), 24, desktop->Stride(),
+      SDL_PIXELFORMAT_BGR24));
   if (!source) return;
   const double scale = std::min(static_cast<double>(screen->w) / desktop->Width(),
                                 static_cast<double>(screen->h) / desktop->Height());
@@ -282,14 +283,14 @@ void SdlPresenter::Present(bool force) {
   target_.h = std::max(1, static_cast<int>(desktop->Height() * shown));
   target_.x = (screen->w - target_.w) / 2;
   target_.y = (screen->h - target_.h) / 2;
-  if (dirty_) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  if (dirty_) Sdl().SDL_FillRect(screen, nullptr, Sdl().SDL_MapRGB(screen->format, 0, 0, 0));
   SDL_Rect to = target_;
   if (target_.w == desktop->Width() && target_.h == desktop->Height()) {
-    SDL_BlitSurface(source.get(), nullptr, screen, &to);
+    Sdl().SDL_UpperBlit(source.get(), nullptr, screen, &to);
   } else {
-    SDL_BlitScaled(source.get(), nullptr, screen, &to);
+    Sdl().SDL_UpperBlitScaled(source.get(), nullptr, screen, &to);
   }
-  SDL_UpdateWindowSurface(window_.get());
+  Sdl().SDL_UpdateWindowSurface(window_.get());
   lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
   dirty_ = false;
 }
@@ -344,7 +345,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     }
     case SDL_MOUSEWHEEL: {
       const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-      const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      const bool shift = (Sdl().SDL_GetModState() & KMOD_SHIFT) != 0;
       if (event.wheel.y != 0) Wheel(-event.wheel.y * flip * kWheelLines, shift);
       if (event.wheel.x != 0) Wheel(event.wheel.x * flip * kWheelLines, true);
       break;
@@ -385,7 +386,7 @@ bool SdlPresenter::WaitForInput(Deadline deadline) {
       timeout = static_cast<int>(std::clamp<int64_t>(left, 0, slice));
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+    if (Sdl().SDL_WaitEventTimeout(&event, timeout) != 0) {
       TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
       return true;
     }
@@ -401,7 +402,7 @@ void SdlPresenter::PollInput() {
   lastPoll_ = now;
   if (now - lastPresent_ >= kPresentInterval) Present(false);
   SDL_Event event;
-  if (SDL_PollEvent(&event) != 0)
+  if (Sdl().SDL_PollEvent(&event) != 0)
     TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
 }
 
@@ -409,14 +410,14 @@ void SdlPresenter::PollInput() {
 bool SdlPresenter::PlayTone(UINT style) {
   if (!audioTried_) {
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{};
       want.freq = 22050;
       want.format = AUDIO_S16SYS;
       want.channels = 1;
       want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+      audio_ = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (audio_ != 0) Sdl().SDL_PauseAudioDevice(audio_, 0);
     }
   }
   if (audio_ == 0) return false;
@@ -427,18 +428,18 @@ bool SdlPresenter::PlayTone(UINT style) {
     const double phase = std::fmod(static_cast<double>(i) * pitch / kRate, 1.0);
     samples[i] = static_cast<Sint16>(phase < 0.5 ? 6000 : -6000);
   }
-  return SDL_QueueAudio(audio_, samples.data(),
-                        static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
+  return Sdl().SDL_QueueAudio(audio_, samples.data(),
+                              static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
 }
 
 void SdlPresenter::Beep(UINT style) {
   if (PlayTone(style) || !shown_) return;
   // No sound: the window flashes white for a moment.
-  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  SDL_FillRect(screen, &target_, SDL_MapRGB(screen->format, 255, 255, 255));
-  SDL_UpdateWindowSurface(window_.get());
-  SDL_Delay(60);
+  Sdl().SDL_FillRect(screen, &target_, Sdl().SDL_MapRGB(screen->format, 255, 255, 255));
+  Sdl().SDL_UpdateWindowSurface(window_.get());
+  Sdl().SDL_Delay(60);
   Present(true);
 }
 
