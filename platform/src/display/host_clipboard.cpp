@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "display/host_tools.h"
+#include "gdi/png_export.h"
 #include "host_modules/sdl_calls.h"
 #include "orvanta/display.h"
 #include "orvanta/scoped.h"
-#include "orvanta/snapshot.h"
 #include "user/clipboard.h"
 #include "win16/kernel.h"
 
@@ -87,8 +87,8 @@ bool HostClipboard::OfferBitmap() {
   std::string path;
   const int fd = PrivateTempFile(path);
   if (fd < 0) return false;
-  const bool written = WriteBitmapPng(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), path);
   unlink(path.c_str());
+  const bool written = WriteBitmapPngTo(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), fd);
   bool ok = false;
   if (written) {
     lseek(fd, 0, SEEK_SET);
