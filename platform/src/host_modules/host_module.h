@@ -1,9 +1,9 @@
 // Host modules: the parts of the layer that need a big host library (the
 // window system through SDL2, the font rasteriser, fontconfig, the PNG
-// writer) reach it through a shared object of their own beside the
-// platform library, opened the first time the layer needs it. A headless
-// run or a command-line tool never maps the window system, and one that
-// draws no text never maps FreeType.
+// writer, libcups) reach it through a shared object of their own beside
+// the platform library, opened the first time the layer needs it. A
+// headless run or a command-line tool never maps the window system, and
+// one that draws no text never maps FreeType.
 //
 // A module is a table of calls: a struct of function pointers made from a
 // list of the library's functions (`ORVANTA_SDL_CALLS(X)` ...), which the

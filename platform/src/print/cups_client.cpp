@@ -1,12 +1,13 @@
 #include "print/cups_client.h"
 
-#include <cups/cups.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "host_modules/cups_calls.h"
 
 namespace orvanta::detail {
 namespace {
@@ -17,20 +18,22 @@ constexpr int kAnswerMilliseconds = 1000;
 constexpr size_t kSendBytes = 64 * 1024;
 
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { Cups().httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
 
 Http Connect() {
+  // libcups is loaded with the first connection.
+  if (HostModule<CupsCalls>() == nullptr) return nullptr;
   // The server CUPS_SERVER or the client configuration names now, not the
   // one libcups kept from an earlier call.
-  cupsSetServer(nullptr);
-  return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           kConnectMilliseconds, nullptr));
+  Cups().cupsSetServer(nullptr);
+  return Http(Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC,
+                                  Cups().cupsEncryption(), 1, kConnectMilliseconds, nullptr));
 }
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
@@ -70,7 +73,7 @@ JobStatus StatusOfHttp(http_status_t status) {
 
 void CancelOnServer(const std::string& destination, int id) {
   Http http = Connect();
-  if (http) cupsCancelJob2(http.get(), destination.c_str(), id, 0);
+  if (http) Cups().cupsCancelJob2(http.get(), destination.c_str(), id, 0);
 }
 
 }  // namespace
@@ -85,17 +88,18 @@ CupsDestinations ListCupsDestinations() {
   Http http = Connect();
   if (!http) return list;
   list.reachable = true;
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   static const char* const kWanted[] = {"printer-name"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
-                kWanted);
-  if (ipp_t* response = cupsDoRequest(http.get(), request, "/")) {
-    for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME);
-         a != nullptr; a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
-      if (const char* name = ippGetString(a, 0, nullptr)) list.names.emplace_back(name);
-    ippDelete(response);
+  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1,
+                       nullptr, kWanted);
+  if (ipp_t* response = Cups().cupsDoRequest(http.get(), request, "/")) {
+    for (ipp_attribute_t* a = Cups().ippFindAttribute(response, "printer-name", IPP_TAG_NAME);
+         a != nullptr; a = Cups().ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+      if (const char* name = Cups().ippGetString(a, 0, nullptr)) list.names.emplace_back(name);
+    Cups().ippDelete(response);
   }
-  if (Dest dest{cupsGetNamedDest(http.get(), nullptr, nullptr)}; dest && dest->instance == nullptr)
+  if (Dest dest{Cups().cupsGetNamedDest(http.get(), nullptr, nullptr)};
+      dest && dest->instance == nullptr)
     list.defaultName = dest->name;
   return list;
 }
@@ -104,37 +108,40 @@ CupsLookup LookUpCupsDestination(const std::string& name, CupsDefaults& defaults
   SigpipeHeld held;
   Http http = Connect();
   if (!http) return CupsLookup::Unreachable;
-  Dest dest{cupsGetNamedDest(http.get(), name.c_str(), nullptr)};
+  Dest dest{Cups().cupsGetNamedDest(http.get(), name.c_str(), nullptr)};
   if (!dest) return CupsLookup::Missing;
-  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  const char* uri = Cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
   if (uri == nullptr) return CupsLookup::Found;
   // The queue's defaults, asked of the server that holds it.
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   static const char* const kWanted[] = {"media-col-default", "printer-resolution-default"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                kWanted);
-  ipp_t* response = cupsDoRequest(http.get(), request, "/");
+  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                       nullptr, kWanted);
+  ipp_t* response = Cups().cupsDoRequest(http.get(), request, "/");
   if (response == nullptr) return CupsLookup::Found;
   if (ipp_attribute_t* media =
-          ippFindAttribute(response, "media-col-default", IPP_TAG_BEGIN_COLLECTION)) {
+          Cups().ippFindAttribute(response, "media-col-default", IPP_TAG_BEGIN_COLLECTION)) {
     ipp_t* size = nullptr;
-    if (ipp_attribute_t* a =
-            ippFindAttribute(ippGetCollection(media, 0), "media-size", IPP_TAG_BEGIN_COLLECTION))
-      size = ippGetCollection(a, 0);
-    ipp_attribute_t* x = size ? ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER) : nullptr;
-    ipp_attribute_t* y = size ? ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER) : nullptr;
-    if (x != nullptr && y != nullptr && ippGetInteger(x, 0) > 0 && ippGetInteger(y, 0) > 0)
-      defaults.paper = PaperSize{ippGetInteger(x, 0), ippGetInteger(y, 0)};
+    if (ipp_attribute_t* a = Cups().ippFindAttribute(Cups().ippGetCollection(media, 0),
+                                                     "media-size", IPP_TAG_BEGIN_COLLECTION))
+      size = Cups().ippGetCollection(a, 0);
+    ipp_attribute_t* x =
+        size ? Cups().ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t* y =
+        size ? Cups().ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+    if (x != nullptr && y != nullptr && Cups().ippGetInteger(x, 0) > 0 &&
+        Cups().ippGetInteger(y, 0) > 0)
+      defaults.paper = PaperSize{Cups().ippGetInteger(x, 0), Cups().ippGetInteger(y, 0)};
   }
   if (ipp_attribute_t* resolution =
-          ippFindAttribute(response, "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+          Cups().ippFindAttribute(response, "printer-resolution-default", IPP_TAG_RESOLUTION)) {
     ipp_res_t units = IPP_RES_PER_INCH;
     int y = 0;
-    const int x = ippGetResolution(resolution, 0, &y, &units);
+    const int x = Cups().ippGetResolution(resolution, 0, &y, &units);
     defaults.dpi = units == IPP_RES_PER_CM ? x * 254 / 100 : x;
   }
-  ippDelete(response);
+  Cups().ippDelete(response);
   return CupsLookup::Found;
 }
 
@@ -149,19 +156,19 @@ std::unique_ptr<CupsJob> CupsJob::Start(const std::string& destination, const st
   connection->http = Connect();
   if (!connection->http) return nullptr;
   http_t* http = connection->http.get();
-  Dest dest{cupsGetNamedDest(http, destination.c_str(), nullptr)};
+  Dest dest{Cups().cupsGetNamedDest(http, destination.c_str(), nullptr)};
   if (!dest) return nullptr;
   // A stopped queue would keep the job for ever; one that refuses jobs
   // would refuse this one.
-  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
   const char* accepting =
-      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+      Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
   if ((state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) ||
       (accepting != nullptr && std::strcmp(accepting, "false") == 0))
     return nullptr;
-  const int id = cupsCreateJob(http, destination.c_str(), title.c_str(), 0, nullptr);
+  const int id = Cups().cupsCreateJob(http, destination.c_str(), title.c_str(), 0, nullptr);
   if (id <= 0) return nullptr;
-  if (cupsStartDocument(http, destination.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) !=
+  if (Cups().cupsStartDocument(http, destination.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) !=
       HTTP_STATUS_CONTINUE) {
     connection->http.reset();
     CancelOnServer(destination, id);
@@ -184,7 +191,7 @@ JobStatus CupsJob::Flush() {
   if (!open_) return JobStatus::Failed;
   if (buffer_.empty()) return JobStatus::Ok;
   SigpipeHeld held;
-  const http_status_t sent = cupsWriteRequestData(
+  const http_status_t sent = Cups().cupsWriteRequestData(
       connection_->http.get(), reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
   buffer_.clear();
   if (sent == HTTP_STATUS_CONTINUE) return JobStatus::Ok;
@@ -192,9 +199,9 @@ JobStatus CupsJob::Flush() {
   http_t* http = connection_->http.get();
   http_status_t why = sent;
   for (int answers = 0; answers < 3 && (why == HTTP_STATUS_ERROR || why == HTTP_STATUS_CONTINUE) &&
-                        httpWait(http, kAnswerMilliseconds);
+                        Cups().httpWait(http, kAnswerMilliseconds);
        ++answers) {
-    why = httpUpdate(http);
+    why = Cups().httpUpdate(http);
   }
   return StatusOfHttp(why);
 }
@@ -204,10 +211,10 @@ JobStatus CupsJob::Finish() {
   if (s != JobStatus::Ok) return s;
   SigpipeHeld held;
   http_t* http = connection_->http.get();
-  const ipp_status_t finished = cupsFinishDocument(http, destination_.c_str());
+  const ipp_status_t finished = Cups().cupsFinishDocument(http, destination_.c_str());
   if (finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
     return finished == IPP_STATUS_ERROR_REQUEST_ENTITY ||
-                   httpGetStatus(http) == HTTP_STATUS_REQUEST_TOO_LARGE
+                   Cups().httpGetStatus(http) == HTTP_STATUS_REQUEST_TOO_LARGE
                ? JobStatus::OutOfDisk
                : JobStatus::Failed;
   }
