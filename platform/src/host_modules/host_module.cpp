@@ -25,7 +25,9 @@ std::string ModuleFolder() {
 const void* OpenHostModule(const char* name, size_t tableSize) {
   const std::string path = ModuleFolder() + "/liborvanta-" + name + ".so";
   // Never closed: what the library made lives to the end of the process.
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: SDL2 brings some sixty libraries whose calls are mostly
+  // never made.
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (module == nullptr) {
     const char* why = dlerror();
     std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), why != nullptr ? why : "?");
