@@ -1,6 +1,8 @@
 // The SDL2 presenter: the desktop in one resizable host window, the host's
 // mouse and keyboard as input, the program's cursor, beeps and the host's
 // clipboard.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +55,21 @@ void TakeWaitingEvents(const SDL_Event& first, HandleEvent&& handle) {
     handle(next);
 }
 
+// Without a session bus, SDL's input method support would start one
+// (dbus-launch --autolaunch): a process start on every run, and a bus
+// daemon left behind. There is no input method to reach then, so the
+// autolaunch is turned off for this process.
+void NoBusAutolaunch() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  if (runtime != nullptr && *runtime != '\0' &&
+      stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+    return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 int ZoomSetting() {
   const char* value = std::getenv("ORVANTA_ZOOM");
   if (value == nullptr || *value == '\0') return 1;
@@ -101,6 +118,49 @@ CursorPtr ProgramCursor(const CursorResource& resource) {
                                           resource.hotspotX, resource.hotspotY));
 }
 
+// The areas where the desktop differs from the frame last shown (same size
+// and layout): each run of changed rows, across the columns from the first
+// to the last changed pixel of any of them. Beyond a few dozen, one area
+// that holds them all.
+std::vector<SDL_Rect> ChangedAreas(const Bitmap& desktop, const std::vector<uint8_t>& last) {
+  constexpr size_t kMaxAreas = 32;
+  constexpr size_t kPixelBytes = 3;
+  const size_t rowBytes = static_cast<size_t>(desktop.Width()) * kPixelBytes;
+  const size_t stride = static_cast<size_t>(desktop.Stride());
+  std::vector<SDL_Rect> areas;
+  for (int y = 0; y < desktop.Height(); ++y) {
+    const uint8_t* now = desktop.Row(y);
+    const uint8_t* was = last.data() + static_cast<size_t>(y) * stride;
+    if (std::memcmp(now, was, rowBytes) == 0) continue;
+    size_t first = 0;
+    while (now[first] == was[first]) ++first;
+    size_t end = rowBytes;
+    while (now[end - 1] == was[end - 1]) --end;
+    const int left = static_cast<int>(first / kPixelBytes);
+    const int right = static_cast<int>((end - 1) / kPixelBytes) + 1;
+    SDL_Rect* band = areas.empty() ? nullptr : &areas.back();
+    if (band != nullptr && band->y + band->h == y) {
+      const int bandRight = std::max(band->x + band->w, right);
+      band->x = std::min(band->x, left);
+      band->w = bandRight - band->x;
+      ++band->h;
+    } else {
+      areas.push_back(SDL_Rect{left, y, right - left, 1});
+    }
+  }
+  if (areas.size() > kMaxAreas) {
+    SDL_Rect all = areas.front();
+    for (const SDL_Rect& area : areas) {
+      const int right = std::max(all.x + all.w, area.x + area.w);
+      all.x = std::min(all.x, area.x);
+      all.w = right - all.x;
+    }
+    all.h = areas.back().y + areas.back().h - all.y;
+    areas.assign(1, all);
+  }
+  return areas;
+}
+
 HWND FirstVisibleTopLevel() {
   for (HWND w = GetTopWindow(GetDesktopWindow()); w != 0; w = GetWindow(w, GW_HWNDNEXT))
     if (IsWindowVisible(w)) return w;
@@ -140,7 +200,8 @@ class SdlPresenter final : public Presenter {
   bool shown_ = false;
   bool dirty_ = true;  // the host window needs drawing whatever the desktop did
   SDL_Rect target_{0, 0, 0, 0};
-  std::vector<uint8_t> lastFrame_;
+  std::vector<uint8_t> lastFrame_;  // the desktop as last shown
+  int lastWidth_ = 0;
   std::string title_;
   HCURSOR cursor_ = 0;
   bool cursorShown_ = true;
@@ -160,6 +221,11 @@ std::unique_ptr<Presenter> SdlPresenter::Open() {
   Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The desktop is drawn in memory: the window is a plain surface, not a
+  // renderer, so SDL loads no OpenGL (Mesa and LLVM: some 130 ms and 90 MB
+  // of a start in a window).
+  Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  NoBusAutolaunch();
   if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const int zoom = ZoomSetting();
   const Bitmap* desktop = DesktopSurface();
@@ -259,16 +325,20 @@ void SdlPresenter::SyncCursor() {
 }
 
 // Draws the desktop when it changed (or the host window needs it), scaled
-// to the window with its proportions kept.
+// to the window with its proportions kept. Shown one to one, only the
+// areas that changed since the last frame are drawn and sent to the host.
 void SdlPresenter::Present(bool force) {
   SyncWindowState();
   lastPresent_ = Clock::now();
   if (!shown_) return;
   Bitmap* desktop = DesktopSurface();
   const size_t bytes = desktop->SizeBytes();
-  const bool changed =
-      lastFrame_.size() != bytes || std::memcmp(lastFrame_.data(), desktop->Pixels(), bytes) != 0;
-  if (!changed && !dirty_ && !force) return;
+  const bool sameShape = lastFrame_.size() == bytes && lastWidth_ == desktop->Width();
+  std::vector<SDL_Rect> areas;
+  if (sameShape && !dirty_ && !force) {
+    areas = ChangedAreas(*desktop, lastFrame_);
+    if (areas.empty()) return;
+  }
   SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
   std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
@@ -279,19 +349,39 @@ void SdlPresenter::Present(bool force) {
                                 static_cast<double>(screen->h) / desktop->Height());
   // Whole multiples of the desktop where they fit, so pixels stay sharp.
   const double shown = scale >= 1.0 ? std::floor(scale) : scale;
-  target_.w = std::max(1, static_cast<int>(desktop->Width() * shown));
-  target_.h = std::max(1, static_cast<int>(desktop->Height() * shown));
-  target_.x = (screen->w - target_.w) / 2;
-  target_.y = (screen->h - target_.h) / 2;
-  if (dirty_) Sdl().SDL_FillRect(screen, nullptr, Sdl().SDL_MapRGB(screen->format, 0, 0, 0));
-  SDL_Rect to = target_;
-  if (target_.w == desktop->Width() && target_.h == desktop->Height()) {
-    Sdl().SDL_UpperBlit(source.get(), nullptr, screen, &to);
+  SDL_Rect target;
+  target.w = std::max(1, static_cast<int>(desktop->Width() * shown));
+  target.h = std::max(1, static_cast<int>(desktop->Height() * shown));
+  target.x = (screen->w - target.w) / 2;
+  target.y = (screen->h - target.h) / 2;
+  const bool oneToOne = target.w == desktop->Width() && target.h == desktop->Height();
+  const bool moved = target.x != target_.x || target.y != target_.y || target.w != target_.w ||
+                     target.h != target_.h;
+  target_ = target;
+  if (areas.empty() || moved || !oneToOne) {
+    if (dirty_ || moved)
+      Sdl().SDL_FillRect(screen, nullptr, Sdl().SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_Rect to = target_;
+    if (oneToOne)
+      Sdl().SDL_UpperBlit(source.get(), nullptr, screen, &to);
+    else
+      Sdl().SDL_UpperBlitScaled(source.get(), nullptr, screen, &to);
+    Sdl().SDL_UpdateWindowSurface(window_.get());
+    lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
   } else {
-    Sdl().SDL_UpperBlitScaled(source.get(), nullptr, screen, &to);
+    std::vector<SDL_Rect> shownAreas;
+    for (SDL_Rect& area : areas) {
+      SDL_Rect to{target_.x + area.x, target_.y + area.y, area.w, area.h};
+      shownAreas.push_back(to);
+      Sdl().SDL_UpperBlit(source.get(), &area, screen, &to);
+      const size_t first = static_cast<size_t>(area.y) * static_cast<size_t>(desktop->Stride());
+      const size_t length = static_cast<size_t>(area.h) * static_cast<size_t>(desktop->Stride());
+      std::memcpy(lastFrame_.data() + first, desktop->Pixels() + first, length);
+    }
+    Sdl().SDL_UpdateWindowSurfaceRects(window_.get(), shownAreas.data(),
+                                       static_cast<int>(shownAreas.size()));
   }
-  Sdl().SDL_UpdateWindowSurface(window_.get());
-  lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
+  lastWidth_ = desktop->Width();
   dirty_ = false;
 }
 
