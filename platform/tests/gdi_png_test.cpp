@@ -6,6 +6,7 @@
 // ORVANTA_REGENERATE_GOLDEN=1 to rewrite them, look at the new pictures,
 // and commit them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,7 +208,8 @@ TEST_F(PngTest, FewColoursComeAsAPaletteOfTheFewestBits) {
 }
 
 // A snapshot takes the place of a file or link of its name; it never writes
-// through the link, and leaves nothing else behind.
+// through the link, leaves nothing else behind, and leaves a folder or a
+// pipe of that name alone.
 TEST_F(PngTest, ReplacesAFileOrLinkOfItsNameWithoutWritingThroughIt) {
   const HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
   std::ofstream(dir_ / "elsewhere.txt") << "keep";
@@ -219,7 +221,13 @@ TEST_F(PngTest, ReplacesAFileOrLinkOfItsNameWithoutWritingThroughIt) {
     EXPECT_EQ(ReadWithPngtopnm(dir_ / name).width, 8) << name;
   }
   EXPECT_EQ(Slurp(dir_ / "elsewhere.txt"), "keep");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+  ASSERT_EQ(mkfifo((dir_ / "pipe.png").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.png");
+  for (const char* name : {"pipe.png", "folder.png"})
+    EXPECT_FALSE(orvanta::WriteBitmapPng(bitmap, (dir_ / name).string())) << name;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.png"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
   DeleteObject(bitmap);
 }
 

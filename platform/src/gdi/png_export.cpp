@@ -6,10 +6,12 @@
 // pages, these were the fastest, and smaller than RGB at libpng's default).
 #include "gdi/png_export.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -81,58 +83,75 @@ class ColourIndex {
   std::vector<png_color> palette_;
 };
 
+// A pixel of a colour bitmap (blue, green, red bytes) as 0xRRGGBB.
+uint32_t ColourAt(const uint8_t* pixel) {
+  return uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
+}
+
+// Calls `take(index)` for each pixel of a row in turn, looking up only a
+// colour that differs from the pixel before; false when a colour is new
+// and the palette is full.
+template <typename Take>
+bool IndexRow(const uint8_t* pixel, size_t width, size_t bytesPerPixel, ColourIndex& colours,
+              Take&& take) {
+  if (width == 0) return true;
+  uint32_t last = ColourAt(pixel);
+  int index = colours.IndexOf(last);
+  if (index < 0) return false;
+  for (size_t x = 0; x < width; ++x, pixel += bytesPerPixel) {
+    const uint32_t colour = ColourAt(pixel);
+    if (colour != last) {
+      index = colours.IndexOf(colour);
+      if (index < 0) return false;
+      last = colour;
+    }
+    take(index);
+  }
+  return true;
+}
+
 // A colour bitmap (blue, green, red bytes, and a spare one at 32 bits) as
 // palette indexes, packed at the fewest bits a pixel; false when it has
 // more colours than a palette holds, or greys only: readers (netpbm) take a
 // palette of greys for a grey picture, and a colour bitmap stays a colour
-// one.
+// one. The palette is gathered first, so that the rows are packed at once
+// at their depth.
 bool MakePaletteImage(const Bitmap& bitmap, PngImage& image) {
   const size_t width = static_cast<size_t>(bitmap.Width());
   const size_t height = static_cast<size_t>(bitmap.Height());
   const size_t bytesPerPixel = static_cast<size_t>(bitmap.BitsPerPixel() / 8);
-  std::vector<uint8_t> indexes(width * height);
   ColourIndex colours;
-  uint32_t last = 0;
-  int lastIndex = -1;
-  for (size_t y = 0; y < height; ++y) {
-    const uint8_t* pixel = bitmap.Row(static_cast<int>(y));
-    uint8_t* out = indexes.data() + y * width;
-    for (size_t x = 0; x < width; ++x, pixel += bytesPerPixel) {
-      const uint32_t colour = uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
-      if (colour != last || lastIndex < 0) {
-        lastIndex = colours.IndexOf(colour);
-        if (lastIndex < 0) return false;
-        last = colour;
-      }
-      out[x] = static_cast<uint8_t>(lastIndex);
-    }
-  }
+  for (size_t y = 0; y < height; ++y)
+    if (!IndexRow(bitmap.Row(static_cast<int>(y)), width, bytesPerPixel, colours, [](int) {}))
+      return false;
   const size_t count = colours.Palette().size();
   bool coloured = false;
   for (const png_color& c : colours.Palette())
     coloured = coloured || c.red != c.green || c.green != c.blue;
   if (!coloured) return false;
   const int depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+  const size_t rowBytes = (width * static_cast<size_t>(depth) + 7) / 8;
+  image.packed.resize(rowBytes * height);
+  for (size_t y = 0; y < height; ++y) {
+    // Leftmost pixel in the high bits, as PNG packs them.
+    uint8_t* out = image.packed.data() + y * rowBytes;
+    unsigned pending = 0;
+    int bits = 0;
+    IndexRow(bitmap.Row(static_cast<int>(y)), width, bytesPerPixel, colours, [&](int index) {
+      pending = pending << depth | static_cast<unsigned>(index);
+      bits += depth;
+      if (bits == 8) {
+        *out++ = static_cast<uint8_t>(pending);
+        pending = 0;
+        bits = 0;
+      }
+    });
+    if (bits != 0) *out = static_cast<uint8_t>(pending << (8 - bits));
+    image.rows[y] = image.packed.data() + y * rowBytes;
+  }
   image.bitDepth = depth;
   image.colourType = PNG_COLOR_TYPE_PALETTE;
   image.palette = std::move(colours.Palette());
-  const size_t rowBytes = (width * static_cast<size_t>(depth) + 7) / 8;
-  if (depth == 8) {
-    image.packed = std::move(indexes);
-  } else {
-    // Leftmost pixel in the high bits, as PNG packs them.
-    image.packed.assign(rowBytes * height, 0);
-    const size_t perByte = static_cast<size_t>(8 / depth);
-    for (size_t y = 0; y < height; ++y) {
-      const uint8_t* in = indexes.data() + y * width;
-      uint8_t* out = image.packed.data() + y * rowBytes;
-      for (size_t x = 0; x < width; ++x) {
-        const int shift = 8 - depth - static_cast<int>(x % perByte) * depth;
-        out[x / perByte] = static_cast<uint8_t>(out[x / perByte] | in[x] << shift);
-      }
-    }
-  }
-  for (size_t y = 0; y < height; ++y) image.rows[y] = image.packed.data() + y * rowBytes;
   return true;
 }
 
@@ -193,14 +212,11 @@ bool WriteRows(FILE* file, PngImage& image) {
   return true;
 }
 
-}  // namespace
-
-bool WriteBitmapPngTo(HBITMAP handle, int fd) {
-  const Bitmap* bitmap = FindBitmap(handle);
-  if (!IsWritable(bitmap)) return false;
+// Writes the bitmap into an open file from its offset.
+bool WritePngTo(const Bitmap& bitmap, int fd) {
   PngImage image;
   try {
-    MakeImage(*bitmap, image);
+    MakeImage(bitmap, image);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -215,21 +231,42 @@ bool WriteBitmapPngTo(HBITMAP handle, int fd) {
   return std::fclose(file.release()) == 0 && written;
 }
 
+}  // namespace
+
+bool WriteBitmapPngTo(HBITMAP handle, int fd) {
+  const Bitmap* bitmap = FindBitmap(handle);
+  return IsWritable(bitmap) && WritePngTo(*bitmap, fd);
+}
+
+// The file is made anew, exclusively: what had the name before, a file or
+// a link, is removed first, so nothing is written through a link; a
+// folder, device or pipe of that name is left alone and refused. (Made
+// beside the name and renamed over it instead, the file cost a flush of
+// its data on ext4, which guards a file replaced that way.)
+bool WritePngFile(const Bitmap& bitmap, const std::string& hostPath) {
+  if (!IsWritable(&bitmap)) return false;
+  struct stat existing {};
+  if (lstat(hostPath.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return false;
+    if (unlink(hostPath.c_str()) != 0) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WritePngTo(bitmap, fd);
+  const bool ok = close(fd) == 0 && written;
+  if (!ok) unlink(hostPath.c_str());
+  return ok;
+}
+
 }  // namespace orvanta::detail
 
 namespace orvanta {
 
-// The picture is made in a new file beside the name and then put in its
-// place, so that no file or link already there is written through.
 bool WriteBitmapPng(HBITMAP handle, const std::string& hostPath) {
-  if (!detail::IsWritable(detail::FindBitmap(handle))) return false;
-  std::string made = hostPath + ".XXXXXX";
-  const int fd = mkstemp(made.data());
-  if (fd < 0) return false;
-  const bool written = detail::WriteBitmapPngTo(handle, fd);
-  const bool ok = close(fd) == 0 && written && std::rename(made.c_str(), hostPath.c_str()) == 0;
-  if (!ok) unlink(made.c_str());
-  return ok;
+  const detail::Bitmap* bitmap = detail::FindBitmap(handle);
+  return bitmap != nullptr && detail::WritePngFile(*bitmap, hostPath);
 }
 
 }  // namespace orvanta
