@@ -1,5 +1,5 @@
-// Decodes the same fax pages with our decoder and with libtiff and prints
-// the times and their ratios. Pages are made at run time in a temp folder:
+// Decodes the same fax pages with our decoder and with libtiff, taken in
+// turns, and prints the medians and their ratios. Pages are made at run time in a temp folder:
 // a dense dithered standard page, a text page, a fine page.
 #include <tiffio.h>
 #include <unistd.h>
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct Options {
   bool quick = false;
-  int repetitions = 10;
+  int repetitions = 21;
   std::string only;  // when set, only pages whose name contains it
 };
 
@@ -85,15 +85,27 @@ std::vector<Page> MakePages(const fs::path& dir, const Options& options) {
   return pages;
 }
 
-double BestSeconds(int repetitions, const std::function<void()>& work) {
-  double best = 1e30;
+// The median time of each piece of work in seconds, the pieces taken in
+// turns (each repetition starting with the next), so that all see the
+// machine alike.
+std::vector<double> MedianSeconds(int repetitions,
+                                  const std::vector<std::function<void()>>& works) {
+  std::vector<std::vector<double>> times(works.size());
   for (int r = 0; r < repetitions; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    for (size_t k = 0; k < works.size(); ++k) {
+      const size_t w = (k + static_cast<size_t>(r)) % works.size();
+      const auto start = std::chrono::steady_clock::now();
+      works[w]();
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      times[w].push_back(took.count());
+    }
   }
-  return best;
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
 }
 
 struct StripLayout {
@@ -164,7 +176,8 @@ int main(int argc, char** argv) {
   const fs::path dir = pattern;
   const std::vector<Page> pages = MakePages(dir, options);
 
-  std::printf("best of %d; times in ms; ratio = ours / libtiff\n", options.repetitions);
+  std::printf("median of %d, taken in turns; times in ms; ratio = ours / libtiff\n",
+              options.repetitions);
   std::printf("%-32s %9s %9s %9s %6s %9s %6s %9s %6s\n", "page", "coded KB", "libtiff", "decode",
               "ratio", "no store", "ratio", "load", "ratio");
   const HDC screen = CreateCompatibleDC(0);
@@ -172,20 +185,27 @@ int main(int argc, char** argv) {
     if (page.name.find(options.only) == std::string::npos) continue;
     StripLayout layout;
     if (!ReadLayout(page.path, layout)) continue;
-    const double libtiff = BestSeconds(options.repetitions, [&] { DecodeWithLibtiff(page.path); });
     const auto lines = static_cast<WORD>(std::min<uint32_t>(layout.rows + 1, 65535));
-    const double decode = BestSeconds(options.repetitions, [&] {
-      DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
-    });
-    g_ViewerState.printingFlag = true;  // no run store: the bare decoding loop
-    const double bare = BestSeconds(options.repetitions, [&] {
-      DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
-    });
-    g_ViewerState.printingFlag = false;
-    const double load = BestSeconds(options.repetitions, [&] {
-      g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
-      if (LoadTiffPage(page.path.c_str(), 0, screen, 1) == Outcome::Done) ReleaseLoadedPage();
-    });
+    const std::vector<double> medians = MedianSeconds(
+        options.repetitions,
+        {[&] { DecodeWithLibtiff(page.path); },
+         [&] {
+           g_ViewerState.printingFlag = false;
+           DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
+         },
+         [&] {
+           g_ViewerState.printingFlag = true;  // no run store: the bare decoding loop
+           DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
+           g_ViewerState.printingFlag = false;
+         },
+         [&] {
+           g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
+           if (LoadTiffPage(page.path.c_str(), 0, screen, 1) == Outcome::Done) ReleaseLoadedPage();
+         }});
+    const double libtiff = medians[0];
+    const double decode = medians[1];
+    const double bare = medians[2];
+    const double load = medians[3];
     std::printf("%-32s %9.1f %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", page.name.c_str(),
                 static_cast<double>(layout.codedBytes) / 1024.0, libtiff * 1e3, decode * 1e3,
                 decode / libtiff, bare * 1e3, bare / libtiff, load * 1e3, load / libtiff);
