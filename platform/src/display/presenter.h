@@ -37,9 +37,10 @@ Presenter& ThePresenter();
 // The presenter when one is chosen already, else nullptr.
 Presenter* ChosenPresenter();
 
-// The headless presenter and the SDL2 one (nullptr when no display can be
-// opened).
+// The headless presenter, the X11 one and the SDL2 one (nullptr when no
+// display can be opened).
 std::unique_ptr<Presenter> MakeHeadlessPresenter();
+std::unique_ptr<Presenter> MakeX11Presenter();
 std::unique_ptr<Presenter> MakeSdlPresenter();
 
 // Hooks for USER.
