@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -269,6 +270,127 @@ InputMethod OpenConfiguredInputMethod(Display* display, Window window) {
   return im;
 }
 
+// The atoms the presenter and its selection use, asked for at once.
+enum AtomName {
+  kProtocols,
+  kDeleteWindow,
+  kNetWmName,
+  kUtf8String,
+  kNetWmPid,
+  kClipboard,
+  kTargets,
+  kText,
+  kIncremental,
+  kSelectionProperty,
+  kAtomCount
+};
+constexpr const char* kAtomNames[kAtomCount] = {
+    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_PID",
+    "CLIPBOARD",    "TARGETS",          "TEXT",         "INCR",        "ORVANTA_SELECTION"};
+
+// The connection and the host window, not yet shown, with an image of
+// its size whose pages are in place.
+struct PreparedWindow {
+  Display* display = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  PixelFormat format;
+  bool shm = false;
+  std::array<Atom, kAtomCount> atoms{};
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<FrameImage> frame;
+
+  PreparedWindow() = default;
+  PreparedWindow(const PreparedWindow&) = delete;
+  PreparedWindow& operator=(const PreparedWindow&) = delete;
+  ~PreparedWindow() {
+    if (display == nullptr) return;
+    frame.reset();
+    if (gc != nullptr) X11().XFreeGC(display, gc);
+    if (window != 0) X11().XDestroyWindow(display, window);
+    X11().XCloseDisplay(display);
+  }
+};
+
+// Opens the display and makes the window of `width` x `height` host
+// pixels; nullptr when there is no X server or its visual cannot be shown.
+std::unique_ptr<PreparedWindow> PrepareWindow(int width, int height) {
+  // Xlib is loaded only now, for a window.
+  if (HostModule<X11Calls>() == nullptr) return nullptr;
+  auto prepared = std::make_unique<PreparedWindow>();
+  prepared->display = X11().XOpenDisplay(nullptr);
+  Display* display = prepared->display;
+  if (display == nullptr) return nullptr;
+  X11().XSetErrorHandler(NoteXError);
+  const int screen = DefaultScreen(display);
+  const std::optional<PixelFormat> format = PixelFormat::Of(*DefaultVisual(display, screen));
+  // Images of 16, 24 or 32 bits a pixel, as the server keeps its depth.
+  int count = 0;
+  int bitsPerPixel = 0;
+  if (XPixmapFormatValues* formats = X11().XListPixmapFormats(display, &count)) {
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == DefaultDepth(display, screen))
+        bitsPerPixel = formats[i].bits_per_pixel;
+    X11().XFree(formats);
+  }
+  if (!format || (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
+    std::fputs("the X server's visual is not TrueColor: trying SDL2\n", stderr);
+    return nullptr;
+  }
+  prepared->format = *format;
+  prepared->width = width;
+  prepared->height = height;
+  X11().XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False,
+                     prepared->atoms.data());
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.bit_gravity = ForgetGravity;
+  attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          FocusChangeMask | PropertyChangeMask;
+  const Window window =
+      X11().XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &attributes);
+  prepared->window = window;
+  prepared->gc = X11().XCreateGC(display, window, 0, nullptr);
+  Atom deleteWindow = prepared->atoms[kDeleteWindow];
+  X11().XSetWMProtocols(display, window, &deleteWindow, 1);
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  X11().XSetWMHints(display, window, &hints);
+  std::string name = ProgramName();
+  XClassHint classHint{name.data(), name.data()};
+  X11().XSetClassHint(display, window, &classHint);
+  const long pid = getpid();
+  X11().XChangeProperty(display, window, prepared->atoms[kNetWmPid], XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  // Held keys repeat as presses alone, as Windows repeats them.
+  Bool detectable = False;
+  X11().XkbSetDetectableAutoRepeat(display, True, &detectable);
+  prepared->shm = X11().XShmQueryExtension(display) != 0;
+  // The first frame's image, its pages in place: a first fault on each
+  // page of shared memory costs more than the picture's conversion.
+  prepared->frame = FrameImage::Make(display, width, height, prepared->shm);
+  if (prepared->frame) {
+    prepared->shm = prepared->frame->Shared();
+    XImage& image = prepared->frame->Image();
+    std::memset(image.data, 0, static_cast<size_t>(image.bytes_per_line) * image.height);
+  }
+  X11().XFlush(display);
+  return prepared;
+}
+
+// A window made while the program starts (PrepareX11Window), until the
+// presenter takes it.
+std::future<std::unique_ptr<PreparedWindow>>& PreparedSlot() {
+  static std::future<std::unique_ptr<PreparedWindow>> prepared;
+  return prepared;
+}
+
 class X11Presenter final : public Presenter {
  public:
   static std::unique_ptr<Presenter> Open();
@@ -284,16 +406,23 @@ class X11Presenter final : public Presenter {
   void ClipboardChanged() override { clipboard_.Offer(); }
 
  private:
-  X11Presenter(Display* display, Window window, const PixelFormat& format, int zoom, int width,
-               int height)
-      : display_(display),
-        window_(window),
-        format_(format),
-        selection_(display, window),
+  X11Presenter(std::unique_ptr<PreparedWindow> prepared, int zoom)
+      : prepared_(std::move(prepared)),
+        display_(prepared_->display),
+        window_(prepared_->window),
+        format_(prepared_->format),
+        selection_(display_, window_,
+                   X11Selection::Atoms{prepared_->atoms[kClipboard], prepared_->atoms[kUtf8String],
+                                       prepared_->atoms[kTargets], prepared_->atoms[kText],
+                                       prepared_->atoms[kIncremental],
+                                       prepared_->atoms[kSelectionProperty]}),
         clipboard_(false, selection_),
+        gc_(prepared_->gc),
+        shm_(prepared_->shm),
         zoom_(zoom),
-        windowWidth_(width),
-        windowHeight_(height) {}
+        windowWidth_(prepared_->width),
+        windowHeight_(prepared_->height),
+        frame_(std::move(prepared_->frame)) {}
 
   void Present(bool force);
   void SyncWindowState();
@@ -306,6 +435,7 @@ class X11Presenter final : public Presenter {
   void Grab(bool captured, bool clipped);
   Cursor MakeCursor(HCURSOR cursor);
 
+  std::unique_ptr<PreparedWindow> prepared_;  // the connection and the window, closed last
   Display* display_;
   Window window_;
   PixelFormat format_;
@@ -313,18 +443,17 @@ class X11Presenter final : public Presenter {
   HostClipboard clipboard_;
   orvanta::display::X11Keys keys_;
   InputMethod inputMethod_;
-  GC gc_ = nullptr;
-  Atom protocols_ = None;
-  Atom deleteWindow_ = None;
-  bool shm_ = false;
+  GC gc_;
+  bool shm_;
   int zoom_;
   int windowWidth_;
   int windowHeight_;
   bool shown_ = false;
   bool dirty_ = true;      // the host window needs drawing whatever the desktop did
   bool unsynced_ = false;  // puts the server may still be reading the image for
-  Placement target_;
   std::unique_ptr<FrameImage> frame_;
+  bool freshFrame_ = true;  // the image holds no frame yet
+  Placement target_;
   std::vector<int> sourceColumns_;  // the desktop column of each image column
   int frameDesktopWidth_ = 0;
   int frameDesktopHeight_ = 0;
@@ -340,66 +469,15 @@ class X11Presenter final : public Presenter {
 };
 
 std::unique_ptr<Presenter> X11Presenter::Open() {
-  // Xlib is loaded only now, for a window.
-  if (HostModule<X11Calls>() == nullptr) return nullptr;
-  Display* display = X11().XOpenDisplay(nullptr);
-  if (display == nullptr) return nullptr;
-  X11().XSetErrorHandler(NoteXError);
-  const int screen = DefaultScreen(display);
-  const std::optional<PixelFormat> format = PixelFormat::Of(*DefaultVisual(display, screen));
-  // Images of 16, 24 or 32 bits a pixel, as the server keeps its depth.
-  int count = 0;
-  int bitsPerPixel = 0;
-  if (XPixmapFormatValues* formats = X11().XListPixmapFormats(display, &count)) {
-    for (int i = 0; i < count; ++i)
-      if (formats[i].depth == DefaultDepth(display, screen))
-        bitsPerPixel = formats[i].bits_per_pixel;
-    X11().XFree(formats);
-  }
-  const bool drawable = format && (bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32);
   const Bitmap* desktop = DesktopSurface();
-  if (!drawable || desktop == nullptr) {
-    if (!drawable) std::fputs("the X server's visual is not TrueColor: trying SDL2\n", stderr);
-    X11().XCloseDisplay(display);
-    return nullptr;
-  }
+  if (desktop == nullptr) return nullptr;
   const int zoom = ZoomSetting();
-  const int width = desktop->Width() * zoom;
-  const int height = desktop->Height() * zoom;
-  XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(display, screen);
-  attributes.bit_gravity = ForgetGravity;
-  attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          FocusChangeMask | PropertyChangeMask;
-  const Window window =
-      X11().XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &attributes);
-  std::unique_ptr<X11Presenter> presenter(
-      new X11Presenter(display, window, *format, zoom, width, height));
-  presenter->gc_ = X11().XCreateGC(display, window, 0, nullptr);
-  presenter->protocols_ = X11().XInternAtom(display, "WM_PROTOCOLS", False);
-  presenter->deleteWindow_ = X11().XInternAtom(display, "WM_DELETE_WINDOW", False);
-  Atom deleteWindow = presenter->deleteWindow_;
-  X11().XSetWMProtocols(display, window, &deleteWindow, 1);
-  XWMHints hints{};
-  hints.flags = InputHint | StateHint;
-  hints.input = True;
-  hints.initial_state = NormalState;
-  X11().XSetWMHints(display, window, &hints);
-  std::string name = ProgramName();
-  XClassHint classHint{name.data(), name.data()};
-  X11().XSetClassHint(display, window, &classHint);
-  const long pid = getpid();
-  X11().XChangeProperty(display, window, X11().XInternAtom(display, "_NET_WM_PID", False),
-                        XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
-  // Held keys repeat as presses alone, as Windows repeats them.
-  Bool detectable = False;
-  X11().XkbSetDetectableAutoRepeat(display, True, &detectable);
-  presenter->shm_ = X11().XShmQueryExtension(display) != 0;
-  presenter->inputMethod_ = OpenConfiguredInputMethod(display, window);
+  std::unique_ptr<PreparedWindow> prepared;
+  if (PreparedSlot().valid()) prepared = PreparedSlot().get();
+  if (!prepared) prepared = PrepareWindow(desktop->Width() * zoom, desktop->Height() * zoom);
+  if (!prepared) return nullptr;
+  std::unique_ptr<X11Presenter> presenter(new X11Presenter(std::move(prepared), zoom));
+  presenter->inputMethod_ = OpenConfiguredInputMethod(presenter->display_, presenter->window_);
   // What a program put on the clipboard before it first waited.
   if (CountClipboardFormats() > 0) presenter->clipboard_.Offer();
   return presenter;
@@ -411,14 +489,11 @@ X11Presenter::~X11Presenter() {
   if (hidden_ != None) X11().XFreeCursor(display_, hidden_);
   if (inputMethod_.context != nullptr) X11().XDestroyIC(inputMethod_.context);
   if (inputMethod_.method != nullptr) X11().XCloseIM(inputMethod_.method);
-  if (gc_ != nullptr) X11().XFreeGC(display_, gc_);
-  X11().XDestroyWindow(display_, window_);
-  X11().XCloseDisplay(display_);
 }
 
 void X11Presenter::SetTitle(const std::string& utf8) {
-  X11().XChangeProperty(display_, window_, X11().XInternAtom(display_, "_NET_WM_NAME", False),
-                        X11().XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+  X11().XChangeProperty(display_, window_, prepared_->atoms[kNetWmName],
+                        prepared_->atoms[kUtf8String], 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(utf8.data()),
                         static_cast<int>(utf8.size()));
   // The old name is Latin-1: what it lacks shows as '?'.
@@ -529,6 +604,9 @@ bool X11Presenter::Convert(const Bitmap& desktop, std::vector<Area>& areas) {
   XImage& image = frame_->Image();
   const int width = image.width;
   const bool oneToOne = target_.OneToOne(desktop.Width(), desktop.Height());
+  // A new image holds nothing to compare with.
+  const bool fresh = freshFrame_;
+  freshFrame_ = false;
   for (int y = 0; y < image.height; ++y) {
     const int sourceY =
         oneToOne ? y : static_cast<int>(static_cast<int64_t>(y) * desktop.Height() / image.height);
@@ -543,7 +621,7 @@ bool X11Presenter::Convert(const Bitmap& desktop, std::vector<Area>& areas) {
         const uint32_t value = uint32_t{p[2]} << format_.shift[0] |
                                uint32_t{p[1]} << format_.shift[1] |
                                uint32_t{p[0]} << format_.shift[2];
-        if (out[x] == value) continue;
+        if (!fresh && out[x] == value) continue;
         out[x] = value;
         first = std::min(first, x);
         last = x;
@@ -559,7 +637,7 @@ bool X11Presenter::Convert(const Bitmap& desktop, std::vector<Area>& areas) {
           packed[static_cast<size_t>(b)] = static_cast<uint8_t>(value >> shift);
         }
         uint8_t* at = row + static_cast<size_t>(x) * static_cast<size_t>(bytes);
-        if (std::memcmp(at, packed.data(), static_cast<size_t>(bytes)) == 0) continue;
+        if (!fresh && std::memcmp(at, packed.data(), static_cast<size_t>(bytes)) == 0) continue;
         std::memcpy(at, packed.data(), static_cast<size_t>(bytes));
         first = std::min(first, x);
         last = x;
@@ -581,13 +659,18 @@ void X11Presenter::Present(bool force) {
   const Bitmap* desktop = DesktopSurface();
   const Placement target =
       PlaceDesktop(windowWidth_, windowHeight_, desktop->Width(), desktop->Height());
-  if (!frame_ || !(target == target_) || frameDesktopWidth_ != desktop->Width() ||
+  const bool sameImage =
+      frame_ && frame_->Image().width == target.width && frame_->Image().height == target.height;
+  if (!sameImage || !(target == target_) || frameDesktopWidth_ != desktop->Width() ||
       frameDesktopHeight_ != desktop->Height()) {
-    frame_.reset();
-    unsynced_ = false;
-    frame_ = FrameImage::Make(display_, target.width, target.height, shm_);
-    if (!frame_) return;
-    shm_ = frame_->Shared();
+    if (!sameImage) {
+      frame_.reset();
+      unsynced_ = false;
+      frame_ = FrameImage::Make(display_, target.width, target.height, shm_);
+      if (!frame_) return;
+      shm_ = frame_->Shared();
+      freshFrame_ = true;
+    }
     XImage& image = frame_->Image();
     format_.bytesPerPixel = image.bits_per_pixel / 8;
     format_.lsbFirst = image.byte_order == LSBFirst;
@@ -690,8 +773,9 @@ void X11Presenter::Handle(XEvent& event) {
       if (inputMethod_.context != nullptr) X11().XUnsetICFocus(inputMethod_.context);
       break;
     case ClientMessage:
-      if (event.xclient.message_type == protocols_ && event.xclient.format == 32 &&
-          static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
+      if (event.xclient.message_type == prepared_->atoms[kProtocols] &&
+          event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == prepared_->atoms[kDeleteWindow])
         RequestClose();
       break;
     case ConfigureNotify:
@@ -781,5 +865,16 @@ void X11Presenter::Beep(UINT) {
 }  // namespace
 
 std::unique_ptr<Presenter> MakeX11Presenter() { return X11Presenter::Open(); }
+
+void PrepareX11Window(int desktopWidth, int desktopHeight) {
+  if (PreparedSlot().valid()) return;
+  const int zoom = ZoomSetting();
+  PreparedSlot() =
+      std::async(std::launch::async, PrepareWindow, desktopWidth * zoom, desktopHeight * zoom);
+}
+
+void ForgetPreparedX11Window() {
+  if (PreparedSlot().valid()) PreparedSlot().get();
+}
 
 }  // namespace orvanta::detail::display

@@ -48,15 +48,15 @@ std::string Latin1FromUtf8(const std::string& utf8) {
 
 }  // namespace
 
-X11Selection::X11Selection(Display* display, Window window)
+X11Selection::X11Selection(Display* display, Window window, const Atoms& atoms)
     : display_(display),
       window_(window),
-      clipboard_(X11().XInternAtom(display, "CLIPBOARD", False)),
-      utf8_(X11().XInternAtom(display, "UTF8_STRING", False)),
-      targets_(X11().XInternAtom(display, "TARGETS", False)),
-      text_(X11().XInternAtom(display, "TEXT", False)),
-      incremental_(X11().XInternAtom(display, "INCR", False)),
-      property_(X11().XInternAtom(display, "ORVANTA_SELECTION", False)) {}
+      clipboard_(atoms.clipboard),
+      utf8_(atoms.utf8),
+      targets_(atoms.targets),
+      text_(atoms.text),
+      incremental_(atoms.incremental),
+      property_(atoms.property) {}
 
 bool X11Selection::Set(const std::string& utf8) {
   offered_ = utf8;

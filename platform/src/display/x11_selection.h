@@ -14,7 +14,15 @@ namespace orvanta::detail::display {
 
 class X11Selection final : public HostText {
  public:
-  X11Selection(Display* display, Window window);
+  struct Atoms {
+    Atom clipboard;
+    Atom utf8;
+    Atom targets;
+    Atom text;
+    Atom incremental;
+    Atom property;  // where owners put their answers to this window
+  };
+  X11Selection(Display* display, Window window, const Atoms& atoms);
 
   bool Set(const std::string& utf8) override;
   std::optional<std::string> Get() override;

@@ -13,7 +13,7 @@
 // clang-format off
 #define ORVANTA_X11_CALLS(X) \
   X(XOpenDisplay) X(XCloseDisplay) X(XListPixmapFormats) X(XSetErrorHandler) X(XCreateWindow) X(XDestroyWindow) \
-  X(XMapWindow) X(XUnmapWindow) X(XSelectInput) X(XChangeProperty) X(XInternAtom) \
+  X(XMapWindow) X(XUnmapWindow) X(XSelectInput) X(XChangeProperty) X(XInternAtoms) \
   X(XSetWMProtocols) X(XSetWMHints) X(XSetClassHint) X(XFlush) X(XSync) X(XPending) \
   X(XEventsQueued) X(XNextEvent) X(XPeekEvent) X(XCheckTypedWindowEvent) X(XLookupString) \
   X(XkbKeycodeToKeysym) X(XkbSetDetectableAutoRepeat) X(XCreateGC) X(XFreeGC) X(XPutImage) \
