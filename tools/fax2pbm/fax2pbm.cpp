@@ -187,12 +187,11 @@ int WritePage(HBITMAP bitmap, const std::string& out) {
 
 int RunInfo(const std::string& file) {
   FaxDocument doc;
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
+  TiffPageData data;
   std::ostringstream info;
   int pages = 1;
   for (int page = 1; page <= pages; ++page) {
-    if (ReadTiffPage(file.c_str(), page, doc, codedData, fillOrder) == Outcome::Failed) {
+    if (ReadTiffPage(file.c_str(), page, doc, data) == Outcome::Failed) {
       ReportMessages();
       if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
       return kExitFailed;

@@ -99,10 +99,8 @@ void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LON
 Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC,
                  int pageIndex) {
   load = PageLoadContext{};
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  if (ReadTiffPage(path, pageIndex, doc, codedData, fillOrder) == Outcome::Failed)
-    return Outcome::Failed;
+  TiffPageData page;
+  if (ReadTiffPage(path, pageIndex, doc, page) == Outcome::Failed) return Outcome::Failed;
 
   orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
   if (!info) {
@@ -138,8 +136,8 @@ Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displ
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(path, codedData, lineCount, fillOrder, reinterpret_cast<LINESINK>(sink)) ==
-      Outcome::Failed) {
+  if (DecodeT4Stream(path, page.codedData, lineCount, page.fillOrder,
+                     reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
     load = PageLoadContext{};
     bitmap.Reset();
     dropBitmapInfo();

@@ -26,6 +26,24 @@ struct CodedRange {
   uint32_t length;
 };
 
+// How a page's lines are coded.
+enum class FaxCoding {
+  OneDimensional,  // T.4 modified Huffman, an EOL before every line
+  TwoDimensional,  // T.4 modified READ: the tag bit after each EOL says how the next line is coded
+  Group4,          // T.6: two-dimensional lines without EOLs, each strip from a white line
+  HuffmanRows,     // modified Huffman rows without EOLs, each row from a byte boundary
+};
+
+// What a decode needs to know of a page beyond its bytes: the width of its
+// lines (lines without EOLs end there, and two-dimensional lines refer to
+// the line above up to it) and, for the codings whose strips start afresh,
+// the rows of each strip.
+struct PageCoding {
+  FaxCoding coding = FaxCoding::OneDimensional;
+  uint32_t width = 1728;
+  uint32_t rowsPerStrip = 0xFFFFFFFFu;
+};
+
 extern const BYTE BitReverseTable[256];
 
 // Decodes lineCount lines (numbers 0 .. lineCount - 1) of the coded data at

@@ -8,15 +8,26 @@
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/outcome.h"
 
+// The most pages the viewer keeps count of: page numbers are 16-bit.
+constexpr int16_t kMaxPageCount = 32767;
+
+// Where a page's coded data lies and how it is coded.
+struct TiffPageData {
+  std::vector<CodedRange> codedData;
+  WORD fillOrder = 1;
+  PageCoding coding;
+};
+
 // Fills doc's bitmap information block (unlocked on return), its
 // photometric and resolution flags, current page and page count, and gives
-// the page's coded data and fill order. Failed after its message.
-Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
-                     std::vector<CodedRange>& codedData, WORD& fillOrder);
+// the page's coded data. Failed after its message.
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page);
 
 // Obtains (or reuses) doc's bitmap information block with its constant
 // fields filled; the block comes back locked, or 0 after a message.
 BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc);
 
-// The page count of an open file, or -1 without a byte-order mark.
+// The page count of an open file, or -1 without a byte-order mark: the
+// first non-zero total of a PageNumber tag in the chain, else the number of
+// directories; at most kMaxPageCount.
 int CountTiffPages(HFILE file);

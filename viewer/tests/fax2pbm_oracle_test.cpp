@@ -158,6 +158,9 @@ TEST_F(Fax2pbmTest, InfoListsEveryPage) {
                 "page=2 width=1728 height=" +
                 std::to_string(2 * length("standard.tif")) + " resolution=standard\n");
 
+  // A PageNumber total of 0 is not known: the directories count.
+  Sh("tiffset -s 297 0 0 two.tif");
+  EXPECT_EQ(Fax2pbm("--info " + Quote(Path("two.tif"))).out, run.out);
   // PageNumber gives the count (the total of page 1's tag).
   Sh("tiffset -s 297 1 1 two.tif");
   const ToolRun numbered = Fax2pbm("--info " + Quote(Path("two.tif")));

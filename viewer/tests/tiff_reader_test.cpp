@@ -1,5 +1,6 @@
 #include "viewer/formats/tiff_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -33,8 +34,10 @@ class TiffReaderTest : public FaxTest {
 
   Read ReadPage(const std::string& path, int page) {
     Read read;
-    read.result =
-        ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, read.ranges, read.fillOrder);
+    TiffPageData data;
+    read.result = ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, data);
+    read.ranges = data.codedData;
+    read.fillOrder = data.fillOrder;
     if (g_ViewerState.FaxDocument.bitmapInfo != 0) {
       auto* header =
           static_cast<BITMAPINFOHEADER*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
@@ -101,7 +104,9 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
       {"three directories, page 3", 3, {}, 3, 3, 3},
       {"PageNumber 0 of 5", 1, {Short(297, {0, 5})}, 1, 1, 5},
       {"PageNumber 4 of 9", 2, {Short(297, {4, 9})}, 2, 4, 9},
-      {"PageNumber total 0", 1, {Short(297, {1, 0})}, 1, 1, 0},
+      // A total of 0 is not known: the directories count.
+      {"PageNumber total 0", 3, {Short(297, {1, 0})}, 1, 1, 3},
+      {"PageNumber total 40000", 1, {Short(297, {0, 40000})}, 1, 1, 32767},
       {"PageNumber as LONGs", 1, {Long(297, {2, 7})}, 1, 2, 7},
   };
   for (const Case& c : cases) {
@@ -115,21 +120,55 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
   }
 }
 
-TEST_F(TiffReaderTest, CountsPagesFromTheFirstPageNumberElseDirectories) {
-  TiffBuilder builder;
-  const uint32_t data = builder.AddData(kCoded);
-  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
-  auto second = FaxPageFields(1728, 10, data, 64, 196);
-  second.push_back(Short(297, {2, 12}));
-  builder.AddDirectory(second);
-  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
-  const std::string path = Write("count.tif", builder.Build().bytes);
-  // Page 1 has no PageNumber: the count is the total of the first one found.
-  EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
-  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 12);
-  const HFILE file = _lopen(path.c_str(), READ);
-  EXPECT_EQ(CountTiffPages(file), 12);
-  _lclose(file);
+// The page's own total, else the first total in the chain that is not 0,
+// else the directories.
+TEST_F(TiffReaderTest, CountsPagesFromTheFirstKnownTotalElseDirectories) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint32_t>> pageNumbers;  // per directory: none, or number and total
+    int read;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {"no PageNumber", {{}, {}, {}}, 1, 3},
+      {"a later directory's total", {{}, {2, 12}, {}}, 1, 12},
+      {"totals of 0 as a writer that does not know them", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 2, 4},
+      {"the first total that is not 0", {{0, 0}, {1, 0}, {2, 7}, {3, 9}}, 1, 7},
+      {"the page's own total first", {{0, 0}, {1, 5}, {2, 7}}, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReleaseDocument();
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    for (const auto& number : c.pageNumbers) {
+      auto fields = FaxPageFields(1728, 10, data, 64, 196);
+      if (!number.empty()) fields.push_back(Short(297, {number[0], number[1]}));
+      builder.AddDirectory(fields);
+    }
+    const std::string path = Write("count.tif", builder.Build().bytes);
+    EXPECT_EQ(ReadPage(path, c.read).result, Outcome::Done);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, c.count);
+  }
+}
+
+// More directories than page numbers reach: the count stops at 32767.
+TEST_F(TiffReaderTest, LongChainsAreCappedAt32767) {
+  for (const int directories : {4000, 33000}) {
+    SCOPED_TRACE(directories);
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    for (int p = 0; p < directories; ++p) {
+      auto fields = FaxPageFields(1728, 10, data, 64, 98);
+      fields.push_back(Short(297, {static_cast<uint32_t>(p), 0}));
+      builder.AddDirectory(fields);
+    }
+    const std::string path = Write("long.tif", builder.Build().bytes);
+    const int16_t expected = static_cast<int16_t>(std::min(directories, 32767));
+    ReleaseDocument();
+    EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, expected);
+  }
 }
 
 TEST_F(TiffReaderTest, ResolutionDecidesTheBitmapHeight) {
