@@ -185,28 +185,24 @@ int WritePage(HBITMAP bitmap, const std::string& out) {
   return EXIT_SUCCESS;
 }
 
+// One walk of the file's directories, however many pages it has.
 int RunInfo(const std::string& file) {
   FaxDocument doc;
-  TiffPageData data;
-  std::ostringstream info;
-  int pages = 1;
-  for (int page = 1; page <= pages; ++page) {
-    if (ReadTiffPage(file.c_str(), page, doc, data) == Outcome::Failed) {
-      ReportMessages();
-      if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
-      return kExitFailed;
-    }
-    if (page == 1) {
-      pages = doc.pageCount;
-      info << "pages=" << pages << "\n";
-    }
-    const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(doc.bitmapInfo);
-    if (!header) break;
-    info << "page=" << page << " width=" << header->biWidth << " height=" << header->biHeight
-         << " resolution=" << (doc.highResolution != 0 ? "fine" : "standard") << "\n";
+  std::ostringstream pages;
+  const Outcome read = ReadTiffPages(
+      file.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData&) {
+        const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(page.bitmapInfo);
+        if (!header) return;
+        pages << "page=" << index << " width=" << header->biWidth << " height=" << header->biHeight
+              << " resolution=" << (page.highResolution != 0 ? "fine" : "standard") << "\n";
+      });
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  if (read == Outcome::Failed) {
+    ReportMessages();
+    return kExitFailed;
   }
-  GlobalFree(doc.bitmapInfo);
-  std::fputs(info.str().c_str(), stdout);
+  std::printf("pages=%d\n", doc.pageCount);
+  std::fputs(pages.str().c_str(), stdout);
   return EXIT_SUCCESS;
 }
 

@@ -342,6 +342,10 @@ bool PageCodingOf(const PageTags& tags, FaxCoding& coding) {
 // Why a page is not loaded, as the message that says so.
 enum class PageVerdict { Accepted, NotTiff, NotSupported };
 
+int VerdictMessage(PageVerdict verdict) {
+  return verdict == PageVerdict::NotSupported ? IDS_NOT_GROUP3 : IDS_NOT_TIFF;
+}
+
 // One page from its directory's entries: the header (locked by the
 // caller), the document's flags and current page, and `page`.
 PageVerdict DescribePage(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, int pageIndex,
@@ -438,6 +442,50 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
     doc.pageCount = count <= 0 ? int16_t{1} : static_cast<int16_t>(count);
   }
   return verdict == PageVerdict::Accepted ? Outcome::Done : Outcome::Failed;
+}
+
+Outcome ReadTiffPages(
+    LPCSTR path, FaxDocument& doc,
+    const std::function<void(int pageIndex, const FaxDocument&, const TiffPageData&)>& onPage) {
+  doc.pageCount = -1;
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  if (!file) {
+    ShowViewerMessage(IDS_OPEN_FILE);
+    return Outcome::Failed;
+  }
+  TiffFile tiff(file.Get());
+  if (!tiff.ReadHeader()) {
+    ShowViewerMessage(IDS_NOT_TIFF);
+    return Outcome::Failed;
+  }
+  DirectoryChain chain(tiff);
+  std::vector<DirectoryEntry> entries;
+  int16_t known = 0;  // the page count, once a total gives it
+  int pages = 0;
+  while (pages < kMaxPageCount && (known == 0 || pages < known) && chain.Next(&entries)) {
+    ++pages;
+    BITMAPINFO* info = PrepareBitmapInfo(doc);
+    if (info == nullptr) return Outcome::Failed;
+    TiffPageData page;
+    PageTags tags;
+    const PageVerdict verdict =
+        DescribePage(tiff, entries, pages, doc, info->bmiHeader, page, tags);
+    GlobalUnlock(doc.bitmapInfo);
+    if (verdict != PageVerdict::Accepted) {
+      ShowViewerMessage(VerdictMessage(verdict));
+      return Outcome::Failed;
+    }
+    // Page 1's own total, else the first directory's that is not 0.
+    if (known == 0 && tags.pageTotal != 0) known = ClampPageCount(tags.pageTotal);
+    if (pages > known && known != 0) break;
+    onPage(pages, doc, page);
+  }
+  if (pages == 0) {
+    ShowViewerMessage(IDS_NOT_TIFF);
+    return Outcome::Failed;
+  }
+  doc.pageCount = known != 0 ? known : static_cast<int16_t>(pages);
+  return Outcome::Done;
 }
 
 int CountTiffPages(HFILE file) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "viewer/decode/fax_document.h"
@@ -22,6 +23,15 @@ struct TiffPageData {
 // photometric and resolution flags, current page and page count, and gives
 // the page's coded data. Failed after its message.
 Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page);
+
+// Reads the file's pages in order with one walk of its directory chain,
+// each as ReadTiffPage would read it, and hands each to `onPage`. Ends
+// with the document's page count as ReadTiffPage gives it for page 1;
+// pages past that count are not read. Failed after the message of the
+// first page that cannot be read.
+Outcome ReadTiffPages(
+    LPCSTR path, FaxDocument& doc,
+    const std::function<void(int pageIndex, const FaxDocument&, const TiffPageData&)>& onPage);
 
 // Obtains (or reuses) doc's bitmap information block with its constant
 // fields filled; the block comes back locked, or 0 after a message.

@@ -1,4 +1,5 @@
 // fax2pbm against libtiff's and netpbm's own decoders of the same files.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,18 @@ TEST_F(Fax2pbmTest, InfoListsEveryPage) {
   const ToolRun numbered = Fax2pbm("--info " + Quote(Path("two.tif")));
   EXPECT_EQ(numbered.status, 0);
   EXPECT_EQ(numbered.out.substr(0, 8), "pages=1\n");
+
+  // Thousands of pages, each listed (the reader walks the chain once).
+  TiffBuilder builder;
+  const uint32_t data = builder.AddData(std::string(64, '\0'));
+  for (int p = 0; p < 4000; ++p) builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 98));
+  WriteFile(Path("many.tif"), builder.Build().bytes);
+  const ToolRun many = Fax2pbm("--info " + Quote(Path("many.tif")));
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.out.substr(0, 11), "pages=4000\n");
+  EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '\n'), 4001);
+  EXPECT_NE(many.out.find("\npage=4000 width=1728 height=20 resolution=standard\n"),
+            std::string::npos);
 }
 
 TEST_F(Fax2pbmTest, FailuresShowTheViewerMessageAndWriteNothing) {

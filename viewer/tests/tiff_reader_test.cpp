@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -149,11 +150,23 @@ TEST_F(TiffReaderTest, CountsPagesFromTheFirstKnownTotalElseDirectories) {
     const std::string path = Write("count.tif", builder.Build().bytes);
     EXPECT_EQ(ReadPage(path, c.read).result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, c.count);
+    // One walk of the chain gives the file's pages and the same count.
+    std::vector<int> seen;
+    FaxDocument doc;
+    EXPECT_EQ(ReadTiffPages(path.c_str(), doc,
+                            [&seen](int index, const FaxDocument&, const TiffPageData&) {
+                              seen.push_back(index);
+                            }),
+              Outcome::Done);
+    GlobalFree(doc.bitmapInfo);
+    EXPECT_EQ(doc.pageCount, c.count);
+    EXPECT_EQ(seen.size(), std::min<size_t>(c.pageNumbers.size(), static_cast<size_t>(c.count)));
   }
 }
 
-// More directories than page numbers reach: the count stops at 32767.
-TEST_F(TiffReaderTest, LongChainsAreCappedAt32767) {
+// More directories than page numbers reach: the count stops at 32767, and
+// one walk of a long chain reads each directory once.
+TEST_F(TiffReaderTest, LongChainsAreCountedOnceAndCappedAt32767) {
   for (const int directories : {4000, 33000}) {
     SCOPED_TRACE(directories);
     TiffBuilder builder;
@@ -168,6 +181,24 @@ TEST_F(TiffReaderTest, LongChainsAreCappedAt32767) {
     ReleaseDocument();
     EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, expected);
+
+    // Every file read past a few for each directory fails, and with it
+    // the walk: a walk from the start for every page would fail early.
+    orvanta::testing::InjectFault(orvanta::testing::Fault::FileRead, 5 * expected + 10,
+                                  std::numeric_limits<int>::max());
+    FaxDocument doc;
+    int pages = 0;
+    const Outcome walked = ReadTiffPages(
+        path.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData&) {
+          EXPECT_EQ(index, pages + 1);
+          EXPECT_EQ(page.highResolution, 0);
+          ++pages;
+        });
+    orvanta::testing::ClearFaults();
+    GlobalFree(doc.bitmapInfo);
+    EXPECT_EQ(walked, Outcome::Done);
+    EXPECT_EQ(doc.pageCount, expected);
+    EXPECT_EQ(pages, expected);
   }
 }
 
