@@ -17,38 +17,60 @@ inline uint64_t LoadBigEndian(const BYTE* bytes) {
   return __builtin_bswap64(word);
 }
 
+// The place in the stream's buffer, copied into a decoding loop so that it
+// stays in registers while the loop stores elsewhere.
+struct BitCursor {
+  const BYTE* data;
+  size_t pos;  // bits
+  size_t end;  // bits read into the buffer
+
+  uint32_t Available() const { return static_cast<uint32_t>(end - pos); }
+  // The next 64 bits (zeros past the data), most significant first.
+  uint64_t Peek() const {
+    uint64_t word;
+    std::memcpy(&word, data + (pos >> 3), sizeof word);
+    return __builtin_bswap64(word) << (pos & 7);
+  }
+  void Skip(uint32_t bits) { pos += bits; }
+};
+
 // The coded stream as bits, most significant first: bytes of fill order 1
-// are used as they are, others bit-reversed once as they are read.
+// are used as they are, others bit-reversed once as they are read. The
+// one-dimensional decoder reads the stream as 16-bit words, so that a final
+// odd byte is not used; the other codings use every byte.
 class CodedBits {
  public:
   // Bits of Peek() that are data (or the zeros after the stream's end).
   static constexpr uint32_t kPeekBits = 57;
 
-  CodedBits(CodedDataReader& reader, BYTE* buffer, bool reverseBytes)
-      : reader_(reader), buffer_(buffer), reverse_(reverseBytes) {
+  CodedBits(CodedDataReader& reader, BYTE* buffer, bool reverseBytes, bool wholeWords = true)
+      : reader_(reader), buffer_(buffer), reverse_(reverseBytes), wholeWords_(wholeWords) {
     std::memset(buffer_, 0, kCodedBufferBytes);
   }
 
   // Bits left in the buffer; once the stream has ended, all that are left.
   uint32_t Available() const { return static_cast<uint32_t>(length_ * 8 - bitPos_); }
 
-  // Keeps a whole 64-bit window backed by data while the stream lasts.
-  void Refill() {
-    if (ended_ || Available() >= 64) return;
+  // Keeps a whole 64-bit window backed by data while the stream lasts (or
+  // `bits` of them, up to kRefillBits).
+  static constexpr size_t kRefillBits = 8 * (kCodedBufferBytes - kCodedBlockBytes - 8);
+  void Refill(size_t bits = 64) {
+    if (ended_ || Available() >= bits) return;
     const size_t from = bitPos_ >> 3;
     const size_t kept = length_ - from;
     std::memmove(buffer_, buffer_ + from, kept);
     bitPos_ &= 7;
     length_ = kept;
-    const UINT got = reader_.Read(buffer_ + length_, kCodedBlockBytes);
+    // The buffer holds a block, what was kept, and 8 bytes of zeros.
+    const auto room = static_cast<UINT>(kCodedBufferBytes - 8 - kept);
+    const UINT got = reader_.Read(buffer_ + length_, room);
     if (reverse_)
       for (UINT k = 0; k < got; ++k) buffer_[length_ + k] = BitReverseTable[buffer_[length_ + k]];
     length_ += got;
     streamBytes_ += got;
-    if (got < kCodedBlockBytes) {
+    if (got < room) {
       ended_ = true;
-      // The stream is read as 16-bit words: a final odd byte is not used.
-      if ((streamBytes_ & 1u) != 0 && length_ > 0) --length_;
+      if (wholeWords_ && (streamBytes_ & 1u) != 0 && length_ > 0) --length_;
       if (length_ * 8 < bitPos_) bitPos_ = length_ * 8;
     }
     std::memset(buffer_ + length_, 0, 8);
@@ -63,6 +85,20 @@ class CodedBits {
 
   void Skip(uint32_t bits) { bitPos_ += bits; }
 
+  // The place as a cursor, and back from one. A cursor with fewer than
+  // 64 bits left is refilled through the stream while it lasts.
+  BitCursor Cursor() const { return {buffer_, bitPos_, length_ * 8}; }
+  void Resume(const BitCursor& cursor) { bitPos_ = cursor.pos; }
+  void Refill(BitCursor& cursor) {
+    if (cursor.Available() >= 64 || ended_) return;
+    bitPos_ = cursor.pos;
+    Refill();
+    cursor = Cursor();
+  }
+
+  // Skips to the next byte boundary of the stream.
+  void AlignToByte() { bitPos_ = (bitPos_ + 7) & ~size_t{7}; }
+
   // For a loop that reads the buffer itself: the data, the position, and
   // the end of the bytes read.
   const BYTE* Data() const { return buffer_; }
@@ -74,6 +110,7 @@ class CodedBits {
   CodedDataReader& reader_;
   BYTE* buffer_;
   bool reverse_;
+  bool wholeWords_;
   size_t length_ = 0;
   size_t bitPos_ = 0;
   uint64_t streamBytes_ = 0;

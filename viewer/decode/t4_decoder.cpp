@@ -7,6 +7,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_line_decoder.h"
+#include "viewer/decode/two_dimensional_decoder.h"
 #include "viewer/viewer_messages.h"
 #include "viewer/viewer_state.h"
 
@@ -18,8 +19,8 @@ void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
 
 }  // namespace
 
-Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
-                       WORD fillOrder, LINESINK sink) {
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink) {
   // Without a store the page still decodes; only the turns lack their runs.
   // A print job's pages leave the store of the page on display alone.
   RunStore* const store =
@@ -58,9 +59,15 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
     return Outcome::Failed;
   }
 
-  CodedDataReader reader(file.Get(), ranges);
   const DecodeBuffers buffers{coded.Get(), runs.Get(), line.Get()};
-  const DecodeError result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
+  DecodeError result = DecodeError::None;
+  if (coding.coding == FaxCoding::OneDimensional) {
+    CodedDataReader reader(file.Get(), ranges);
+    result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
+  } else {
+    result =
+        DecodeCodedLines(file.Get(), ranges, coding, buffers, lineCount, fillOrder, sink, store);
+  }
   if (result != DecodeError::None) {
     char text[64];
     std::snprintf(text, sizeof text,
@@ -70,6 +77,11 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
     ShowDecoderMessage(text);
   }
   return Outcome::Done;
+}
+
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                       WORD fillOrder, LINESINK sink) {
+  return DecodeT4Stream(path, ranges, PageCoding{}, lineCount, fillOrder, sink);
 }
 
 Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {

@@ -51,6 +51,10 @@ extern const BYTE BitReverseTable[256];
 // store. Failed when the path is missing, the file cannot be opened or a
 // buffer cannot be obtained (after its message); Done otherwise, also after
 // a decoding error (reported with its code).
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink);
+
+// One-dimensional data at `ranges`.
 Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
                        WORD fillOrder, LINESINK sink);
 
