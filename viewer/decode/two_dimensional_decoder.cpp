@@ -428,7 +428,10 @@ class ChangeDecoder {
         const int a1 = from + first;
         const int a2 = a1 + second;
         if (a2 > width_) return End(at, ended, LineEnd::Bad, from);
-        if (!runs.Add(a1) || !runs.Add(a2)) return End(at, ended, LineEnd::TooManyChanges, from);
+        // A line that ends with the first run has no second (an encoder's
+        // run of 0 to the end).
+        if (!runs.Add(a1) || (a1 < width_ && !runs.Add(a2)))
+          return End(at, ended, LineEnd::TooManyChanges, from);
         if (a2 == width_) return End(at, ended, LineEnd::Complete, width_);
         at.a0 = a2;
         return Step::Going;

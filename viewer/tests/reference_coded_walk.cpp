@@ -282,7 +282,7 @@ class Walk {
           if (end == End::Complete) end = Run(bits, !white, second);
           if (end != End::Complete) return Stop(end, from);
           if (from + first + second > width_) return Stop(End::Bad, from);
-          if (!AddRun(from + first) || !AddRun(from + first + second))
+          if (!AddRun(from + first) || (from + first < width_ && !AddRun(from + first + second)))
             return Stop(End::TooMany, from);
           if (from + first + second == width_) return Stop(End::Complete, width_);
           a0 = from + first + second;
