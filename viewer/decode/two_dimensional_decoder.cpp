@@ -103,6 +103,10 @@ enum class LineEnd {
 struct LineState {
   int a0 = -1;     // two-dimensional: the imaginary pixel before the line, b1 may be its first
   int colour = 0;  // of a0: 0 white, 1 black
+  // The words of the line above's masks that a0 lies in, kept at hand.
+  int aboveWord = -1;
+  uint64_t aboveToBlack = 0;
+  uint64_t aboveToWhite = 0;
   bool started = false;
   uint32_t zeros = 0;  // after a code word that does not fit: 0 bits already seen of the EOL
   int end = 0;         // once the line has ended: how far it is known
@@ -123,7 +127,9 @@ class FastBits {
   void Prepare() {}
   uint64_t Peek() const { return window_.head; }
   uint32_t Available() const { return 64; }
-  void Skip(uint32_t bits) { window_.Consume(bits); }
+  void Skip(uint32_t bits) {
+    if (bits != 0) window_.Consume(bits);
+  }
   size_t Position() const { return window_.Position(); }
 
  private:
@@ -386,6 +392,23 @@ class ChangeDecoder {
     return Step::Ended;
   }
 
+  // b1: the first change of the line above after a0 (at a0's first pixel
+  // at the line's start) to the colour other than a0's.
+  int B1(LineState& at) const {
+    const int from = at.a0 + 1;
+    const int word = from >> 6;
+    if (word != at.aboveWord) {
+      at.aboveWord = word;
+      at.aboveToBlack = toBlack_.words[static_cast<size_t>(word)];
+      at.aboveToWhite = toWhite_.words[static_cast<size_t>(word)];
+    }
+    const uint64_t here =
+        (at.colour == 0 ? at.aboveToBlack : at.aboveToWhite) & (~uint64_t{0} >> (from & 63));
+    if (here != 0) [[likely]]
+      return word * 64 + __builtin_clzll(here);
+    return (at.colour == 0 ? toBlack_ : toWhite_).Next(from);
+  }
+
   // One mode code word and what it does.
   template <class Bits>
   Step ModeStep(Bits& bits, Runs& runs, LineState& at, LineEnd& ended) {
@@ -394,7 +417,7 @@ class ChangeDecoder {
     if (code.length() > bits.Available()) return End(at, ended, LineEnd::DataEnd, at.a0);
     const ChangeMask& changesTo = at.colour == 0 ? toBlack_ : toWhite_;
     if (code.mode() == Mode::Vertical) [[likely]] {
-      const int b1 = changesTo.Next(at.a0 + 1);
+      const int b1 = B1(at);
       const int a1 = b1 + code.offset();
       if (b1 >= known_ || a1 <= at.a0 || a1 > width_) return End(at, ended, LineEnd::Bad, at.a0);
       bits.Skip(code.length());
@@ -455,7 +478,28 @@ class ChangeDecoder {
   // colour.
   template <class Bits>
   Step RunStep(Bits& bits, Runs& runs, LineState& at, bool eolsEndLines, LineEnd& ended) {
+    using namespace t4;
     const int pos = std::max(at.a0, 0);
+    // Two terminating code words at once, when the line goes on past both:
+    // what two steps of one would do.
+    bits.Prepare();
+    const uint16_t* const pairs =
+        at.colour == 0 ? kPairTables.whiteThenBlack : kPairTables.blackThenWhite;
+    const uint32_t pair = pairs[bits.Peek() >> (64 - kPairWindowBits)];
+    const uint32_t pairLength = pair & kPairLengthMask;
+    if (pairLength != 0 && pairLength <= bits.Available()) [[likely]] {
+      const int middle = pos + static_cast<int>((pair >> kPairFirstShift) & kPairRunMask);
+      const int end = middle + static_cast<int>(pair >> kPairSecondShift);
+      if (middle < width_ && end <= width_) {
+        bits.Skip(pairLength);
+        at.started = true;
+        if (!runs.Add(middle) || !runs.Add(end))
+          return End(at, ended, LineEnd::TooManyChanges, middle);
+        if (end == width_) return End(at, ended, LineEnd::Complete, width_);
+        at.a0 = end;
+        return Step::Going;
+      }
+    }
     int run = 0;
     const LineEnd read = ReadRun(bits, at.colour == 0, run, at);
     if (read != LineEnd::Complete) {
