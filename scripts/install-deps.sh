@@ -12,7 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core libmspack-dev libhpdf-dev libcups2-dev
   libsdl2-dev
   # oracles and test tools
-  libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils
+  libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils ghostscript
   xvfb xdotool xclip x11-apps
 )
 

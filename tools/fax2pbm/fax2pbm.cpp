@@ -185,16 +185,27 @@ int WritePage(HBITMAP bitmap, const std::string& out) {
   return EXIT_SUCCESS;
 }
 
+const char* CodingName(FaxCoding coding) {
+  switch (coding) {
+    case FaxCoding::OneDimensional: return "1d";
+    case FaxCoding::TwoDimensional: return "2d";
+    case FaxCoding::Group4: return "g4";
+    case FaxCoding::HuffmanRows: return "mh";
+  }
+  return "?";
+}
+
 // One walk of the file's directories, however many pages it has.
 int RunInfo(const std::string& file) {
   FaxDocument doc;
   std::ostringstream pages;
   const Outcome read = ReadTiffPages(
-      file.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData&) {
+      file.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData& data) {
         const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(page.bitmapInfo);
         if (!header) return;
         pages << "page=" << index << " width=" << header->biWidth << " height=" << header->biHeight
-              << " resolution=" << (page.highResolution != 0 ? "fine" : "standard") << "\n";
+              << " resolution=" << (page.highResolution != 0 ? "fine" : "standard")
+              << " coding=" << CodingName(data.coding.coding) << "\n";
       });
   if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
   if (read == Outcome::Failed) {

@@ -136,7 +136,7 @@ Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displ
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(path, page.codedData, lineCount, page.fillOrder,
+  if (DecodeT4Stream(path, page.codedData, page.coding, lineCount, page.fillOrder,
                      reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
     load = PageLoadContext{};
     bitmap.Reset();

@@ -20,6 +20,7 @@ constexpr WORD kTagStripOffsets = 273;
 constexpr WORD kTagRowsPerStrip = 278;
 constexpr WORD kTagStripByteCounts = 279;
 constexpr WORD kTagYResolution = 283;
+constexpr WORD kTagT4Options = 292;
 constexpr WORD kTagPageNumber = 297;
 
 constexpr WORD kTypeByte = 1;
@@ -32,6 +33,8 @@ constexpr WORD kTypeSshort = 8;
 constexpr WORD kTypeSrational = 10;
 
 constexpr DWORD kCompressionCcittT4 = 3;
+constexpr DWORD kT4TwoDimensional = 1;     // T4Options bit 0
+constexpr DWORD kT4Uncompressed = 2;       // T4Options bit 1
 constexpr DWORD kFineResolutionMin = 101;  // lines per inch (numerator only)
 constexpr int kBitmapInfoClearedBytes = 44;
 constexpr int kEntryBytes = 12;
@@ -268,6 +271,7 @@ int16_t ClampPageCount(DWORD count) {
 // What a page's directory says beyond what goes straight into the document.
 struct PageTags {
   DWORD compression = kCompressionCcittT4;
+  DWORD t4Options = 0;
   DWORD rowsPerStrip = 0xFFFFFFFFu;
   DWORD pageTotal = 0;  // PageNumber's total; 0 when the tag has none (or says it is not known)
   bool haveOffsets = false;
@@ -318,6 +322,9 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
         if (!tiff.Numerator(entry, value)) return false;
         doc.highResolution = value >= kFineResolutionMin ? 1 : 0;
         break;
+      case kTagT4Options:
+        if (!tiff.IntegerValue(entry, 0, tags.t4Options)) return false;
+        break;
       case kTagPageNumber: {
         if (!tiff.IntegerValue(entry, 0, value)) return false;
         const auto number = static_cast<int16_t>(LOWORD(value));
@@ -333,10 +340,14 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
   return true;
 }
 
-// The coding of the page, if the viewer decodes it.
+// The coding of the page, if the viewer decodes it: Group 3, one- or
+// two-dimensional. Pages that may use uncompressed mode are not decoded.
 bool PageCodingOf(const PageTags& tags, FaxCoding& coding) {
-  coding = FaxCoding::OneDimensional;
-  return tags.compression == kCompressionCcittT4;
+  if (tags.compression != kCompressionCcittT4 || (tags.t4Options & kT4Uncompressed) != 0)
+    return false;
+  coding = (tags.t4Options & kT4TwoDimensional) != 0 ? FaxCoding::TwoDimensional
+                                                     : FaxCoding::OneDimensional;
+  return true;
 }
 
 // Why a page is not loaded, as the message that says so.

@@ -1,6 +1,7 @@
 // The decoder of two-dimensional T.4, T.6 and modified Huffman rows against
 // the bit-by-bit reference walk: identical sink calls, run store entries
-// and results on random code streams.
+// and results on random code streams, on real encoders' pages and on those
+// pages with bits flipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,15 @@
 
 #include "viewer/decode/code_tree.h"
 #include "viewer/decode/t4_line_decoder.h"
+#include "viewer/formats/tiff_reader.h"
+#include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/reference_coded_walk.h"
 #include "viewer/tests/t4_test_streams.h"
+#include "viewer/viewer_state.h"
 
 namespace {
+
+using namespace fax_fixtures;
 
 void ExpectSameOutcome(const WalkOutcome& expected, const WalkOutcome& actual,
                        const std::string& what) {
@@ -171,6 +177,55 @@ TEST(CodedDifferential, ALineOfMoreChangesThanTheRunListHoldsStopsTheDecode) {
                     "too many changes", &results);
     EXPECT_EQ(results, (std::set<DecodeError>{DecodeError::TooManyRuns}));
   }
+}
+
+// Real encoders' pages, and the same pages with a few bits flipped: every
+// way a line can go wrong in the middle of sound data, and the lines after.
+TEST(CodedDifferential, RealPagesAndDamagedOnes) {
+  const std::string dir = MakeTempDir();
+  WritePbm(dir + "/pattern.pbm", TestPattern(1728, 160, 11));
+  WritePbm(dir + "/odd.pbm", TestPattern(1723, 90, 12));
+  ASSERT_EQ(RunShell("cd " + Quote(dir) +
+                     " && pnmtotiff -none -miniswhite pattern.pbm > pattern.tif 2>/dev/null"
+                     " && pnmtotiff -none -miniswhite odd.pbm > odd.tif 2>/dev/null"
+                     " && pgmramp -diag 1728 120 | pamditherbw 2>/dev/null | pamtopnm"
+                     " | pnmtotiff -none -miniswhite > ramp.tif 2>/dev/null"),
+            0);
+  struct Case {
+    const char* make;  // makes case.tif in dir
+  };
+  const Case cases[] = {
+      {"tiffcp -c g3:2d pattern.tif case.tif"},
+      {"tiffcp -c g3:2d:fill -f lsb2msb -r 16 pattern.tif case.tif"},
+      {"tiffcp -c g3:2d odd.tif case.tif"},
+      {"tiffcp -c g3:2d ramp.tif case.tif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    ASSERT_EQ(RunShell("cd " + Quote(dir) + " && rm -f case.tif && " + c.make + " >/dev/null 2>&1"),
+              0);
+    const std::string tiff = dir + "/case.tif";
+    TiffPageData page;
+    FaxDocument doc;
+    ASSERT_EQ(ReadTiffPage(tiff.c_str(), 1, doc, page), Outcome::Done);
+    GlobalFree(doc.bitmapInfo);
+    ASSERT_NE(page.coding.coding, FaxCoding::OneDimensional);
+    const std::vector<uint8_t> file = ReadWholeFile(tiff);
+    std::vector<std::vector<uint8_t>> strips;
+    for (const CodedRange& range : page.codedData)
+      strips.emplace_back(file.begin() + range.offset, file.begin() + range.offset + range.length);
+    std::mt19937 rng(3);
+    for (int damage = 0; damage < 40 && !::testing::Test::HasFailure(); ++damage) {
+      std::vector<std::vector<uint8_t>> damaged = strips;
+      for (int flips = damage == 0 ? 0 : 1 + static_cast<int>(rng() % 4); flips > 0; --flips) {
+        auto& strip = damaged[rng() % damaged.size()];
+        if (!strip.empty()) strip[rng() % strip.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+      }
+      CompareOnStrips(rng, damaged, page.coding, static_cast<WORD>(doc.highResolution ? 400 : 200),
+                      page.fillOrder, "damage " + std::to_string(damage));
+    }
+  }
+  RemoveTree(dir);
 }
 
 }  // namespace

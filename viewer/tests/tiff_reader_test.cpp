@@ -30,6 +30,7 @@ class TiffReaderTest : public FaxTest {
     Outcome result = Outcome::Failed;
     std::vector<CodedRange> ranges;
     WORD fillOrder = 0;
+    PageCoding coding;
     BITMAPINFOHEADER header{};
   };
 
@@ -39,6 +40,7 @@ class TiffReaderTest : public FaxTest {
     read.result = ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, data);
     read.ranges = data.codedData;
     read.fillOrder = data.fillOrder;
+    read.coding = data.coding;
     if (g_ViewerState.FaxDocument.bitmapInfo != 0) {
       auto* header =
           static_cast<BITMAPINFOHEADER*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
@@ -268,6 +270,44 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 2);
     EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
+  }
+}
+
+// The coding from T4Options: one- or two-dimensional, never a page that
+// may hold uncompressed mode.
+TEST_F(TiffReaderTest, CodingsAreReadFromTheCompressionAndItsOptions) {
+  struct Case {
+    const char* name;
+    std::vector<TiffField> fields;
+    bool read;
+    FaxCoding coding;
+  };
+  const Case cases[] = {
+      {"T4Options 0", {Long(292, {0})}, true, FaxCoding::OneDimensional},
+      {"T4Options 2-D", {Long(292, {1})}, true, FaxCoding::TwoDimensional},
+      {"T4Options 2-D and fill", {Long(292, {5})}, true, FaxCoding::TwoDimensional},
+      {"T4Options fill", {Long(292, {4})}, true, FaxCoding::OneDimensional},
+      {"T4Options uncompressed", {Long(292, {2})}, false, {}},
+      {"T4Options 2-D and uncompressed", {Long(292, {3})}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvanta::testing::ClearRecords();
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    std::vector<TiffField> fields = FaxPageFields(1723, 10, data, 64, 196);
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    fields.push_back(Short(278, {3}));
+    builder.AddDirectory(fields);
+    const Read read = ReadPage(Write("coding.tif", builder.Build().bytes), 1);
+    EXPECT_EQ(read.result, c.read ? Outcome::Done : Outcome::Failed);
+    if (!c.read) {
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
+      continue;
+    }
+    EXPECT_EQ(read.coding.coding, c.coding);
+    EXPECT_EQ(read.coding.width, 1723u);
+    EXPECT_EQ(read.coding.rowsPerStrip, 3u);
   }
 }
 
