@@ -9,6 +9,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/formats/raw_t4.h"
+#include "viewer/formats/tiff_reader.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
@@ -28,6 +29,9 @@ struct ViewerState {
   // Set while a print job decodes pages for the printer: the run store of
   // the page on display is then neither reset nor appended to.
   bool printingFlag = false;
+  // The codings pages are opened in: ZELTA_VW.INI [Configuration]
+  // OpenAllCodings, read at start-up.
+  AcceptedCodings acceptedCodings = AcceptedCodings::Group3;
 
   ::CommandLineRequest CommandLineRequest;
   ::PageLoadContext PageLoadContext;

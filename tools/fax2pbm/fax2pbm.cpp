@@ -1,11 +1,13 @@
 // fax2pbm: a fax page as the viewer holds it, written as a binary PBM.
 //
-//   fax2pbm [--page N] FILE OUT.pbm
+//   fax2pbm [--all-codings] [--page N] FILE OUT.pbm
 //   fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm
-//   fax2pbm --info FILE
+//   fax2pbm [--all-codings] --info FILE
 //
 // The page goes through the viewer's own loading path; on failure the
-// viewer's message goes to stderr and nothing is written.
+// viewer's message goes to stderr and nothing is written. --all-codings
+// opens Group 4 and modified Huffman pages too, as the viewer does with
+// OpenAllCodings=1 in ZELTA_VW.INI.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -37,9 +39,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: fax2pbm [--page N] FILE OUT.pbm\n"
+    "usage: fax2pbm [--all-codings] [--page N] FILE OUT.pbm\n"
     "       fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm\n"
-    "       fax2pbm --info FILE\n";
+    "       fax2pbm [--all-codings] --info FILE\n";
 
 enum class Mode { Page, Raw, Info };
 
@@ -50,6 +52,7 @@ struct Options {
   long height = 0;
   long offset = 0;
   bool reverseBit = false;
+  AcceptedCodings codings = AcceptedCodings::Group3;
   std::vector<std::string> files;
 };
 
@@ -77,6 +80,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
       options.mode = Mode::Info;
     } else if (arg == "--raw") {
       options.mode = Mode::Raw;
+    } else if (arg == "--all-codings") {
+      options.codings = AcceptedCodings::All;
     } else if (arg == "--page") {
       if (!(value = number(1, INT16_MAX))) return std::nullopt;
       options.page = *value;
@@ -106,7 +111,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
       if (options.files.size() != 1 || sawRawOnly) return std::nullopt;
       break;
     case Mode::Raw:
-      if (options.files.size() != 2 || options.width == 0) return std::nullopt;
+      if (options.files.size() != 2 || options.width == 0 ||
+          options.codings != AcceptedCodings::Group3)
+        return std::nullopt;
       break;
     case Mode::Page:
       if (options.files.size() != 2 || sawRawOnly) return std::nullopt;
@@ -196,11 +203,12 @@ const char* CodingName(FaxCoding coding) {
 }
 
 // One walk of the file's directories, however many pages it has.
-int RunInfo(const std::string& file) {
+int RunInfo(const std::string& file, AcceptedCodings codings) {
   FaxDocument doc;
   std::ostringstream pages;
   const Outcome read = ReadTiffPages(
-      file.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData& data) {
+      file.c_str(), doc, codings,
+      [&pages](int index, const FaxDocument& page, const TiffPageData& data) {
         const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(page.bitmapInfo);
         if (!header) return;
         pages << "page=" << index << " width=" << header->biWidth << " height=" << header->biHeight
@@ -218,6 +226,7 @@ int RunInfo(const std::string& file) {
 }
 
 int RunPage(const Options& options) {
+  g_ViewerState.acceptedCodings = options.codings;
   FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.fileKind = kFileKindTiff;
   const std::string& file = options.files[0];
@@ -255,7 +264,7 @@ int main(int argc, char** argv) {
       orvanta::DosPathOf(std::filesystem::absolute(options->files[0]).lexically_normal().string());
   RegisterViewerModule();
   switch (options->mode) {
-    case Mode::Info: return RunInfo(options->files[0]);
+    case Mode::Info: return RunInfo(options->files[0], options->codings);
     case Mode::Raw: return RunRaw(*options);
     case Mode::Page: break;
   }

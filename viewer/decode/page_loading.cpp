@@ -96,11 +96,11 @@ void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LON
 // LoadTiffPage under the hourglass. Each failure gives back what the load
 // obtained, in the order the load gives it up: the bitmap, the bitmap
 // information block, the memory context, the sink's instance.
-Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC,
-                 int pageIndex) {
+Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC, int pageIndex,
+                 AcceptedCodings accepted) {
   load = PageLoadContext{};
   TiffPageData page;
-  if (ReadTiffPage(path, pageIndex, doc, page) == Outcome::Failed) return Outcome::Failed;
+  if (ReadTiffPage(path, pageIndex, doc, page, accepted) == Outcome::Failed) return Outcome::Failed;
 
   orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
   if (!info) {
@@ -176,7 +176,7 @@ Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
 Outcome LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
   const Outcome loaded = LoadPage(g_ViewerState.FaxDocument, g_ViewerState.PageLoadContext, path,
-                                  displayDC, pageIndex);
+                                  displayDC, pageIndex, g_ViewerState.acceptedCodings);
   SetCursor(previousCursor);
   return loaded;
 }

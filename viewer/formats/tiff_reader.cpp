@@ -21,6 +21,7 @@ constexpr WORD kTagRowsPerStrip = 278;
 constexpr WORD kTagStripByteCounts = 279;
 constexpr WORD kTagYResolution = 283;
 constexpr WORD kTagT4Options = 292;
+constexpr WORD kTagT6Options = 293;
 constexpr WORD kTagPageNumber = 297;
 
 constexpr WORD kTypeByte = 1;
@@ -32,9 +33,16 @@ constexpr WORD kTypeUndefined = 7;
 constexpr WORD kTypeSshort = 8;
 constexpr WORD kTypeSrational = 10;
 
+constexpr DWORD kCompressionCcittRle = 2;  // modified Huffman rows, no EOLs
 constexpr DWORD kCompressionCcittT4 = 3;
-constexpr DWORD kT4TwoDimensional = 1;     // T4Options bit 0
-constexpr DWORD kT4Uncompressed = 2;       // T4Options bit 1
+constexpr DWORD kCompressionCcittT6 = 4;
+constexpr DWORD kT4TwoDimensional = 1;  // T4Options bit 0
+constexpr DWORD kT4Uncompressed = 2;    // T4Options bit 1
+constexpr DWORD kT6Uncompressed = 2;    // T6Options bit 1
+
+// Where the user's choice of codings is kept.
+constexpr char kSettingsFile[] = "ZELTA_VW.INI";
+constexpr char kSettingsSection[] = "Configuration";
 constexpr DWORD kFineResolutionMin = 101;  // lines per inch (numerator only)
 constexpr int kBitmapInfoClearedBytes = 44;
 constexpr int kEntryBytes = 12;
@@ -272,6 +280,7 @@ int16_t ClampPageCount(DWORD count) {
 struct PageTags {
   DWORD compression = kCompressionCcittT4;
   DWORD t4Options = 0;
+  DWORD t6Options = 0;
   DWORD rowsPerStrip = 0xFFFFFFFFu;
   DWORD pageTotal = 0;  // PageNumber's total; 0 when the tag has none (or says it is not known)
   bool haveOffsets = false;
@@ -325,6 +334,9 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
       case kTagT4Options:
         if (!tiff.IntegerValue(entry, 0, tags.t4Options)) return false;
         break;
+      case kTagT6Options:
+        if (!tiff.IntegerValue(entry, 0, tags.t6Options)) return false;
+        break;
       case kTagPageNumber: {
         if (!tiff.IntegerValue(entry, 0, value)) return false;
         const auto number = static_cast<int16_t>(LOWORD(value));
@@ -340,14 +352,26 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
   return true;
 }
 
-// The coding of the page, if the viewer decodes it: Group 3, one- or
-// two-dimensional. Pages that may use uncompressed mode are not decoded.
-bool PageCodingOf(const PageTags& tags, FaxCoding& coding) {
-  if (tags.compression != kCompressionCcittT4 || (tags.t4Options & kT4Uncompressed) != 0)
-    return false;
-  coding = (tags.t4Options & kT4TwoDimensional) != 0 ? FaxCoding::TwoDimensional
-                                                     : FaxCoding::OneDimensional;
-  return true;
+// The coding of the page, if the viewer decodes it: Group 3 one- or
+// two-dimensional, and when accepted Group 4 and modified Huffman rows.
+// Pages that may use uncompressed mode are not decoded.
+bool PageCodingOf(const PageTags& tags, AcceptedCodings accepted, FaxCoding& coding) {
+  switch (tags.compression) {
+    case kCompressionCcittT4:
+      if ((tags.t4Options & kT4Uncompressed) != 0) return false;
+      coding = (tags.t4Options & kT4TwoDimensional) != 0 ? FaxCoding::TwoDimensional
+                                                         : FaxCoding::OneDimensional;
+      return true;
+    case kCompressionCcittT6:
+      if (accepted != AcceptedCodings::All || (tags.t6Options & kT6Uncompressed) != 0) return false;
+      coding = FaxCoding::Group4;
+      return true;
+    case kCompressionCcittRle:
+      if (accepted != AcceptedCodings::All) return false;
+      coding = FaxCoding::HuffmanRows;
+      return true;
+    default: return false;
+  }
 }
 
 // Why a page is not loaded, as the message that says so.
@@ -360,14 +384,14 @@ int VerdictMessage(PageVerdict verdict) {
 // One page from its directory's entries: the header (locked by the
 // caller), the document's flags and current page, and `page`.
 PageVerdict DescribePage(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, int pageIndex,
-                         FaxDocument& doc, BITMAPINFOHEADER& header, TiffPageData& page,
-                         PageTags& tags) {
+                         FaxDocument& doc, BITMAPINFOHEADER& header, AcceptedCodings accepted,
+                         TiffPageData& page, PageTags& tags) {
   doc.photometric = 0;
   doc.highResolution = 0;
   const int16_t rememberedPage = doc.currentPage;
   page.fillOrder = 1;
   if (!ReadPageTags(tiff, entries, doc, header, page.fillOrder, tags)) return PageVerdict::NotTiff;
-  if (!PageCodingOf(tags, page.coding.coding)) return PageVerdict::NotSupported;
+  if (!PageCodingOf(tags, accepted, page.coding.coding)) return PageVerdict::NotSupported;
   if (!CollectStrips(tiff, tags.haveOffsets ? &tags.offsets : nullptr,
                      tags.haveCounts ? &tags.counts : nullptr, page.codedData))
     return PageVerdict::NotTiff;
@@ -419,7 +443,14 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
   return info;
 }
 
-Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page) {
+AcceptedCodings ReadAcceptedCodings() {
+  return GetPrivateProfileInt(kSettingsSection, kOpenAllCodingsKey, 0, kSettingsFile) != 0
+             ? AcceptedCodings::All
+             : AcceptedCodings::Group3;
+}
+
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
   if (info == nullptr) return Outcome::Failed;
   doc.photometric = 0;
@@ -441,7 +472,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
   if (!FindDirectory(tiff, pageIndex, entries)) return fail(IDS_NOT_TIFF);
   PageTags tags;
   const PageVerdict verdict =
-      DescribePage(tiff, entries, pageIndex, doc, info->bmiHeader, page, tags);
+      DescribePage(tiff, entries, pageIndex, doc, info->bmiHeader, accepted, page, tags);
   if (verdict == PageVerdict::NotTiff) return fail(IDS_NOT_TIFF);
   // Refused for its coding, the page is still counted with the others.
   if (verdict == PageVerdict::NotSupported) ShowViewerMessage(IDS_NOT_GROUP3);
@@ -456,7 +487,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
 }
 
 Outcome ReadTiffPages(
-    LPCSTR path, FaxDocument& doc,
+    LPCSTR path, FaxDocument& doc, AcceptedCodings accepted,
     const std::function<void(int pageIndex, const FaxDocument&, const TiffPageData&)>& onPage) {
   doc.pageCount = -1;
   const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
@@ -480,7 +511,7 @@ Outcome ReadTiffPages(
     TiffPageData page;
     PageTags tags;
     const PageVerdict verdict =
-        DescribePage(tiff, entries, pages, doc, info->bmiHeader, page, tags);
+        DescribePage(tiff, entries, pages, doc, info->bmiHeader, accepted, page, tags);
     GlobalUnlock(doc.bitmapInfo);
     if (verdict != PageVerdict::Accepted) {
       ShowViewerMessage(VerdictMessage(verdict));

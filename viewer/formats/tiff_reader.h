@@ -12,6 +12,14 @@
 // The most pages the viewer keeps count of: page numbers are 16-bit.
 constexpr int16_t kMaxPageCount = 32767;
 
+// Which codings the reader accepts: Group 3 (one- and two-dimensional)
+// always; Group 4 and modified Huffman rows only when the user asks.
+enum class AcceptedCodings { Group3, All };
+
+// ZELTA_VW.INI [Configuration] OpenAllCodings=1 accepts them all.
+constexpr char kOpenAllCodingsKey[] = "OpenAllCodings";
+AcceptedCodings ReadAcceptedCodings();
+
 // Where a page's coded data lies and how it is coded.
 struct TiffPageData {
   std::vector<CodedRange> codedData;
@@ -22,7 +30,8 @@ struct TiffPageData {
 // Fills doc's bitmap information block (unlocked on return), its
 // photometric and resolution flags, current page and page count, and gives
 // the page's coded data. Failed after its message.
-Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page);
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted);
 
 // Reads the file's pages in order with one walk of its directory chain,
 // each as ReadTiffPage would read it, and hands each to `onPage`. Ends
@@ -30,7 +39,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
 // pages past that count are not read. Failed after the message of the
 // first page that cannot be read.
 Outcome ReadTiffPages(
-    LPCSTR path, FaxDocument& doc,
+    LPCSTR path, FaxDocument& doc, AcceptedCodings accepted,
     const std::function<void(int pageIndex, const FaxDocument&, const TiffPageData&)>& onPage);
 
 // Obtains (or reuses) doc's bitmap information block with its constant

@@ -198,7 +198,11 @@ TEST(CodedDifferential, RealPagesAndDamagedOnes) {
       {"tiffcp -c g3:2d pattern.tif case.tif"},
       {"tiffcp -c g3:2d:fill -f lsb2msb -r 16 pattern.tif case.tif"},
       {"tiffcp -c g3:2d odd.tif case.tif"},
-      {"tiffcp -c g3:2d ramp.tif case.tif"},
+      {"tiffcp -c g4 ramp.tif case.tif"},
+      {"tiffcp -c g4 -r 7 odd.tif case.tif"},
+      {"tiffcp -c g4 -f lsb2msb pattern.tif case.tif"},
+      {"gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=tiffcrle -r204x98 -g1728x300"
+       " -sOutputFile=case.tif -c '0 0 moveto 600 200 lineto 20 setlinewidth stroke showpage'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.make);
@@ -207,7 +211,7 @@ TEST(CodedDifferential, RealPagesAndDamagedOnes) {
     const std::string tiff = dir + "/case.tif";
     TiffPageData page;
     FaxDocument doc;
-    ASSERT_EQ(ReadTiffPage(tiff.c_str(), 1, doc, page), Outcome::Done);
+    ASSERT_EQ(ReadTiffPage(tiff.c_str(), 1, doc, page, AcceptedCodings::All), Outcome::Done);
     GlobalFree(doc.bitmapInfo);
     ASSERT_NE(page.coding.coding, FaxCoding::OneDimensional);
     const std::vector<uint8_t> file = ReadWholeFile(tiff);

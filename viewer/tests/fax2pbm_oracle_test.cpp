@@ -119,8 +119,8 @@ TEST_F(Fax2pbmTest, PagesMatchLibtiffUnderTheViewerRowRules) {
 }
 
 // Fax files as today's tools write them: Ghostscript's fax devices, which
-// put a PageNumber total of 0 on every page, and libtiff's two-dimensional
-// coding with the other fill order and many strips. Every page is libtiff's page under
+// put a PageNumber total of 0 on every page, and libtiff's codings with
+// the other fill order and many strips. Every page is libtiff's page under
 // the viewer's row rules, and the page count is the number of directories.
 TEST_F(Fax2pbmTest, EveryCodingsPagesMatchLibtiffAndAreCounted) {
   const std::string g3 = GhostscriptFax(dir_, "tiffg3", "204x196", 3);
@@ -128,14 +128,21 @@ TEST_F(Fax2pbmTest, EveryCodingsPagesMatchLibtiffAndAreCounted) {
   struct Case {
     std::string make;  // a shell command making case.tif, or a Ghostscript file
     const char* coding;
+    bool allCodings;  // opened only with --all-codings
   };
   const Case cases[] = {
-      {g3, "1d"},
-      {GhostscriptFax(dir_, "tiffg3", "204x98", 3), "1d"},
-      {GhostscriptFax(dir_, "tiffg32d", "204x196", 3), "2d"},
-      {GhostscriptFax(dir_, "tiffg32d", "204x98", 2), "2d"},
-      {"tiffcp -c g3:2d " + Quote(g3) + " case.tif", "2d"},
-      {"tiffcp -c g3:2d:fill -f lsb2msb -r 16 " + Quote(g3) + " case.tif", "2d"},
+      {g3, "1d", false},
+      {GhostscriptFax(dir_, "tiffg3", "204x98", 3), "1d", false},
+      {GhostscriptFax(dir_, "tiffg32d", "204x196", 3), "2d", false},
+      {GhostscriptFax(dir_, "tiffg32d", "204x98", 2), "2d", false},
+      {GhostscriptFax(dir_, "tiffg4", "204x196", 2), "g4", true},
+      {GhostscriptFax(dir_, "tiffg4", "204x98", 2), "g4", true},
+      {GhostscriptFax(dir_, "tiffcrle", "204x196", 2), "mh", true},
+      {"tiffcp -c g3:2d " + Quote(g3) + " case.tif", "2d", false},
+      {"tiffcp -c g3:2d:fill -f lsb2msb -r 16 " + Quote(g3) + " case.tif", "2d", false},
+      {"tiffcp -c g4 -r 7 -f lsb2msb " + Quote(g3) + " case.tif", "g4", true},
+      {"tiffcp -r 100 " + Quote(GhostscriptFax(dir_, "tiffcrle", "204x98", 1)) + " case.tif", "mh",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.make);
@@ -145,7 +152,8 @@ TEST_F(Fax2pbmTest, EveryCodingsPagesMatchLibtiffAndAreCounted) {
       Sh("rm -f case.tif && " + c.make);
       tiff = Path("case.tif");
     }
-    const ToolRun info = Fax2pbm("--info " + Quote(tiff));
+    const std::string all = c.allCodings ? "--all-codings " : "";
+    const ToolRun info = Fax2pbm(all + "--info " + Quote(tiff));
     ASSERT_EQ(info.status, 0) << info.err;
     const int directories = std::stoi(
         RunCapture("tiffinfo " + Quote(tiff) + " 2>/dev/null | grep -c '^TIFF Directory'"));
@@ -161,14 +169,23 @@ TEST_F(Fax2pbmTest, EveryCodingsPagesMatchLibtiffAndAreCounted) {
       const Image decoded = LibtiffImage(tiff, directory, false);
       ASSERT_GT(decoded.height, 2);
       const std::string out = Path("case.pbm");
-      const ToolRun run =
-          Fax2pbm("--page " + std::to_string(directory + 1) + " " + Quote(tiff) + " " + Quote(out));
+      const ToolRun run = Fax2pbm(all + "--page " + std::to_string(directory + 1) + " " +
+                                  Quote(tiff) + " " + Quote(out));
       ASSERT_EQ(run.status, 0) << run.err;
       const std::optional<Image> page = ReadPbm(out);
       ASSERT_TRUE(page.has_value());
       const Image want = ViewerPage(decoded, fine, decoded.height - 1);
       ASSERT_EQ(page->height, want.height);
       EXPECT_EQ(FirstDifferentRow(*page, want), -1);
+    }
+    // Without the option Group 4 and rows of runs are refused, as Group 3
+    // readers have always refused them.
+    if (c.allCodings) {
+      const ToolRun refused = Fax2pbm(Quote(tiff) + " " + Quote(Path("refused.pbm")));
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(
+          refused.err,
+          "Not a fax group 3 TIFF file.\nUnable to load fax image - format not supoported.\n");
     }
   }
 }
@@ -272,7 +289,7 @@ TEST_F(Fax2pbmTest, UsageErrorsExitWithStatus2) {
   for (const char* arguments :
        {"", "only-one.tif", "--page", "--page 0 a.tif b.pbm", "--page x a.tif b.pbm",
         "--raw a.t4 b.pbm", "--raw --width 0 a.t4 b.pbm", "--info", "--info a.tif b.tif",
-        "--bogus a.tif b.pbm", "--width 1728 a.tif b.pbm"}) {
+        "--bogus a.tif b.pbm", "--width 1728 a.tif b.pbm", "--all-codings --raw --width 8 a b"}) {
     SCOPED_TRACE(arguments);
     const ToolRun run = Fax2pbm(arguments);
     EXPECT_EQ(run.status, 2);

@@ -123,9 +123,11 @@ TEST_F(PageLoadingTest, EveryCodingGivesTheSameBitmapAndRunStore) {
                      " && pnmtotiff -none -miniswhite -yresolution 98 pattern.pbm > none.tif"
                      " 2>/dev/null"),
             0);
+  g_ViewerState.acceptedCodings = AcceptedCodings::All;
   Image firstBitmap;
   std::vector<int16_t> firstRuns;
-  for (const char* options : {"-c g3", "-c g3:2d -r 11", "-c g3:2d:fill -f lsb2msb"}) {
+  for (const char* options :
+       {"-c g3", "-c g3:2d -r 11", "-c g3:2d:fill -f lsb2msb", "-c g4 -r 5 -f lsb2msb"}) {
     SCOPED_TRACE(options);
     ReleaseDocument();
     ASSERT_EQ(RunShell("cd " + Quote(dir_) + " && rm -f coded.tif && tiffcp " + options +
@@ -144,6 +146,7 @@ TEST_F(PageLoadingTest, EveryCodingGivesTheSameBitmapAndRunStore) {
     EXPECT_EQ(FirstDifferentRow(bitmap, firstBitmap), -1);
     EXPECT_EQ(runs, firstRuns);
   }
+  g_ViewerState.acceptedCodings = AcceptedCodings::Group3;
 }
 
 TEST_F(PageLoadingTest, StandardPageRowLayout) {

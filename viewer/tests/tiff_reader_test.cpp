@@ -34,10 +34,11 @@ class TiffReaderTest : public FaxTest {
     BITMAPINFOHEADER header{};
   };
 
-  Read ReadPage(const std::string& path, int page) {
+  Read ReadPage(const std::string& path, int page,
+                AcceptedCodings accepted = AcceptedCodings::Group3) {
     Read read;
     TiffPageData data;
-    read.result = ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, data);
+    read.result = ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, data, accepted);
     read.ranges = data.codedData;
     read.fillOrder = data.fillOrder;
     read.coding = data.coding;
@@ -155,7 +156,7 @@ TEST_F(TiffReaderTest, CountsPagesFromTheFirstKnownTotalElseDirectories) {
     // One walk of the chain gives the file's pages and the same count.
     std::vector<int> seen;
     FaxDocument doc;
-    EXPECT_EQ(ReadTiffPages(path.c_str(), doc,
+    EXPECT_EQ(ReadTiffPages(path.c_str(), doc, AcceptedCodings::Group3,
                             [&seen](int index, const FaxDocument&, const TiffPageData&) {
                               seen.push_back(index);
                             }),
@@ -190,12 +191,13 @@ TEST_F(TiffReaderTest, LongChainsAreCountedOnceAndCappedAt32767) {
                                   std::numeric_limits<int>::max());
     FaxDocument doc;
     int pages = 0;
-    const Outcome walked = ReadTiffPages(
-        path.c_str(), doc, [&pages](int index, const FaxDocument& page, const TiffPageData&) {
-          EXPECT_EQ(index, pages + 1);
-          EXPECT_EQ(page.highResolution, 0);
-          ++pages;
-        });
+    const Outcome walked =
+        ReadTiffPages(path.c_str(), doc, AcceptedCodings::Group3,
+                      [&pages](int index, const FaxDocument& page, const TiffPageData&) {
+                        EXPECT_EQ(index, pages + 1);
+                        EXPECT_EQ(page.highResolution, 0);
+                        ++pages;
+                      });
     orvanta::testing::ClearFaults();
     GlobalFree(doc.bitmapInfo);
     EXPECT_EQ(walked, Outcome::Done);
@@ -273,33 +275,45 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
   }
 }
 
-// The coding from T4Options: one- or two-dimensional, never a page that
-// may hold uncompressed mode.
+// The coding from the Compression tag and its options: Group 3 one- or
+// two-dimensional always, Group 4 and rows of runs when all codings are
+// accepted, never a page that may hold uncompressed mode.
 TEST_F(TiffReaderTest, CodingsAreReadFromTheCompressionAndItsOptions) {
   struct Case {
     const char* name;
     std::vector<TiffField> fields;
+    AcceptedCodings accepted;
     bool read;
     FaxCoding coding;
   };
+  const auto g3 = AcceptedCodings::Group3;
+  const auto all = AcceptedCodings::All;
   const Case cases[] = {
-      {"T4Options 0", {Long(292, {0})}, true, FaxCoding::OneDimensional},
-      {"T4Options 2-D", {Long(292, {1})}, true, FaxCoding::TwoDimensional},
-      {"T4Options 2-D and fill", {Long(292, {5})}, true, FaxCoding::TwoDimensional},
-      {"T4Options fill", {Long(292, {4})}, true, FaxCoding::OneDimensional},
-      {"T4Options uncompressed", {Long(292, {2})}, false, {}},
-      {"T4Options 2-D and uncompressed", {Long(292, {3})}, false, {}},
+      {"T4Options 0", {Long(292, {0})}, g3, true, FaxCoding::OneDimensional},
+      {"T4Options 2-D", {Long(292, {1})}, g3, true, FaxCoding::TwoDimensional},
+      {"T4Options 2-D and fill", {Long(292, {5})}, g3, true, FaxCoding::TwoDimensional},
+      {"T4Options fill", {Long(292, {4})}, g3, true, FaxCoding::OneDimensional},
+      {"T4Options uncompressed", {Long(292, {2})}, all, false, {}},
+      {"T4Options 2-D and uncompressed", {Long(292, {3})}, all, false, {}},
+      {"Group 4", {Short(259, {4})}, g3, false, {}},
+      {"Group 4 accepted", {Short(259, {4})}, all, true, FaxCoding::Group4},
+      {"Group 4 uncompressed", {Short(259, {4}), Long(293, {2})}, all, false, {}},
+      {"rows of runs", {Short(259, {2})}, g3, false, {}},
+      {"rows of runs accepted", {Short(259, {2})}, all, true, FaxCoding::HuffmanRows},
+      {"none", {Short(259, {1})}, all, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     orvanta::testing::ClearRecords();
     TiffBuilder builder;
     const uint32_t data = builder.AddData(kCoded);
-    std::vector<TiffField> fields = FaxPageFields(1723, 10, data, 64, 196);
+    std::vector<TiffField> fields;
+    for (const TiffField& f : FaxPageFields(1723, 10, data, 64, 196))
+      if (f.tag != 259 || c.fields.front().tag != 259) fields.push_back(f);
     fields.insert(fields.end(), c.fields.begin(), c.fields.end());
     fields.push_back(Short(278, {3}));
     builder.AddDirectory(fields);
-    const Read read = ReadPage(Write("coding.tif", builder.Build().bytes), 1);
+    const Read read = ReadPage(Write("coding.tif", builder.Build().bytes), 1, c.accepted);
     EXPECT_EQ(read.result, c.read ? Outcome::Done : Outcome::Failed);
     if (!c.read) {
       EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});

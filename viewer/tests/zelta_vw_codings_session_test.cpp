@@ -1,5 +1,6 @@
 // The viewer with fax files as today's tools write them: every page of a
-// Ghostscript file reachable, and counts past what a page number holds.
+// Ghostscript file reachable, counts past what a page number holds, and
+// Group 4 opened only when the user asks for it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +92,27 @@ TEST_F(CodingsSessionTest, AFileOfMoreThan32767PagesIsCountedAs32767) {
     EXPECT_NE(g_ViewerState.FaxDocument.displayedBitmap, 0);
   }));
   Run(DosName(file), steps);
+}
+
+// Group 4 is refused as the viewer has always refused it, unless
+// ZELTA_VW.INI says OpenAllCodings=1.
+TEST_F(CodingsSessionTest, GroupFourOpensOnlyWithTheSetting) {
+  const std::string file = Fax("tiffg4", 2, "gs4.tif");
+  Run(DosName(file), {Check([] {
+        EXPECT_EQ(MessageTexts(),
+                  std::vector<std::string>{"Not a fax group 3 TIFF file.\nUnable to load fax "
+                                           "image - format not supoported."});
+        EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, 0);
+        orvanta::testing::ClearRecords();
+      })});
+  WriteFile(orvanta::SessionRoot() + "/drive_c/WINDOWS/ZELTA_VW.INI",
+            "[Configuration]\r\nOpenAllCodings=1\r\n");
+  Run(DosName(file), {Check([] {
+                        EXPECT_TRUE(MessageTexts().empty());
+                        EXPECT_EQ(Title(), TitleOf("GS4.TIF", 1, 2));
+                        EXPECT_NE(g_ViewerState.FaxDocument.displayedBitmap, 0);
+                      }),
+                      "key PageDown", Check([] { EXPECT_EQ(Title(), TitleOf("GS4.TIF", 2, 2)); })});
 }
 
 }  // namespace
