@@ -1,8 +1,8 @@
-// Decodes the same fax pages with our decoder and with libtiff and prints
-// the times and their ratios. Pages are made at run time in a temp folder:
-// a dense dithered standard page, a text page and a fine page coded
-// one-dimensionally, and the dense and the text page again coded
-// two-dimensionally (T.4) and in Group 4 (T.6).
+// Decodes the same fax pages with our decoder and with libtiff, taken in
+// turns, and prints the medians and their ratios. Pages are made at run
+// time in a temp folder: a dense dithered standard page, a text page and a
+// fine page coded one-dimensionally, and the dense and the text page again
+// coded two-dimensionally (T.4) and in Group 4 (T.6).
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 struct Options {
   bool quick = false;
-  int repetitions = 10;
+  int repetitions = 21;
   std::string only;                // when set, only pages whose name contains it
   std::vector<std::string> files;  // the first page of each instead of the pages made
 };
@@ -103,14 +103,15 @@ std::vector<Page> MakePages(const fs::path& dir, const Options& options) {
   return pages;
 }
 
-// Runs each piece of work `repetitions` times, the pieces taking turns so
-// that a change in the machine's load meets them all alike; the median
-// time of each.
+// The median time of each piece of work in seconds, the pieces taken in
+// turns (each repetition starting with the next), so that all see the
+// machine alike.
 std::vector<double> MedianSeconds(int repetitions,
                                   const std::vector<std::function<void()>>& works) {
   std::vector<std::vector<double>> times(works.size());
   for (int r = 0; r < repetitions; ++r) {
-    for (size_t w = 0; w < works.size(); ++w) {
+    for (size_t k = 0; k < works.size(); ++k) {
+      const size_t w = (k + static_cast<size_t>(r)) % works.size();
       const auto start = std::chrono::steady_clock::now();
       works[w]();
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -211,7 +212,8 @@ int main(int argc, char** argv) {
   for (const std::string& file : options.files) pages.push_back({fs::path(file).filename(), file});
   if (pages.empty()) pages = MakePages(dir, options);
 
-  std::printf("median of %d; times in ms; ratio = ours / libtiff\n", options.repetitions);
+  std::printf("median of %d, taken in turns; times in ms; ratio = ours / libtiff\n",
+              options.repetitions);
   std::printf("%-32s %9s %9s %9s %6s %9s %6s %9s %6s\n", "page", "coded KB", "libtiff", "decode",
               "ratio", "no store", "ratio", "load", "ratio");
   const HDC screen = CreateCompatibleDC(0);

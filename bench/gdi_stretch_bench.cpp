@@ -1,8 +1,9 @@
 // Scaling a fine fax page (1728 x 2200, one bit a pixel) with our
 // StretchBlt in each stretch mode, against pixman's nearest-neighbour
 // scaling of the same page; and a 1:1 copy of the page into a 24-bit
-// bitmap against pixman's a1 -> x8r8g8b8 composite. Prints the times and
-// the ratio ours / pixman. --quick: one repetition, for a smoke test.
+// bitmap against pixman's a1 -> x8r8g8b8 composite, taken in turns. Prints
+// the medians and the ratio ours / pixman. --quick: one repetition, for a
+// smoke test.
 #include <pixman.h>
 
 #include <algorithm>
@@ -41,15 +42,27 @@ std::vector<uint8_t> MakePage() {
   return bits;
 }
 
-double BestMilliseconds(int repetitions, const std::function<void()>& run) {
-  double best = 1e30;
-  for (int i = 0; i < repetitions; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+// The median time of each piece of work in ms, the pieces taken in turns
+// (each repetition starting with the next), so that all see the machine
+// alike.
+std::vector<double> MedianMilliseconds(int repetitions,
+                                       const std::vector<std::function<void()>>& works) {
+  std::vector<std::vector<double>> times(works.size());
+  for (int r = 0; r < repetitions; ++r) {
+    for (size_t k = 0; k < works.size(); ++k) {
+      const size_t w = (k + static_cast<size_t>(r)) % works.size();
+      const auto start = std::chrono::steady_clock::now();
+      works[w]();
+      const auto end = std::chrono::steady_clock::now();
+      times[w].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
   }
-  return best;
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
 }
 
 struct PixmanScale {
@@ -84,7 +97,7 @@ struct PixmanScale {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 7;
+  const int repetitions = quick ? 1 : 21;
   std::vector<uint8_t> page = MakePage();
 
   const HBITMAP pageBitmap = CreateBitmap(kPageWidth, kPageHeight, 1, 1, page.data());
@@ -107,6 +120,7 @@ int main(int argc, char** argv) {
   struct Size {
     int width, height;
   };
+  std::printf("median of %d, taken in turns\n", repetitions);
   std::printf("%-44s %10s %10s %7s\n", "operation", "ours ms", "pixman ms", "ratio");
   bool ok = true;
   for (const int bpp : {1, 24}) {
@@ -116,19 +130,22 @@ int main(int argc, char** argv) {
       const HGDIOBJ oldTarget = SelectObject(targetDC, target);
       PixmanScale pixman(pixmanPage, size.width, size.height,
                          bpp == 1 ? PIXMAN_a1 : PIXMAN_x8r8g8b8, bpp == 1 ? 1 : 32);
-      const double theirs =
-          BestMilliseconds(repetitions, [&] { pixman.Run(size.width, size.height, true); });
-      for (const Mode& mode : modes) {
-        SetStretchBltMode(targetDC, mode.value);
-        const double ours = BestMilliseconds(repetitions, [&] {
+      // pixman, then our StretchBlt in each mode, taken in turns.
+      std::vector<std::function<void()>> works{[&] { pixman.Run(size.width, size.height, true); }};
+      for (const Mode& mode : modes)
+        works.push_back([&, mode] {
+          SetStretchBltMode(targetDC, mode.value);
           ok = StretchBlt(targetDC, 0, 0, size.width, size.height, pageDC, 0, 0, kPageWidth,
                           kPageHeight, SRCCOPY) &&
                ok;
         });
+      const std::vector<double> medians = MedianMilliseconds(repetitions, works);
+      for (size_t m = 0; m < std::size(modes); ++m) {
         char name[64];
         std::snprintf(name, sizeof name, "stretch to %dx%d %s %s", size.width, size.height,
-                      bpp == 1 ? "mono" : "24-bit", mode.name);
-        std::printf("%-44s %10.2f %10.2f %7.2f\n", name, ours, theirs, ours / theirs);
+                      bpp == 1 ? "mono" : "24-bit", modes[m].name);
+        std::printf("%-44s %10.2f %10.2f %7.2f\n", name, medians[m + 1], medians[0],
+                    medians[m + 1] / medians[0]);
       }
       SelectObject(targetDC, oldTarget);
       DeleteDC(targetDC);
@@ -141,11 +158,14 @@ int main(int argc, char** argv) {
     const HDC targetDC = CreateCompatibleDC(0);
     const HGDIOBJ oldTarget = SelectObject(targetDC, target);
     PixmanScale pixman(pixmanPage, kPageWidth, kPageHeight, PIXMAN_x8r8g8b8, 32);
-    const double theirs =
-        BestMilliseconds(repetitions, [&] { pixman.Run(kPageWidth, kPageHeight, false); });
-    const double ours = BestMilliseconds(repetitions, [&] {
-      ok = BitBlt(targetDC, 0, 0, kPageWidth, kPageHeight, pageDC, 0, 0, SRCCOPY) && ok;
-    });
+    const std::vector<double> medians = MedianMilliseconds(
+        repetitions,
+        {[&] { pixman.Run(kPageWidth, kPageHeight, false); },
+         [&] {
+           ok = BitBlt(targetDC, 0, 0, kPageWidth, kPageHeight, pageDC, 0, 0, SRCCOPY) && ok;
+         }});
+    const double theirs = medians[0];
+    const double ours = medians[1];
     std::printf("%-44s %10.2f %10.2f %7.2f\n", "copy 1:1 mono to 24-bit", ours, theirs,
                 ours / theirs);
     SelectObject(targetDC, oldTarget);

@@ -2,15 +2,18 @@
 // against netpbm's pamflip turning the same page image as a PBM file, in
 // one run. Ours: the build of the view from the loaded page (quarter turns
 // from the run store, the half turn from the page bitmap), into a new
-// bitmap. Theirs: the whole pamflip process, from spawning it to its exit,
-// reading the PBM file and writing the turned one to a file. The two are
-// timed in turns, so ours runs after pamflip has used the machine, as a
-// user's turn would. Each turned view is also checked against pamflip's
-// picture. Prints the medians and the ratio ours / pamflip. --quick: one
-// repetition, for a smoke test.
+// bitmap. Theirs: pamflip's own work on the page (reading the PBM file,
+// turning it, writing the turned one), that is its whole process on the
+// page less its whole process on a 1 x 1 picture next to it (its start-up
+// and exit). All are processor times (user and system), which a busy
+// machine disturbs less than elapsed times, taken in turns. Each turned view is also checked
+// against pamflip's picture. Prints the medians and the ratio ours / pamflip's work.
+// --quick: one repetition, for a smoke test.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,15 +137,23 @@ double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-double Milliseconds(const std::function<bool()>& run, bool& ok) {
-  const auto start = std::chrono::steady_clock::now();
+double Milliseconds(const timespec& t) { return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+// The processor time (user and system) of this thread's `run`, in ms.
+double OurMilliseconds(const std::function<bool()>& run, bool& ok) {
+  timespec start{};
+  timespec end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
   ok = run() && ok;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return Milliseconds(end) - Milliseconds(start);
 }
 
-// pamflip `turn` of `input` into `output`, as a process of its own.
-bool RunPamflip(const std::string& turn, const std::string& input, const std::string& output) {
+// pamflip `turn` of `input` into `output`, as a process of its own; the
+// processor time it took (user and system, in ms) in `took`.
+bool RunPamflip(const std::string& turn, const std::string& input, const std::string& output,
+                double& took) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -154,7 +165,9 @@ bool RunPamflip(const std::string& turn, const std::string& input, const std::st
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  took = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -181,7 +194,7 @@ void ReleasePage() {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
+  const int repetitions = quick ? 1 : 41;
   char pattern[] = "/tmp/rotation_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path dir = pattern;
@@ -203,11 +216,16 @@ int main(int argc, char** argv) {
                         {"three-quarter turn", "-ccw", kThreeQuarterView, &BuildThreeQuarterTurn}};
 
   std::printf(
-      "fine page %dx%d; median of %d, taken in turns; ours: building the view;\n"
-      "pamflip: its whole process run on the PBM file (spawn, read, turn, write, exit)\n",
+      "fine page %dx%d; processor times, median of %d, taken in turns; ours: building the\n"
+      "view; pamflip: its whole process on the PBM file (exec, read, turn, write, exit), its\n"
+      "start-up (the same on a 1x1 picture, run next to it), and its work (the median of the\n"
+      "differences); ratio = ours / work\n",
       kWidth, kHeight, repetitions);
-  std::printf("%-30s %10s %11s %7s %9s\n", "turn", "ours ms", "pamflip ms", "ratio", "same");
+  std::printf("%-30s %9s %9s %9s %9s %7s %5s\n", "turn", "ours ms", "whole ms", "start ms",
+              "work ms", "ratio", "same");
   bool ok = true;
+  const std::string tiny = d + "tiny.pbm";
+  ok = WritePbm(tiny, Picture{1, 1, {0}});
   for (const Source& source : sources) {
     const std::string pbm = d + source.name + ".pbm";
     const std::string tif = d + source.name + ".tif";
@@ -234,20 +252,32 @@ int main(int argc, char** argv) {
       const std::string turned = d + source.name + turn.pamflip + ".pbm";
       // Taken in turns, so that both see the machine alike.
       std::vector<double> ourTimes;
-      std::vector<double> theirTimes;
+      std::vector<double> wholeTimes;
+      std::vector<double> startTimes;
+      const std::string tinyTurned = d + "tiny-turned.pbm";
       for (int r = 0; r < repetitions; ++r) {
-        ourTimes.push_back(Milliseconds(
+        ourTimes.push_back(OurMilliseconds(
             [&] {
               if (view != 0) DeleteObject(view);
               view = 0;
               return turn.build(0) == Outcome::Done;
             },
             ok));
-        theirTimes.push_back(
-            Milliseconds([&] { return RunPamflip(turn.pamflip, page, turned); }, ok));
+        double took = 0;
+        ok = RunPamflip(turn.pamflip, page, turned, took) && ok;
+        wholeTimes.push_back(took);
+        ok = RunPamflip(turn.pamflip, tiny, tinyTurned, took) && ok;
+        startTimes.push_back(took);
       }
+      // Each run on the page less the start-up run next to it, so that a
+      // change in the machine's load between repetitions counts little.
+      std::vector<double> workTimes;
+      for (size_t i = 0; i < wholeTimes.size(); ++i)
+        workTimes.push_back(wholeTimes[i] - startTimes[i]);
       const double ours = Median(ourTimes);
-      const double theirs = Median(theirTimes);
+      const double whole = Median(wholeTimes);
+      const double start = Median(startTimes);
+      const double work = Median(workTimes);
       const bool quarter = turn.index != kHalfView;
       const Picture want = ReadPbm(turned);
       const Picture got =
@@ -258,8 +288,8 @@ int main(int argc, char** argv) {
       ok = ok && same;
       char name[64];
       std::snprintf(name, sizeof name, "%s, %s", source.name, turn.name);
-      std::printf("%-30s %10.3f %11.3f %7.2f %9s\n", name, ours, theirs, ours / theirs,
-                  same ? "yes" : "NO");
+      std::printf("%-30s %9.3f %9.3f %9.3f %9.3f %7.2f %5s\n", name, ours, whole, start, work,
+                  ours / work, same ? "yes" : "NO");
     }
   }
   ReleasePage();

@@ -18,7 +18,12 @@
 #     a test that is a program run once (a benchmark's smoke run), with a
 #     session root of its own.
 
-set(ORVANTA_TEST_SESSIONS_DIR ${CMAKE_BINARY_DIR}/test-sessions)
+# Under /tmp with a short name of the build folder, so that a session's
+# paths stay short wherever the tree was checked out: DOS paths hold 127
+# characters and socket addresses 107.
+string(MD5 ORVANTA_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${ORVANTA_BUILD_HASH}" 0 8 ORVANTA_BUILD_HASH)
+set(ORVANTA_TEST_SESSIONS_DIR /tmp/orvanta-tests-${ORVANTA_BUILD_HASH})
 
 add_library(orvanta_test_main STATIC ${PROJECT_SOURCE_DIR}/platform/tests/support/test_main.cpp)
 target_link_libraries(orvanta_test_main PUBLIC GTest::gtest)

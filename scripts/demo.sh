@@ -3,7 +3,8 @@
 # bundled sample fax in the viewer. With a display the viewer comes up in a
 # window for you to work with; close it to go on. Then a headless run takes
 # a short scripted tour of the fax and leaves PNG snapshots of the desktop
-# in out/, and fax2pbm writes the decoded pages beside them.
+# in out/, and fax2pbm writes the decoded pages beside them. Last, the
+# installer puts the suite from its disk into a session of its own.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -28,3 +29,15 @@ for ((p = 1; p <= pages; p++)); do
   "$fax2pbm" --page "$p" "$sample" "$out/letter-page$p.pbm"
   echo "page $p -> $out/letter-page$p.pbm"
 done
+
+# The installer: the distribution disk made from this build, installed into
+# a fresh session of its own; the snapshot shows Program Manager with the
+# ORVANTA group SETUP made.
+cmake --build "$bin" --target setup_disk >/dev/null
+session="$out/setup-session"
+rm -rf "$session"
+printf 'key Enter\nanswer OK\nanswer OK\nsnapshot %s\n' "$out/setup-group.png" > "$out/setup.script"
+(cd "$bin/disk" && ORVANTA_DISPLAY=headless ORVANTA_ROOT="$session" ORVANTA_DRIVE_A="$bin/disk" \
+  ORVANTA_SCRIPT="$out/setup.script" ./SETUP.EXE 2>/dev/null)
+echo "installed into $session/drive_c/ORVANTA"
+echo "desktop snapshot -> $out/setup-group.png"

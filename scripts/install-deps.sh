@@ -13,7 +13,16 @@ packages=(
   libsdl2-dev
   # oracles and test tools
   libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils ghostscript
-  xvfb xdotool xclip x11-apps
+  xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils libglib2.0-bin pngcheck
+  # a private CUPS server for the printing tests: cupsd, its admin tools and
+  # the pass-through filter of the test queue
+  cups-daemon cups-client cups-core-drivers
+  # judges of the installed tree: desktop entry, MIME types, icons, manual pages
+  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin groff-base
+  # cpack's Debian package: dpkg-shlibdeps (dpkg-dev) and file
+  dpkg-dev file
+  # peers of the start-up benchmark (viewfax) and its screen reads (XShm)
+  mgetty-viewfax libxext-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

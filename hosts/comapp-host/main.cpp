@@ -6,6 +6,8 @@
 //   comapp-host print FILE    FILE printed ("/P FILE")
 //   comapp-host refresh       title and menus brought up to date
 //
+// A viewer that answers BUSY is asked again, for up to 30 seconds.
+//
 // Exit status: 0 done, 1 the viewer did not take the request, 2 no viewer
 // can be reached, 64 wrong use.
 #include <fcntl.h>
@@ -22,7 +24,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "orvanta/command_line.h"
 #include "orvanta/host.h"
 #include "viewer/shell/request_protocol.h"
 
@@ -37,9 +41,19 @@ constexpr int kNoViewer = 2;
 constexpr int kUsage = 64;
 // The viewer answers from its message loop; a long page load delays it.
 constexpr auto kAnswerTime = std::chrono::seconds(30);
+// How long a busy viewer is left before the request is sent again.
+constexpr auto kBusyPause = std::chrono::milliseconds(20);
+
+const orvanta::ProgramUsage kProgramUsage{
+    "comapp-host", "comapp-host show FILE\ncomapp-host print FILE\ncomapp-host refresh",
+    "Plays the communication application towards the viewer running in the\n"
+    "session: has it show or print FILE (a host path, or a DOS path C:\\...), or\n"
+    "refresh its title and menus. Exits with 0 when the viewer took the request, 1\n"
+    "when it did not, 2 when no viewer listens, 64 on other wrong use.\n\n",
+    orvanta::OtherOptions::Refused};
 
 int Usage() {
-  std::fputs("usage: comapp-host show FILE | print FILE | refresh\n", stderr);
+  orvanta::UsageError(kProgramUsage);
   return kUsage;
 }
 
@@ -73,8 +87,9 @@ int NoViewer(const std::string& root, const char* why) {
   return kNoViewer;
 }
 
-// Sends one request line and gives the viewer's answer through `answer`.
-int Send(const std::string& line, std::string& answer) {
+// Sends one request line and gives the viewer's answer through `answer`,
+// which must come before `deadline`.
+int Send(const std::string& line, std::string& answer, Clock::time_point deadline) {
   const std::string root = orvanta::SessionRoot();
   const std::string folder = FolderPath(root);
   Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -110,7 +125,6 @@ int Send(const std::string& line, std::string& answer) {
   }
   ::shutdown(connection.fd, SHUT_WR);
 
-  const auto deadline = Clock::now() + kAnswerTime;
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd p{connection.fd, POLLIN, 0};
@@ -136,9 +150,25 @@ int Send(const std::string& line, std::string& answer) {
   return answer.rfind("OK", 0) == 0 ? kDone : kNotTaken;
 }
 
+// A viewer that has too many requests under way takes this one a little
+// later.
+int SendUntilTaken(const std::string& line, std::string& answer) {
+  const auto deadline = Clock::now() + kAnswerTime;
+  for (;;) {
+    answer.clear();
+    const int status = Send(line, answer, deadline);
+    if (answer.rfind(kBusyAnswer, 0) != 0 || Clock::now() + kBusyPause >= deadline) return status;
+    std::this_thread::sleep_for(kBusyPause);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvanta::StandardOptions standard = orvanta::ReadStandardOptions(argc, argv, kProgramUsage);
+  if (standard.exitStatus) return *standard.exitStatus;
+  argc -= standard.firstArgument - 1;  // past a leading "--": the verb is argv[1]
+  argv += standard.firstArgument - 1;
   if (argc < 2) return Usage();
   const std::string verb = argv[1];
   std::string line;
@@ -156,7 +186,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   std::string answer;
-  const int status = Send(line, answer);
+  const int status = SendUntilTaken(line, answer);
   if (status == kDone)
     std::printf("viewer: %s\n", answer.c_str());
   else if (status == kNotTaken)

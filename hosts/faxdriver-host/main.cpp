@@ -8,6 +8,7 @@
 
 #include "hosts/support/host_main.h"
 #include "hosts/support/loaded_library.h"
+#include "orvanta/command_line.h"
 #include "orvanta/scoped.h"
 #include "teldir/teldir.h"
 #include "win16/win16.h"
@@ -15,7 +16,7 @@
 namespace {
 
 struct Options {
-  std::string library = TELDIR_LIBRARY;
+  std::string library = "libteldir.so";  // on the host's library search path
   bool nullBuffer = false;
   const char* clock = nullptr;  // "YYYY-MM-DD HH:MM", local time
 };
@@ -139,8 +140,14 @@ int Run(const Options& o) {
   return result == 1 ? 0 : 1;
 }
 
-constexpr char kUsage[] =
-    "usage: faxdriver-host [--null-buffer] [--clock \"YYYY-MM-DD HH:MM\"] [--lib PATH]\n";
+const orvanta::ProgramUsage kUsage{
+    "faxdriver-host", "faxdriver-host [--null-buffer] [--clock \"YYYY-MM-DD HH:MM\"] [--lib PATH]",
+    "Plays the fax printer driver: loads TELDIR, asks it for a destination and a\n"
+    "send time with GETTRANSMISSIONPARAMS and prints what came back.\n\n"
+    "  --null-buffer       call it without a buffer\n"
+    "  --clock TIME        hold the library's clock at this local time\n"
+    "  --lib PATH          load this library instead of the installed libteldir.so\n",
+    orvanta::OtherOptions::Own};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "glyphon/inspection.h"
 #include "hosts/support/host_main.h"
 #include "hosts/support/loaded_library.h"
+#include "orvanta/command_line.h"
 #include "orvanta/scoped.h"
 #include "win16/win16.h"
 
@@ -25,7 +26,7 @@ struct Options {
   std::string raw;
   std::string pbm;
   long abortAfter = -1;
-  std::string library = GLYPHON_LIBRARY;
+  std::string library = "libglyphon.so";  // on the host's library search path
 };
 
 struct Library {
@@ -160,9 +161,21 @@ int Run(const Options& o) {
   return ok ? 0 : 1;
 }
 
-constexpr char kUsage[] =
-    "usage: glyphon-host [--fine] [--page N] [--pages M] [--to-number TEXT]\n"
-    "       [--to-name TEXT] [--raw OUT] [--pbm OUT.pbm] [--abort-after STEPS] [--lib PATH]\n";
+const orvanta::ProgramUsage kUsage{
+    "glyphon-host",
+    "glyphon-host [--fine] [--page N] [--pages M] [--to-number TEXT]\n"
+    "             [--to-name TEXT] [--raw OUT] [--pbm OUT.pbm] [--abort-after STEPS] [--lib PATH]",
+    "Plays the communication application: loads GLYPHON, has it render one page's\n"
+    "fax header line and prints the header text, status, handle, length and rows.\n\n"
+    "  --fine              a fine-resolution page\n"
+    "  --page N, --pages M the page number and the page count (1 and 1)\n"
+    "  --to-number TEXT    the recipient's number\n"
+    "  --to-name TEXT      the recipient's name\n"
+    "  --raw OUT           write the coded block as returned\n"
+    "  --pbm OUT.pbm       write the rendered rows (1728 wide, 1 for black)\n"
+    "  --abort-after STEPS abort the conversion after so many steps\n"
+    "  --lib PATH          load this library instead of the installed libglyphon.so\n",
+    orvanta::OtherOptions::Own};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// A library loaded the way its outside caller loads it: by file, with its
-// entries found by name. It stays loaded until the process ends, as the
+// A library loaded the way its outside caller loads it: by file (a bare
+// name on the program's own library search path), with its entries found
+// by name. It stays loaded until the process ends, as the
 // caller keeps it.
 #pragma once
 
@@ -8,12 +9,14 @@
 #include <cstdio>
 #include <string>
 
+#include "orvanta/program_library.h"
+
 namespace hosts {
 
 class LoadedLibrary {
  public:
   explicit LoadedLibrary(const std::string& path)
-      : path_(path), handle_(dlopen(path.c_str(), RTLD_NOW)) {}
+      : path_(path), handle_(orvanta::OpenProgramLibrary(path, RTLD_NOW)) {}
 
   explicit operator bool() const { return handle_ != nullptr; }
 

@@ -30,6 +30,7 @@ enum class HandleKind : uint8_t {
   Menu,
   Accelerators,
   Icon,
+  Task,
 };
 
 class HandleSpace {

@@ -184,7 +184,7 @@ TEST_F(FileDialogTest, DoubleClickOpensFileOrFolder) {
   };
   const Case cases[] = {
       {{lst1, "fax1.tif", ""}, "C:\\CDTEST\\FAX1.TIF"},
-      {{lst2, "[inbox]", "expect-text 1088 c:\\cdtest\\inbox\nselect 1120 page.tif\nkey Enter\n"},
+      {{lst2, "inbox", "expect-text 1088 c:\\cdtest\\inbox\nselect 1120 page.tif\nkey Enter\n"},
        "C:\\CDTEST\\INBOX\\PAGE.TIF"},
   };
   hook_ = DoubleClickPlanned;
@@ -196,6 +196,55 @@ TEST_F(FileDialogTest, DoubleClickOpensFileOrFolder) {
     ASSERT_TRUE(out.result);
     EXPECT_EQ(out.file, Here(c.want));
   }
+}
+
+// What the dialog shows as it opens: the directory rows, the one
+// selected, and the file type's label.
+struct Opening {
+  std::vector<std::string> rows;
+  LRESULT selected = -1;
+  std::string typeLabel;
+};
+Opening& Opened() {
+  static Opening opened;
+  return opened;
+}
+
+UINT CALLBACK RecordOpening(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  Opening& opened = Opened();
+  opened = Opening{};
+  const HWND list = GetDlgItem(dialog, lst2);
+  const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[64] = "";
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    opened.rows.push_back(text);
+  }
+  opened.selected = SendMessage(list, LB_GETCURSEL, 0, 0);
+  char label[64] = "";
+  GetDlgItemText(dialog, stc2, label, sizeof label);
+  opened.typeLabel = label;
+  return TRUE;
+}
+
+TEST_F(FileDialogTest, DirectoriesListThePathThenItsFoldersAndTheTypeLabelSuitsTheDialog) {
+  ASSERT_EQ(_mkdir(Here("C:\\CDTEST\\INBOX\\OLD").c_str()), 0);
+  ASSERT_EQ(_chdir(Here("C:\\CDTEST\\INBOX").c_str()), 0);
+  hook_ = RecordOpening;
+  struct Case {
+    bool save;
+    const char* label;
+  };
+  for (const Case& c : {Case{false, "List Files of &Type:"}, Case{true, "Save File as &Type:"}}) {
+    SCOPED_TRACE(c.label);
+    EXPECT_FALSE(Run(c.save, "key Esc\n", kOpenFlags).result);
+    EXPECT_EQ(Opened().rows, (std::vector<std::string>{"c:\\", Here("cdtest"), "inbox", "old"}));
+    EXPECT_EQ(Opened().selected, 2) << "the folder itself";
+    EXPECT_EQ(Opened().typeLabel, c.label);
+  }
+  _chdir("C:\\");
+  _rmdir(Here("C:\\CDTEST\\INBOX\\OLD").c_str());
 }
 
 TEST_F(FileDialogTest, FileTypeAndTypedPatternRefilterTheList) {
@@ -250,10 +299,14 @@ TEST_F(FileDialogTest, ChangesIntoOtherFolders) {
       {"type inbox\nkey Enter\nexpect-text 1088 c:\\cdtest\\inbox\nexpect-text 1152 *.tif\n"
        "type page.tif\nkey Enter\n",
        "C:\\CDTEST\\INBOX\\PAGE.TIF"},
-      // A folder picked in the directory list, then back up with [..].
-      {"select 1121 [inbox]\nclick 1\nexpect-text 1088 c:\\cdtest\\inbox\nselect 1121 [..]\n"
-       "click 1\nexpect-text 1088 c:\\cdtest\nselect 1121 [inbox]\nclick 1\n"
+      // A folder picked in the directory list, then back up to the one above.
+      {"select 1121 inbox\nclick 1\nexpect-text 1088 c:\\cdtest\\inbox\nselect 1121 cdtest\n"
+       "click 1\nexpect-text 1088 c:\\cdtest\nselect 1121 inbox\nclick 1\n"
        "select 1120 page.tif\nclick 1\n",
+       "C:\\CDTEST\\INBOX\\PAGE.TIF"},
+      // Up to the drive's root and down again.
+      {"select 1121 c:\\\nclick 1\nexpect-text 1088 c:\\\nselect 1121 cdtest\nclick 1\n"
+       "expect-text 1088 c:\\cdtest\nselect 1121 inbox\nclick 1\nselect 1120 page.tif\nclick 1\n",
        "C:\\CDTEST\\INBOX\\PAGE.TIF"},
       // A folder and pattern in one.
       {"type \\cdtest\\inbox\\*.tif\nkey Enter\nexpect-text 1088 c:\\cdtest\\inbox\n"
@@ -323,7 +376,7 @@ TEST_F(FileDialogTest, MustExistRefusesWithMessageAndStaysOpen) {
   // Without the flag a new name is given back as it is.
   const Outcome out = Run(false, "type new.tif\nkey Enter\n", OFN_HIDEREADONLY);
   ASSERT_TRUE(out.result);
-  EXPECT_EQ(out.file, Here("C:\\CDTEST\\NEW.TIF"));
+  EXPECT_EQ(out.file, Here("C:\\CDTEST\\new.tif"));
 }
 
 TEST_F(FileDialogTest, OverwritePromptAsksBeforeReplacing) {
@@ -335,16 +388,18 @@ TEST_F(FileDialogTest, OverwritePromptAsksBeforeReplacing) {
   EXPECT_EQ(out.file, Here("C:\\CDTEST\\FAX1.TIF"));
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{Here(question)});
   EXPECT_EQ(orvanta::testing::MessageBoxes()[0].style & MB_TYPEMASK, MB_YESNO);
-  // No leaves the dialog up for another name; a new name is not asked about.
+  // No leaves the dialog up for another name; a new name is not asked
+  // about, and comes back as typed, the name the file is made under.
   orvanta::testing::ClearRecords();
   out = Run(true,
             "type fax1.tif\nkey Enter\nanswer No\nexpect-title Save As\ntype copy.tif\nkey Enter\n",
             kSaveFlags);
   ASSERT_TRUE(out.result);
-  EXPECT_EQ(out.file, Here("C:\\CDTEST\\COPY.TIF"));
+  EXPECT_EQ(out.file, Here("C:\\CDTEST\\copy.tif"));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{Here(question)});
 }
 
+// The extension is added to the name as typed.
 TEST_F(FileDialogTest, DefaultExtensionAddedToBareName) {
   struct Case {
     const char* typed;
@@ -352,8 +407,8 @@ TEST_F(FileDialogTest, DefaultExtensionAddedToBareName) {
     bool different;
   };
   const Case cases[] = {
-      {"book", "C:\\CDTEST\\BOOK.PHB", false},
-      {"book.txt", "C:\\CDTEST\\BOOK.TXT", true},
+      {"book", "C:\\CDTEST\\book.PHB", false},
+      {"book.txt", "C:\\CDTEST\\book.txt", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16
 SDL_Event TextEvent(const char* utf8) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
   return e;
 }
 

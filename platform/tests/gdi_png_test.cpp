@@ -6,8 +6,10 @@
 // ORVANTA_REGENERATE_GOLDEN=1 to rewrite them, look at the new pictures,
 // and commit them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/snapshot.h"
@@ -130,6 +133,101 @@ TEST_F(PngTest, ColourBitmapReadsBackPixelForPixel) {
       for (int c = 0; c < 3; ++c)  // the bitmap holds blue, green, red
         EXPECT_EQ(image.data[static_cast<size_t>((y * kWidth + x) * 3 + c)],
                   bits[static_cast<size_t>(y * stride + x * 3 + (2 - c))]);
+  DeleteObject(bitmap);
+}
+
+// The bit depth and colour type of a PNG's header.
+std::pair<int, int> DepthAndColourType(const fs::path& png) {
+  const std::string bytes = Slurp(png);
+  if (bytes.size() < 26) return {0, 0};
+  return {static_cast<uint8_t>(bytes[24]), static_cast<uint8_t>(bytes[25])};
+}
+
+// A desktop has a few dozen colours: up to 256 come as a palette of the
+// fewest bits that hold them, more (or greys only, which readers take for
+// a grey picture) as RGB; each reads back pixel for pixel and passes
+// pngcheck.
+TEST_F(PngTest, FewColoursComeAsAPaletteOfTheFewestBits) {
+  constexpr int kWidth = 37;  // rows that end inside a packed byte
+  constexpr int kHeight = 9;
+  constexpr int kPalette = 3;
+  constexpr int kRgb = 2;
+  struct Case {
+    int colours;
+    bool greys;
+    int bitsPerPixel;
+    int depth;
+    int colourType;
+  } const cases[] = {
+      {2, false, 24, 1, kPalette},  {3, false, 24, 2, kPalette},   {16, false, 24, 4, kPalette},
+      {17, false, 24, 8, kPalette}, {256, false, 32, 8, kPalette}, {257, false, 24, 8, kRgb},
+      {5, true, 24, 8, kRgb},
+  };
+  const bool pngcheck = std::system("command -v pngcheck >/dev/null 2>&1") == 0;
+  for (const Case& c : cases) {
+    const int bytesPerPixel = c.bitsPerPixel / 8;
+    const int stride = (kWidth * c.bitsPerPixel + 15) / 16 * 2;
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < c.colours; ++i) {
+      const uint32_t v = static_cast<uint32_t>(i * 255 / std::max(1, c.colours - 1));
+      palette.push_back(c.greys ? v * 0x010101u : (v << 16) | (static_cast<uint32_t>(i) << 8) | 7);
+    }
+    // Every colour at least once, then the rest at random.
+    std::mt19937 random(static_cast<unsigned>(c.colours));
+    std::vector<uint8_t> bits(static_cast<size_t>(stride) * kHeight, 0);
+    std::vector<uint32_t> shown(static_cast<size_t>(kWidth) * kHeight);
+    for (size_t i = 0; i < shown.size(); ++i)
+      shown[i] = palette[i < palette.size() ? i : random() % palette.size()];
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint8_t* pixel = &bits[static_cast<size_t>(y * stride + x * bytesPerPixel)];
+        const uint32_t rgb = shown[static_cast<size_t>(y * kWidth + x)];
+        pixel[0] = static_cast<uint8_t>(rgb);  // blue, green, red
+        pixel[1] = static_cast<uint8_t>(rgb >> 8);
+        pixel[2] = static_cast<uint8_t>(rgb >> 16);
+      }
+    const HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, c.bitsPerPixel, bits.data());
+    ASSERT_NE(bitmap, 0);
+    const fs::path png = dir_ / ("colours" + std::to_string(c.colours) + ".png");
+    ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, png.string()));
+    DeleteObject(bitmap);
+    EXPECT_EQ(DepthAndColourType(png), std::make_pair(c.depth, c.colourType)) << c.colours;
+    if (pngcheck) {
+      EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "' >/dev/null").c_str()), 0)
+          << c.colours;
+    }
+    const Pnm image = ReadWithPngtopnm(png);
+    ASSERT_EQ(image.magic, "P6") << c.colours;
+    ASSERT_EQ(image.data.size(), shown.size() * 3);
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (int channel = 0; channel < 3; ++channel)
+        ASSERT_EQ(image.data[i * 3 + static_cast<size_t>(channel)],
+                  static_cast<uint8_t>(shown[i] >> (16 - 8 * channel)))
+            << c.colours << " colours, pixel " << i;
+  }
+}
+
+// A snapshot takes the place of a file or link of its name; it never writes
+// through the link, leaves nothing else behind, and leaves a folder or a
+// pipe of that name alone.
+TEST_F(PngTest, ReplacesAFileOrLinkOfItsNameWithoutWritingThroughIt) {
+  const HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
+  std::ofstream(dir_ / "elsewhere.txt") << "keep";
+  fs::create_symlink(dir_ / "elsewhere.txt", dir_ / "link.png");
+  std::ofstream(dir_ / "old.png") << "old";
+  for (const char* name : {"link.png", "old.png"}) {
+    ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, (dir_ / name).string())) << name;
+    EXPECT_FALSE(fs::is_symlink(dir_ / name)) << name;
+    EXPECT_EQ(ReadWithPngtopnm(dir_ / name).width, 8) << name;
+  }
+  EXPECT_EQ(Slurp(dir_ / "elsewhere.txt"), "keep");
+  ASSERT_EQ(mkfifo((dir_ / "pipe.png").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.png");
+  for (const char* name : {"pipe.png", "folder.png"})
+    EXPECT_FALSE(orvanta::WriteBitmapPng(bitmap, (dir_ / name).string())) << name;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.png"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
   DeleteObject(bitmap);
 }
 

@@ -137,11 +137,15 @@ TEST_F(KernelFiles, OnlyRegularFilesOpen) {
   const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string socketPath = folder + "sock.tif";
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  // Bound through the folder's descriptor: the folder's own path may be
+  // longer than a socket address holds.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folderFd, 0);
+  const std::string socketPath = "/proc/self/fd/" + std::to_string(folderFd) + "/sock.tif";
   std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::close(listener);
+  ::close(folderFd);
   fs::create_directory(folder + "dir.tif");
   fs::create_symlink("/dev/null", folder + "null.tif");
   fs::create_symlink(folder + "target.tif", folder + "dangling.tif");
@@ -596,6 +600,16 @@ TEST_F(KernelFiles, ReplaceFilePutsAWholeCopyInPlace) {
     EXPECT_EQ(GetLastDosError(), c.error) << c.from;
     EXPECT_EQ(Contents(target), "new") << c.from;
   }
+  // Only a file gives way: a FIFO (or a device, a socket) named as the
+  // target stays.
+  ASSERT_EQ(::mkfifo((c_ + "/Faxes/pipe.tif").c_str(), 0600), 0);
+  f = orvanta::CreateFileBeside("C:\\FAXES\\PIPE.TIF", temp, sizeof temp);
+  ASSERT_GE(f, 5);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_FALSE(orvanta::ReplaceFile(temp, "PIPE.TIF"));
+  EXPECT_EQ(GetLastDosError(), DOSERR_ACCESS_DENIED);
+  EXPECT_TRUE(fs::is_fifo(c_ + "/Faxes/pipe.tif"));
+  fs::remove(*orvanta::HostPathOf(temp));
 
   // A target that is not there yet gets the name as given.
   f = orvanta::CreateFileBeside("C:\\FAXES\\Fresh.tif", temp, sizeof temp);

@@ -205,7 +205,7 @@ TEST_F(KernelProfiles, WritesCreateFilesAndRefuseWhatWouldNotReadBack) {
 
 TEST_F(KernelProfiles, WinIniThroughTheProfileFunctions) {
   char device[80];
-  EXPECT_EQ(GetProfileString("windows", "device", ",,,", device, sizeof device), 3);
+  EXPECT_EQ(GetProfileString("windows", "spooler", ",,,", device, sizeof device), 3);
   EXPECT_STREQ(device, ",,,");
   EXPECT_EQ(GetProfileInt("intl", "iCountry", 0), 1u);
   EXPECT_TRUE(WriteProfileString("windows", "device", "Fax,FAXDRV,COM2:"));

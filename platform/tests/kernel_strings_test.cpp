@@ -62,15 +62,106 @@ TEST(KernelStrings, Comparisons) {
     int exact;
     int folded;
   };
-  for (const Case& c :
-       {Case{"abc", "abc", 0, 0}, Case{"abc", "ABC", 1, 0}, Case{"a", "b", -1, -1},
-        Case{"ab", "a", 1, 1}, Case{"", "a", -1, -1}, Case{"B", "a", -1, 1},
-        Case{"\xE9t\xE9", "\xC9T\xC9", 1, 0}, Case{"\xFF", "\x9F", 1, 0}, Case{"\xE9", "z", 1, 1},
-        Case{nullptr, "", 0, 0}, Case{nullptr, "a", -1, -1}}) {
+  // lstrcmp tells case apart only where the letters are the same, small
+  // letters first.
+  for (const Case& c : {Case{"abc", "abc", 0, 0}, Case{"abc", "ABC", -1, 0}, Case{"a", "b", -1, -1},
+                        Case{"ab", "a", 1, 1}, Case{"", "a", -1, -1}, Case{"B", "a", 1, 1},
+                        Case{"Ab", "aC", -1, -1}, Case{"\xE9t\xE9", "\xC9T\xC9", -1, 0},
+                        Case{"\xFF", "\x9F", -1, 0}, Case{"\xE9", "z", -1, -1},
+                        Case{nullptr, "", 0, 0}, Case{nullptr, "a", -1, -1}}) {
     SCOPED_TRACE(std::string(c.a ? c.a : "(null)") + " vs " + c.b);
     EXPECT_EQ(Sign(lstrcmp(c.a, c.b)), c.exact);
     EXPECT_EQ(Sign(lstrcmp(c.b, c.a)), -c.exact);
     EXPECT_EQ(Sign(lstrcmpi(c.a, c.b)), c.folded);
+    EXPECT_EQ(Sign(lstrcmpi(c.b, c.a)), -c.folded);
+  }
+}
+
+TEST(KernelStrings, AccentedLettersSortBesideTheirBaseLetters) {
+  // Ascending for lstrcmpi and lstrcmp alike: signs, digits, then letters;
+  // an accent counts only where the letters are the same (plain, acute,
+  // grave, circumflex, diaeresis, tilde, ring, cedilla, stroke, caron, ...);
+  // ligatures as their two letters.
+  const std::vector<std::string> sorted{" lead",
+                                        "-dash",
+                                        "\x80"
+                                        "uro",
+                                        "0800",
+                                        "2nd",
+                                        "\xB2nd",
+                                        "a",
+                                        "Aeon",
+                                        "\xC6on",
+                                        "Af",
+                                        "Arger",
+                                        "\xC4rger",
+                                        "Arh",
+                                        "e",
+                                        "\xE9",
+                                        "\xE8",
+                                        "\xEA",
+                                        "\xEB",
+                                        "Ecole",
+                                        "\xC9"
+                                        "cole",
+                                        "\xC8"
+                                        "cole",
+                                        "Ecolf",
+                                        "f",
+                                        "Nino",
+                                        "Ni\xF1o",
+                                        "Nio",
+                                        "Ore",
+                                        "\xD8re",
+                                        "Orf",
+                                        "Sanchez",
+                                        "\x8A"
+                                        "anchez",
+                                        "Sb",
+                                        "Strasse",
+                                        "Stra\xDF"
+                                        "e",
+                                        "Strat",
+                                        "Thor",
+                                        "\xDEor",
+                                        "Tia",
+                                        "Yves",
+                                        "\xDDves",
+                                        "\x9Fves",
+                                        "Yvf",
+                                        "zeta",
+                                        "Zoe",
+                                        "Zo\xEB",
+                                        "Zz"};
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    for (size_t j = i + 1; j < sorted.size(); ++j) {
+      SCOPED_TRACE(std::to_string(i) + " before " + std::to_string(j));
+      EXPECT_LT(lstrcmpi(sorted[i].c_str(), sorted[j].c_str()), 0);
+      EXPECT_GT(lstrcmpi(sorted[j].c_str(), sorted[i].c_str()), 0);
+      EXPECT_LT(lstrcmp(sorted[i].c_str(), sorted[j].c_str()), 0);
+      EXPECT_GT(lstrcmp(sorted[j].c_str(), sorted[i].c_str()), 0);
+    }
+  }
+}
+
+TEST(KernelStrings, OnlyTheSameTextComparesEqual) {
+  // lstrcmpi: the same once in capitals; lstrcmp: the same bytes. Every
+  // pair of characters, each before a common tail.
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      char a[3] = {static_cast<char>(x), 'q', '\0'};
+      char b[3] = {static_cast<char>(y), 'q', '\0'};
+      char upperA[3], upperB[3];
+      lstrcpy(upperA, a);
+      lstrcpy(upperB, b);
+      AnsiUpper(upperA);
+      AnsiUpper(upperB);
+      const bool sameUpper = upperA[0] == upperB[0];
+      ASSERT_EQ(lstrcmpi(a, b) == 0, sameUpper) << x << " " << y;
+      ASSERT_EQ(lstrcmp(a, b) == 0, x == y) << x << " " << y;
+      ASSERT_EQ(Sign(lstrcmpi(a, b)), -Sign(lstrcmpi(b, a))) << x << " " << y;
+      ASSERT_EQ(Sign(lstrcmp(a, b)), -Sign(lstrcmp(b, a))) << x << " " << y;
+    }
   }
 }
 

@@ -28,6 +28,97 @@ TEST_F(ListBoxTest, SortedOrderIsCaseInsensitive) {
   // LB_INSERTSTRING ignores the order.
   EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 1, Str("zulu")), 1);
   EXPECT_EQ(TextAt(box, 1), "zulu");
+
+  // Accented letters sort beside their base letters, signs before digits
+  // and letters; the prefix search folds accented capitals too.
+  const HWND accented = Make("listbox", "", LBS_SORT, 6, 0, 0, 100, 100);
+  for (const char* s : {"zeta",
+                        "\xC9"
+                        "cole",
+                        "Fox", "\xC4rger", "Eagle",
+                        "\x80"
+                        "uro",
+                        "42"})
+    SendMessage(accented, LB_ADDSTRING, 0, Str(s));
+  const std::vector<std::string> order{
+      "\x80"
+      "uro",
+      "42",
+      "\xC4rger",
+      "Eagle",
+      "\xC9"
+      "cole",
+      "Fox",
+      "zeta"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(TextAt(accented, i), order[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(SendMessage(accented, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                        Str("\xE9"
+                            "c")),
+            4);
+  EXPECT_EQ(SendMessage(accented, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Str("\xE4RGER")), 2);
+}
+
+TEST_F(ListBoxTest, ListsHoldWhatWindows31sHeld) {
+  // At most 32,767 items (16-bit indices) and 64 KB of text with the NULs;
+  // more is refused with LB_ERRSPACE and LBN_ERRSPACE, and every item held
+  // stays readable.
+  struct Case {
+    const char* className;
+    UINT add, insert, count, getText;
+    LRESULT noRoom;
+    UINT notification;
+  };
+  const Case cases[] = {
+      {"LISTBOX", LB_ADDSTRING, LB_INSERTSTRING, LB_GETCOUNT, LB_GETTEXT, LB_ERRSPACE,
+       LBN_ERRSPACE},
+      {"COMBOBOX", CB_ADDSTRING, CB_INSERTSTRING, CB_GETCOUNT, CB_GETLBTEXT, CB_ERRSPACE,
+       CBN_ERRSPACE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    window_test::Log().clear();
+    const HWND many = Make(c.className, "", 0, 5, 0, 0, 100, 100);
+    char item[8];
+    for (int i = 0; i < 32767; ++i) {
+      wsprintf(item, "%c", 'a' + i % 26);
+      ASSERT_EQ(SendMessage(many, c.add, 0, Str(item)), i);
+    }
+    EXPECT_EQ(SendMessage(many, c.add, 0, Str("z")), c.noRoom);
+    EXPECT_EQ(SendMessage(many, c.insert, 0, Str("z")), c.noRoom);
+    EXPECT_EQ(SendMessage(many, c.count, 0, 0), 32767);
+    EXPECT_EQ(TextAt(many, 32766, c.getText), std::string(1, 'a' + 32766 % 26));
+    EXPECT_EQ(Codes(), (std::vector<UINT>{c.notification, c.notification}));
+    DestroyWindow(many);
+
+    const HWND wide = Make(c.className, "", 0, 5, 0, 0, 100, 100);
+    const std::string text(99, 'w');  // 100 bytes with its NUL
+    for (int i = 0; i < 655; ++i) ASSERT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), i);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), c.noRoom);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str("w")), 655) << "36 bytes are left";
+    SendMessage(wide, c.add == LB_ADDSTRING ? LB_DELETESTRING : CB_DELETESTRING, 0, 0);
+    EXPECT_EQ(SendMessage(wide, c.add, 0, Str(text.c_str())), 655) << "room again";
+    DestroyWindow(wide);
+  }
+}
+
+TEST_F(ListBoxTest, PageDownAndPageUpStepToTheLastFullyVisibleItem) {
+  // Five whole rows and part of a sixth.
+  const int row = 16;
+  const HWND box = Make("LISTBOX", "", LBS_NOINTEGRALHEIGHT, 5, 0, 0, 100, 5 * row + row / 2);
+  ASSERT_EQ(SendMessage(box, LB_GETITEMHEIGHT, 0, 0), row);
+  for (int i = 0; i < 20; ++i) SendMessage(box, LB_ADDSTRING, 0, Str("item"));
+  SendMessage(box, LB_SETCURSEL, 0, 0);
+  struct Step {
+    WPARAM key;
+    LRESULT selected, top;
+  };
+  const Step steps[] = {{VK_NEXT, 4, 0},  {VK_NEXT, 8, 4},  {VK_PRIOR, 4, 4},  {VK_PRIOR, 0, 0},
+                        {VK_PRIOR, 0, 0}, {VK_END, 19, 15}, {VK_NEXT, 19, 15}, {VK_PRIOR, 15, 15}};
+  for (const Step& s : steps) {
+    SendMessage(box, WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), s.selected) << s.key;
+    EXPECT_EQ(SendMessage(box, LB_GETTOPINDEX, 0, 0), s.top) << s.key;
+  }
 }
 
 TEST_F(ListBoxTest, MessagesAnswerAsWindowsDoes) {
@@ -148,6 +239,17 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
   SendMessage(box, LB_SETCURSEL, 19, 0);
   EXPECT_GT(SendMessage(box, LB_GETTOPINDEX, 0, 0), 0);
   EXPECT_EQ(GetScrollPos(box, SB_VERT), SendMessage(box, LB_GETTOPINDEX, 0, 0));
+
+  // With redraw off, the bar catches up only when it is on again.
+  const HWND quiet = Make("LISTBOX", "", WS_VSCROLL, 6, 0, 0, 100, 60);
+  SendMessage(quiet, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 20; ++i) SendMessage(quiet, LB_ADDSTRING, 0, Str("item"));
+  EXPECT_EQ(GetWindowLong(quiet, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  SendMessage(quiet, WM_SETREDRAW, TRUE, 0);
+  EXPECT_NE(GetWindowLong(quiet, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  int lo = 0, hi = 0;
+  GetScrollRange(quiet, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, 20 - 60 / 16);
 }
 
 // The 8-point sans face of dialogs: 13-pixel rows, where the System font's are 16.
@@ -164,7 +266,8 @@ struct HeightCase {
   int given;       // the height it is created with
   bool smallFont;  // 8-point sans sent with WM_SETFONT after creation
   int resized;     // then MoveWindow to this height; 0: not moved
-  int expected;    // window height, as GetWindowRect shows it
+  int expected;    // window height, as GetWindowRect shows it (a drop-down
+                   // combo box's with its list down)
 };
 
 class IntegralHeightTest : public ControlTest {};
@@ -200,10 +303,24 @@ TEST_F(IntegralHeightTest, BoxesShrinkToWholeRows) {
     if (c.smallFont) SendMessage(box, WM_SETFONT, font, FALSE);
     if (c.resized != 0) MoveWindow(box, 7, 9, 120, c.resized, TRUE);
     RECT r{};
+    const bool dropDown = std::string(c.className) == "COMBOBOX" && (c.style & 0x03) != CBS_SIMPLE;
+    if (dropDown) {
+      // Closed, it is its field alone: a row and 6, or less when given less.
+      GetWindowRect(box, &r);
+      const int field = (c.smallFont ? 13 : 16) + 6;
+      EXPECT_EQ(r.bottom - r.top, std::min(field, c.resized != 0 ? c.resized : c.given)) << c.what;
+      SendMessage(box, CB_SHOWDROPDOWN, TRUE, 0);
+    }
     GetWindowRect(box, &r);
     POINT origin{7, 9};
     ClientToScreen(parent_, &origin);
     EXPECT_EQ(r.bottom - r.top, c.expected) << c.what;
+    if (dropDown) {
+      SendMessage(box, CB_SHOWDROPDOWN, FALSE, 0);
+      RECT closed{};
+      GetWindowRect(box, &closed);
+      EXPECT_LT(closed.bottom - closed.top, r.bottom - r.top) << c.what;
+    }
     // Only the bottom edge moves.
     EXPECT_EQ(r.top, origin.y) << c.what;
     EXPECT_EQ(r.left, origin.x) << c.what;

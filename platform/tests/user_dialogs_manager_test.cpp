@@ -2,6 +2,8 @@
 // keyboard interface, and the item helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +56,26 @@ const DialogItem kItems[] = {
     {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
     {IDCANCEL, "TBUTTON", "Cancel", kPush | WS_TABSTOP, 70, 22, 40, 14},
 };
+// Tab stops among which some will be disabled or hidden, and one control
+// that is no tab stop.
+const DialogItem kNavigationItems[] = {
+    {301, "TEDIT", "", WS_TABSTOP | WS_GROUP, 4, 4, 60, 12},
+    {302, "TEDIT", "", WS_TABSTOP | WS_DISABLED, 4, 20, 60, 12},
+    {303, "TEDIT", "", WS_TABSTOP, 4, 36, 60, 12},
+    {304, "TEDIT", "", WS_TABSTOP, 4, 52, 60, 12},
+    {305, "TEDIT", "", 0, 4, 68, 60, 12},
+    {IDOK, "TBUTTON", "OK", kDefPush | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+};
+
+// "&&" shows one "&": a label and buttons whose texts hold it.
+const DialogItem kAmpersandItems[] = {
+    {401, "STATIC", "Fish && &Chef", SS_LEFT, 4, 4, 80, 10},
+    {402, "TEDIT", "", WS_TABSTOP, 4, 16, 60, 12},
+    {403, "BUTTON", "&&Go", BS_PUSHBUTTON | WS_TABSTOP, 4, 32, 40, 14},
+    {404, "BUTTON", "Salt && &Pepper", BS_PUSHBUTTON | WS_TABSTOP, 48, 32, 70, 14},
+    {405, "TEDIT", "", WS_TABSTOP, 4, 50, 60, 12},
+};
+
 const DialogItem kBrokenItems[] = {{1, "NOSUCHCLASS", "", 0, 0, 0, 10, 10}};
 
 const DialogResource kDialogs[] = {
@@ -61,8 +83,23 @@ const DialogResource kDialogs[] = {
      "Options", nullptr, nullptr, 0, nullptr, kItems, 7},
     {nullptr, 7, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 100, 40, "Broken", nullptr, nullptr,
      0, nullptr, kBrokenItems, 1},
+    {"NAVIGATE", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 120, 90, "Navigate", nullptr,
+     nullptr, 0, nullptr, kNavigationItems, 6},
+    {"AMPERSANDS", 0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 10, 10, 130, 70,
+     "Ampersands", nullptr, nullptr, 0, nullptr, kAmpersandItems, 5},
 };
-const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 2};
+// The frames: a modal frame with and without its caption, the frame of
+// WS_DLGFRAME alone (an About box), and a caption without a modal frame.
+const DialogResource kFramedDialogs[] = {
+    {"CAPTIONED", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 80, 40, "Framed"},
+    {"BARE", 0, WS_POPUP | DS_MODALFRAME, 10, 10, 80, 40, nullptr},
+    {"ABOUT", 0, WS_POPUP | WS_DLGFRAME | DS_MODALFRAME, 10, 10, 80, 40, nullptr},
+    {"DLGFRAME", 0, WS_POPUP | WS_DLGFRAME, 10, 10, 80, 40, nullptr},
+    {"BORDERED", 0, WS_POPUP | WS_CAPTION, 10, 10, 80, 40, "Bordered"},
+    {"TINY", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 4, 2, "Tiny"},
+};
+const ModuleResources kResources{nullptr, 0, nullptr, 0, kDialogs, 4};
+const ModuleResources kFramedResources{nullptr, 0, nullptr, 0, kFramedDialogs, 6};
 
 // What the dialog procedure saw.
 struct Seen {
@@ -217,6 +254,154 @@ TEST_F(Dialogs, DefaultButtonAndAccessKeys) {
   EXPECT_EQ(Saw().commands, (std::vector<int>{IDCANCEL}));
   EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 201), TRUE), GetDlgItem(dialog, 203));
   EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 101), TRUE), GetDlgItem(dialog, IDCANCEL));
+  DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, AModalFrameIsTheThickDialogFrameWithOrWithoutCaption) {
+  const HINSTANCE framed = RegisterModule("FRAMED", &kFramedResources);
+  const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+  const COLORREF band = GetSysColor(COLOR_ACTIVECAPTION);
+  struct Case {
+    const char* name;
+    int frame;
+    std::vector<COLORREF> edge;  // the left edge from outside in, the client's first
+  };
+  const Case cases[] = {
+      {"CAPTIONED", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"BARE", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"ABOUT", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"DLGFRAME", 4, {line, band, band, line, GetSysColor(COLOR_WINDOW)}},
+      {"BORDERED", 1, {line, GetSysColor(COLOR_WINDOW)}},
+      // Smaller than its frame and caption: the client area still inside them.
+      {"TINY", 4, {line, band, band, line}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND dialog = CreateDialogParam(framed, c.name, 0, OptionsProc, 0);
+    ASSERT_NE(dialog, 0);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT window{}, client{};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    // The client area the template asks for, inside the frame.
+    for (const DialogResource& t : kFramedDialogs) {
+      if (std::string(t.name) != c.name) continue;
+      RECT asked{0, 0, t.cx, t.cy};
+      MapDialogRect(dialog, &asked);
+      EXPECT_EQ(client.right, asked.right);
+      EXPECT_EQ(client.bottom, asked.bottom);
+    }
+    EXPECT_EQ(origin.x - window.left, c.frame);
+    EXPECT_EQ(window.right - (origin.x + client.right), c.frame);
+    EXPECT_EQ(window.bottom - (origin.y + client.bottom), c.frame);
+    const HDC screen = GetDC(0);
+    const int y = origin.y + client.bottom / 2;
+    std::vector<COLORREF> edge;
+    for (size_t x = 0; x < c.edge.size(); ++x)
+      edge.push_back(GetPixel(screen, window.left + static_cast<int>(x), y));
+    ReleaseDC(0, screen);
+    EXPECT_EQ(edge, c.edge);
+    DestroyWindow(dialog);
+  }
+  UnregisterModule(framed);
+}
+
+TEST_F(Dialogs, TabAndNextDlgCtlSkipDisabledAndHiddenControls) {
+  // The dialog itself is not shown yet, as during WM_INITDIALOG.
+  HWND dialog = CreateDialogParam(Instance(), "NAVIGATE", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  ShowWindow(GetDlgItem(dialog, 303), SW_HIDE);
+  auto tab = [dialog] {
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    IsDialogMessage(dialog, &msg);
+    return GetDlgCtrlID(GetFocus());
+  };
+  auto next = [dialog](BOOL previous) {
+    SendMessage(dialog, WM_NEXTDLGCTL, previous, FALSE);
+    return GetDlgCtrlID(GetFocus());
+  };
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 301), TRUE);
+  EXPECT_EQ(tab(), 304);
+  EXPECT_EQ(tab(), IDOK);
+  EXPECT_EQ(tab(), 301);
+  EXPECT_EQ(next(TRUE), IDOK);
+  EXPECT_EQ(next(TRUE), 304);
+  EXPECT_EQ(next(TRUE), 301);
+  EXPECT_EQ(next(FALSE), 304);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 304), TRUE), GetDlgItem(dialog, 301));
+
+  // Enabled and shown again, they are stops like the others.
+  EnableWindow(GetDlgItem(dialog, 302), TRUE);
+  ShowWindow(GetDlgItem(dialog, 303), SW_SHOWNA);
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 301), TRUE);
+  EXPECT_EQ(tab(), 302);
+  EXPECT_EQ(next(FALSE), 303);
+  EXPECT_EQ(next(TRUE), 302);
+  DestroyWindow(dialog);
+}
+
+// The pixels of a control in the text colour: their box, and how many lie
+// on its lowest row (an underline's).
+struct Ink {
+  RECT box{};
+  int lowestRow = 0;
+};
+
+Ink InkOf(HWND control) {
+  RECT r{};
+  GetClientRect(control, &r);
+  const HDC dc = GetDC(control);
+  Ink ink{RECT{r.right, r.bottom, 0, 0}, 0};
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      if (GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+        ink.box = RECT{std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
+                       std::max<int>(ink.box.right, x + 1), std::max<int>(ink.box.bottom, y + 1)};
+      }
+  for (int x = 0; x < r.right; ++x)
+    ink.lowestRow += GetPixel(dc, x, ink.box.bottom - 1) == GetSysColor(COLOR_WINDOWTEXT);
+  ReleaseDC(control, dc);
+  return ink;
+}
+
+int ExtentOf(HWND control, const char* text) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint(dc, text, static_cast<int>(std::strlen(text)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+TEST_F(Dialogs, DoubleAmpersandIsALiteralNeverTheAccessKey) {
+  HWND dialog = CreateDialogParam(Instance(), "AMPERSANDS", 0, OptionsProc, 0);
+  ASSERT_NE(dialog, 0);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  auto alt = [dialog](char key) {
+    MSG m{dialog, WM_SYSCHAR, static_cast<WPARAM>(key), 0, 0, {0, 0}};
+    IsDialogMessage(dialog, &m);
+    return GetDlgCtrlID(GetFocus());
+  };
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 405), TRUE);
+  EXPECT_EQ(alt('c'), 402) << "the label's key moves to the control after it";
+  EXPECT_EQ(alt('&'), 402) << "\"&&\" marks no key";
+  EXPECT_EQ(alt('g'), 402) << "nor does the letter after it";
+  EXPECT_TRUE(Saw().commands.empty());
+  EXPECT_EQ(alt('p'), 404);
+  EXPECT_EQ(Saw().commands, (std::vector<int>{404}));
+
+  // The label shows "Fish & Chef" with the C underlined, and only the C.
+  const HWND label = GetDlgItem(dialog, 401);
+  const Ink ink = InkOf(label);
+  EXPECT_NEAR(ink.box.right - ink.box.left, ExtentOf(label, "Fish & Chef"), 1);
+  EXPECT_NEAR(ink.lowestRow, ExtentOf(label, "C"), 1);
   DestroyWindow(dialog);
 }
 

@@ -137,12 +137,17 @@ TEST_F(UserIcons, DrawIconPaintsTransparentBlackWhiteAndInverted) {
 }
 
 // An icon control (SS_ICON) shows the icon its text names, from its
-// window's instance.
+// window's instance, at the icon's size whatever size it was made with.
 TEST_F(UserIcons, IconControlDrawsTheIconItsTextNames) {
-  const HWND control = CreateWindow("STATIC", "App", WS_POPUP | WS_VISIBLE | SS_ICON, 100, 100, 40,
-                                    40, 0, 0, module_, nullptr);
+  const HWND control = CreateWindow("STATIC", "App", WS_POPUP | WS_VISIBLE | SS_ICON, 100, 100, 31,
+                                    24, 0, 0, module_, nullptr);
   ASSERT_NE(control, 0);
   EXPECT_NE(SendMessage(control, STM_GETICON, 0, 0), 0);
+  RECT r{};
+  GetWindowRect(control, &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYICON));
   UpdateWindow(control);
   const HDC screen = GetDC(0);
   // The stripes' black and white columns at the control's top left.

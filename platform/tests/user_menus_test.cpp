@@ -2,6 +2,10 @@
 // system menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "orvanta/script.h"
 #include "window_test_support.h"
 
@@ -193,6 +197,138 @@ TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
     }
   }
   DestroyMenu(GetMenu(commands[0].first));
+}
+
+TEST_F(MenuTest, APopupOpenedFromTheKeyboardHasItsFirstItemHighlighted) {
+  Framed(LoadMenu(instance_, "DemoMenu"));
+  orvanta::script::Start("key Alt+F\nkey Enter\n");
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  const auto commands = Filtered({WM_COMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+  for (const Logged& m : Log()) {
+    if (m.message == WM_COMMAND) {
+      EXPECT_EQ(m.wParam, kOpen);
+    }
+  }
+  DestroyMenu(GetMenu(commands[0].first));
+}
+
+TEST_F(MenuTest, DoubleAmpersandIsALiteralNeverTheAccessKey) {
+  constexpr UINT kPepper = 300, kTools = 301;
+  const HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, kOpen, "&Open");
+  AppendMenu(file, MF_STRING, kPepper, "Salt && &Pepper");
+  const HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  AppendMenu(bar, MF_STRING, kTools, "&&Tools");
+  const HWND w = Framed(bar);
+  EXPECT_EQ(orvanta::script::RunStep("menu File > Salt & Pepper"), "");
+  EXPECT_EQ(orvanta::script::RunStep("menu & Tools"), "no menu item \"& Tools\"");
+  Drain();
+  // Alt+T finds no item (a beep); P in the open File popup is Pepper's key.
+  orvanta::testing::ClearRecords();
+  orvanta::script::Start("key Alt+T\nkey Esc\nkey Alt+F\nkey P\n");
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  std::vector<WPARAM> commands;
+  for (const Logged& m : Log())
+    if (m.message == WM_COMMAND) commands.push_back(m.wParam);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{kPepper, kPepper}));
+  EXPECT_EQ(orvanta::testing::Beeps(), (std::vector<UINT>{0}));
+  DestroyWindow(w);
+}
+
+// Pixels of the area in the highlight's text colour and in the grey text
+// colour, counted on the rows the highlight runs through.
+struct HighlightInk {
+  int white = 0;
+  int grey = 0;
+};
+
+HighlightInk InkOnHighlight(const RECT& area) {
+  HighlightInk ink;
+  const HDC screen = GetDC(0);
+  for (int y = area.top; y < area.bottom; ++y) {
+    int first = area.right, last = area.left - 1;
+    for (int x = area.left; x < area.right; ++x) {
+      if (GetPixel(screen, x, y) != GetSysColor(COLOR_HIGHLIGHT)) continue;
+      first = std::min(first, x);
+      last = x;
+    }
+    for (int x = first; x <= last; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      ink.white += c == GetSysColor(COLOR_HIGHLIGHTTEXT);
+      ink.grey += c == GetSysColor(COLOR_GRAYTEXT);
+    }
+  }
+  ReleaseDC(0, screen);
+  return ink;
+}
+
+TEST_F(MenuTest, AGreyedItemStaysGreyWhenHighlighted) {
+  const HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, kOpen, "&Open");
+  AppendMenu(file, MF_STRING | MF_GRAYED, kSave, "&Save");
+  const HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  AppendMenu(bar, MF_STRING | MF_GRAYED, kRuler, "&Ruler");
+  const HWND w = Framed(bar);
+  RECT frame{};
+  GetWindowRect(w, &frame);
+  const int barTop = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  const RECT barRow{frame.left, barTop, frame.right, barTop + GetSystemMetrics(SM_CYMENU) - 1};
+  const RECT popup{frame.left, barRow.bottom + 1, frame.right, frame.bottom};
+
+  std::vector<HighlightInk> seen;
+  auto step = std::make_shared<int>(0);
+  orvanta::testing::SetIdleHook([&, step] {
+    switch ((*step)++) {
+      case 0: orvanta::script::RunStep("key Alt+F"); break;  // Open highlighted
+      case 1:
+        seen.push_back(InkOnHighlight(popup));
+        orvanta::script::RunStep("key Down");  // Save, greyed
+        break;
+      case 2:
+        seen.push_back(InkOnHighlight(popup));
+        orvanta::script::RunStep("key Esc");  // back to the bar, File highlighted
+        break;
+      case 3:
+        seen.push_back(InkOnHighlight(barRow));
+        orvanta::script::RunStep("key Right");  // Ruler, greyed
+        break;
+      case 4:
+        seen.push_back(InkOnHighlight(barRow));
+        orvanta::script::RunStep("key Esc");
+        break;
+      case 5: PostQuitMessage(0); break;
+      default: return false;
+    }
+    return true;
+  });
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  orvanta::testing::SetIdleHook(nullptr);
+  ASSERT_EQ(seen.size(), 4u);
+  for (size_t i : {0u, 2u}) {
+    EXPECT_GT(seen[i].white, 0) << i << ": an enabled item in the highlight's text colour";
+    EXPECT_EQ(seen[i].grey, 0) << i;
+  }
+  for (size_t i : {1u, 3u}) {
+    EXPECT_GT(seen[i].grey, 0) << i << ": a greyed item in grey on the highlight";
+    EXPECT_EQ(seen[i].white, 0) << i;
+  }
+  EXPECT_TRUE(Filtered({WM_COMMAND}).empty());
+  DestroyWindow(w);
 }
 
 TEST_F(MenuTest, SystemMenuCloseCanBeGreyed) {

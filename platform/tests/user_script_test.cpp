@@ -392,6 +392,46 @@ TEST_F(ScriptTest, SelectPicksAnItemOfAListOfSeveralSelections) {
   }
 }
 
+// Combo boxes one below the other, the first one's list place over the
+// second one's field: each field is clicked, typed blanks are kept, and a
+// message of two lines is named with "\\n".
+TEST_F(ScriptTest, ClicksComboBoxesTypesBlanksAndNamesMessagesOfSeveralLines) {
+  const Answer demo = Answers();
+  Answers() = [demo](HWND hwnd, UINT message, WPARAM wParam,
+                     LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_COMMAND && wParam == 104) {
+      MessageBox(hwnd, "Line one\nLine two", "Demo", MB_OK);
+      return 0;
+    }
+    return demo(hwnd, message, wParam, lParam);
+  };
+  AppendMenu(GetSubMenu(GetMenu(window_), 0), MF_STRING, 104, "&Two lines");
+  HWND combos[2];
+  for (int i = 0; i < 2; ++i)
+    combos[i] = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, 10,
+                             10 + 30 * i, 150, 100, window_, static_cast<HMENU>(60 + i), kInstance,
+                             nullptr);
+  std::vector<std::string> failures;
+  orvanta::script::SetFailureHandler(
+      [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
+  orvanta::script::Start(
+      "click 60\n"
+      "type  two  blanks \r\n"
+      "click 61\n"
+      "type x\n"
+      "menu File > Two lines\n"
+      "expect-message Line one\\nLine two\n"
+      "answer OK\n"
+      "wait idle\n");
+  Loop();
+  char text[32] = {};
+  GetWindowText(combos[0], text, sizeof text);
+  EXPECT_STREQ(text, " two  blanks ");
+  GetWindowText(combos[1], text, sizeof text);
+  EXPECT_STREQ(text, "x");
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 // A list that a window above it covers cannot be clicked.
 TEST_F(ScriptTest, SelectRefusesACoveredList) {
   const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL, 10, 10,

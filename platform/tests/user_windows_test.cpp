@@ -164,6 +164,20 @@ TEST_F(UserWindows, ClientRectLeavesFrameCaptionMenuAndScrollBars) {
   }
 }
 
+TEST_F(UserWindows, AWindowThatIsGoneHasEmptyRectangles) {
+  const HWND w = CreateWindow("TESTWND", "", WS_POPUP, 10, 20, 200, 100, 0, 0, kInstance, nullptr);
+  DestroyWindow(w);
+  RECT client{1, 2, 3, 4}, window{5, 6, 7, 8};
+  GetClientRect(w, &client);
+  GetWindowRect(w, &window);
+  for (const RECT& r : {client, window}) {
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 0);
+    EXPECT_EQ(r.bottom, 0);
+  }
+}
+
 TEST_F(UserWindows, CoordinatesConvertBetweenWindowsAndScreen) {
   const HWND top = Popup(100, 50, 300, 200, WS_BORDER | WS_VISIBLE);  // client at (101, 51)
   const HWND child =

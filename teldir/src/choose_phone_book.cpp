@@ -50,7 +50,9 @@ bool ChoosePhoneBook(HWND owner, LPSTR pathOut) {
   // A path the library cannot hold as its book is handed on uncreated; the
   // loading refuses it with its own message.
   if (lstrlen(pathOut) > kPhoneBookPathChars) return true;
-  if (!CreateEmptyFile(pathOut)) {
+  // The name with .PHB added may be an existing book: it is opened, never
+  // emptied.
+  if (!ExistsOrIsMadeEmpty(pathOut)) {
     ShowQuoting(owner, "Cannot create the Phone Book :\n\"%s\"\nYour disk may be full.", pathOut,
                 kCaptionFaxDriverPhoneBookError);
     return false;

@@ -6,6 +6,7 @@
 
 #include "library_state.h"
 #include "open_file.h"
+#include "orvanta/files.h"
 #include "phone_book_file.h"
 #include "teldir/teldir.h"
 
@@ -49,7 +50,7 @@ bool ResolvePhoneBook(HWND owner, LPSTR pathOut) {
     lstrcpy(path, kDefaultPhoneBookPath);
     WritePrivateProfileString(kPhoneBookSection, kFileNameKey, path, kComAppIni);
   }
-  if (FileExists(path) || CreateEmptyFile(path)) {
+  if (ExistsOrIsMadeEmpty(path)) {
     lstrcpy(pathOut, path);
     return true;
   }
@@ -87,7 +88,7 @@ BookCheck EnsurePhoneBook(HWND owner) {
     }
   }
   LPCSTR book = CurrentPhoneBook();
-  if (FileExists(book) || CreateEmptyFile(book)) return BookCheck::Ready;
+  if (ExistsOrIsMadeEmpty(book)) return BookCheck::Ready;
   ShowQuoting(owner, kEnsureFailure, book, kCaptionFaxDriverPhoneBook);
   return BookCheck::CannotCreate;
 }
@@ -103,7 +104,7 @@ LPSTR NormaliseDirectory(LPSTR directory) {
   return directory;
 }
 
-bool MakeDestinationListName(HWND owner, LPSTR pathOut) {
+bool MakeDestinationListName(HWND owner, LPSTR pathOut, orvanta::DosFile& list) {
   char directory[kPhoneBookPathChars + 2] = {};
   GetPrivateProfileString(kParametersSection, kDefaultDirKey, kRootOfC, directory,
                           kPhoneBookPathChars, kComAppIni);
@@ -116,22 +117,24 @@ bool MakeDestinationListName(HWND owner, LPSTR pathOut) {
     MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
     return false;
   }
+  // Made new in one step: a directory others may write in cannot slip a
+  // link or a file of theirs under the name between a look and the making.
   char path[kDestinationBytes];
-  int number = 1;
-  for (; number <= kLastListNumber; ++number) {
+  for (int number = 1; number <= kLastListNumber; ++number) {
     wsprintf(path, "%sDLST%04d.TPB", directory, number);
-    if (!FileExists(path)) break;
+    orvanta::DosFile made(orvanta::CreateNewFile(path));
+    if (made.IsOpen()) {
+      list = std::move(made);
+      lstrcpy(pathOut, path);
+      return true;
+    }
+    if (GetLastDosError() != DOSERR_FILE_EXISTS) {
+      MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
+      return false;
+    }
   }
-  if (number > kLastListNumber) {
-    MessageBox(owner, kListBadDirectory, kCaptionTelecomPhoneBook, MB_OK);
-    return false;
-  }
-  if (!orvanta::DosFile(_lcreat(path, 0)).IsOpen()) {
-    MessageBox(owner, kListNotCreated, kCaptionTelecomPhoneBook, MB_OK);
-    return false;
-  }
-  lstrcpy(pathOut, path);
-  return true;
+  MessageBox(owner, kListBadDirectory, kCaptionTelecomPhoneBook, MB_OK);
+  return false;
 }
 
 }  // namespace teldir

@@ -2,6 +2,7 @@
 // communication application's settings file.
 #pragma once
 
+#include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace teldir {
@@ -30,10 +31,11 @@ BookCheck EnsurePhoneBook(HWND owner);
 // characters are left.
 LPSTR NormaliseDirectory(LPSTR directory);
 
-// pathOut holds at least kDestinationBytes (128) bytes. True: an empty
-// DEFAULTDIR\DLSTnnnn.TPB now exists and its path is in pathOut; false:
-// failed after a message (a path that would not fit 128 bytes is refused
-// too).
-bool MakeDestinationListName(HWND owner, LPSTR pathOut);
+// pathOut holds at least kDestinationBytes (128) bytes. True: a new, empty
+// DEFAULTDIR\DLSTnnnn.TPB was made (never through a link: a name taken by
+// anything, a dangling link too, passes to the next number), its path is
+// in pathOut and `list` holds it open for writing; false: failed after a
+// message (a path that would not fit 128 bytes is refused too).
+bool MakeDestinationListName(HWND owner, LPSTR pathOut, orvanta::DosFile& list);
 
 }  // namespace teldir

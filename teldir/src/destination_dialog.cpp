@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "library_state.h"
 #include "list_lines.h"
+#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_number_rules.h"
 #include "selection_index_array.h"
@@ -209,9 +210,14 @@ void FaxTypedNumber(HWND dialog) {
     return;
   }
   char path[kDestinationBytes] = {};
-  if (MakeDestinationListName(dialog, path) && WriteSingleDestination(dialog, name, number, path)) {
-    Finish(dialog, path);
-    return;
+  orvanta::DosFile list;
+  if (MakeDestinationListName(dialog, path, list)) {
+    if (WriteSingleDestination(dialog, name, number, list)) {
+      Finish(dialog, path);
+      return;
+    }
+    list.Reset();
+    RemoveFile(path);  // never handed over
   }
   Finish(dialog, number);
 }
@@ -222,8 +228,13 @@ void FaxItNow(HWND dialog) {
     return;
   }
   char path[kDestinationBytes] = {};
-  if (!MakeDestinationListName(dialog, path)) return;
-  if (!WriteSelectedEntries(dialog, IDC_BOOK_LIST, path)) return;
+  orvanta::DosFile list;
+  if (!MakeDestinationListName(dialog, path, list)) return;
+  if (!WriteSelectedEntries(dialog, IDC_BOOK_LIST, list)) {
+    list.Reset();
+    RemoveFile(path);  // never handed over
+    return;
+  }
   Finish(dialog, path);
 }
 

@@ -4,7 +4,6 @@
 
 #include "library_state.h"
 #include "list_lines.h"
-#include "open_file.h"
 #include "phone_book_file.h"
 #include "phone_number_rules.h"
 #include "selection_index_array.h"
@@ -31,7 +30,7 @@ bool WriteLine(HFILE file, LPCSTR name, LPCSTR number) {
 
 }  // namespace
 
-bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
+bool WriteSelectedEntries(HWND dialog, int listId, orvanta::DosFile& file) {
   const LRESULT count = SendDlgItemMessage(dialog, listId, LB_GETSELCOUNT, 0, 0);
   if (count <= 0) return false;
   if (!EnsureSelectionCapacity(static_cast<int>(count))) {
@@ -39,23 +38,27 @@ bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
     return false;
   }
   const SelectedIndices selected(dialog, listId);
-  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
-  if (!file.IsOpen()) {
-    ShowCannotCreate(dialog);
+  if (selected.Count() != count) {
+    MessageBox(dialog, "Memory allocation failure", kCaptionTelecomPhoneBookError, MB_OK);
     return false;
   }
+  // Every selected entry goes into the list, or no list goes out.
   bool written = true;
   for (int i = 0; i < selected.Count() && written; ++i) {
     char line[kEntryListTextBytes];
-    if (!GetListLine(dialog, listId, selected[i], line, sizeof line)) continue;
-    char* tab = std::strchr(line, '\t');
-    if (tab == nullptr) continue;
+    char* tab = nullptr;
+    if (GetListLine(dialog, listId, selected[i], line, sizeof line)) tab = std::strchr(line, '\t');
+    if (tab == nullptr) {
+      written = false;
+      break;
+    }
     *tab = '\0';
     char* number = tab + 1;
     TrimSpaces(line);
     TrimSpaces(number);
-    // A number the destination rule refuses is not sent unchecked.
-    if (!CleanDestinationNumber(dialog, number)) continue;
+    // A number the destination rule refuses is not sent unchecked, nor
+    // left out: the user is told, and the dialog stays.
+    if (!CleanDestinationNumber(dialog, number)) return false;
     written = WriteLine(file.Get(), line, number);
   }
   if (file.Close() != 0) written = false;
@@ -66,12 +69,7 @@ bool WriteSelectedEntries(HWND dialog, int listId, LPCSTR path) {
   return true;
 }
 
-bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, LPCSTR path) {
-  orvanta::DosFile file = OpenDosFile(path, OF_CREATE);
-  if (!file.IsOpen()) {
-    ShowCannotCreate(owner);
-    return false;
-  }
+bool WriteSingleDestination(HWND owner, LPSTR name, LPSTR number, orvanta::DosFile& file) {
   TrimSpaces(name);
   TrimSpaces(number);
   if (!CleanDestinationNumber(owner, number)) return false;  // its message was shown

@@ -2,13 +2,15 @@
 // and the small file questions the library asks.
 #pragma once
 
+#include "orvanta/files.h"
 #include "orvanta/scoped.h"
 #include "win16/win16.h"
 
 namespace teldir {
 
-// `path` opened with an OpenFile mode: OF_READ, OF_READWRITE, or OF_CREATE,
-// which creates the file or empties it.
+// `path` opened with an OpenFile mode: OF_READ or OF_READWRITE. Files are
+// made with ExistsOrIsMadeEmpty or orvanta::CreateNewFile, never with
+// OF_CREATE, which empties a file and follows a link.
 inline orvanta::DosFile OpenDosFile(LPCSTR path, UINT mode) {
   OFSTRUCT info{};
   return orvanta::DosFile(OpenFile(path, &info, mode));
@@ -20,8 +22,12 @@ inline bool FileExists(LPCSTR path) {
   return OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
 }
 
-// Creates the file empty, or empties it.
-inline bool CreateEmptyFile(LPCSTR path) { return OpenDosFile(path, OF_CREATE).IsOpen(); }
+// A file of that path exists, or a new empty one was made there. Nothing
+// is ever emptied, and nothing is made through a link (a dangling one is
+// a failure).
+inline bool ExistsOrIsMadeEmpty(LPCSTR path) {
+  return FileExists(path) || orvanta::DosFile(orvanta::CreateNewFile(path)).IsOpen();
+}
 
 // Deletes the file (OpenFile with the delete mode); a missing file is no
 // failure worth telling.

@@ -1,10 +1,12 @@
-// Changing a phone book: appending an entry, deleting one through a
-// scratch file, replacing one by deleting and appending.
+// Changing a phone book: appending an entry, deleting one by writing the
+// book anew beside it, replacing one by deleting and appending.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "library_state.h"
 #include "open_file.h"
+#include "orvanta/files.h"
 #include "phone_book_file.h"
 #include "phone_book_lines.h"
 
@@ -23,6 +25,8 @@ constexpr char kBadCharacters[] =
 constexpr char kBadLength[] =
     "The name must have 1 to 199 characters\nand the number at most 78.\nUnable to add entry.";
 constexpr char kWriteFailure[] = "Failure on writing phone book file :\n\"%s\"";
+constexpr LONG kCopyChunkBytes = 65536;
+constexpr size_t kScratchPathBytes = 260;
 
 bool HasLineBreakOrTab(LPCSTR text) { return std::strpbrk(text, "\t\r\n") != nullptr; }
 
@@ -43,60 +47,48 @@ bool Write(HFILE file, LPCSTR bytes, int count) {
   return count == 0 || _lwrite(file, bytes, static_cast<UINT>(count)) == static_cast<UINT>(count);
 }
 
-// Up to `count` bytes from `offset` (all to the end of the file when count
-// is negative), unchanged.
-bool CopyBytes(HFILE book, LONG offset, LONG count, HFILE scratch) {
+// `count` bytes of the book from `offset` (all to the end of the file when
+// count is negative), unchanged.
+bool CopyBytes(HFILE book, LONG offset, LONG count, HFILE copy) {
   if (_llseek(book, offset, 0) != offset) return false;
-  char chunk[kLineWindowBytes];
+  std::vector<char> chunk(kCopyChunkBytes);
   while (count != 0) {
-    const UINT want =
-        count < 0 || count > LONG{kLineWindowBytes} ? kLineWindowBytes : static_cast<UINT>(count);
-    const UINT got = _lread(book, chunk, want);
-    if (got == static_cast<UINT>(HFILE_ERROR)) return false;
-    if (got == 0) return true;
-    if (!Write(scratch, chunk, static_cast<int>(got))) return false;
-    if (count > 0) count -= static_cast<LONG>(got);
+    const LONG want = count < 0 || count > kCopyChunkBytes ? kCopyChunkBytes : count;
+    const LONG got = _hread(book, chunk.data(), want);
+    if (got < 0) return false;
+    if (got == 0) return count < 0;
+    if (_hwrite(copy, chunk.data(), got) != got) return false;
+    if (count > 0) count -= got;
   }
   return true;
 }
 
-enum class CopyResult { Deleted, NotFound, Failed };
+// Whether the book's last byte ends a line (an empty book too); false
+// when it cannot be read.
+bool EndsWithLineEnd(HFILE book, LONG size, bool& endsLine) {
+  endsLine = true;
+  if (size == 0) return true;
+  char last = 0;
+  if (_llseek(book, size - 1, 0) != size - 1 || _lread(book, &last, 1) != 1) return false;
+  endsLine = last == '\n' || last == '\r';
+  return true;
+}
 
-// Copies the book into the scratch file without the first line whose name
-// field, as stored, begins with `name`.
-CopyResult CopyWithoutEntry(HFILE book, HFILE scratch, LPCSTR name) {
-  const size_t searched = std::strlen(name);
-  LineWindow window;
-  LONG offset = 0;
-  for (;;) {
-    if (!ReadLineWindow(book, offset, window)) return CopyResult::Failed;
-    if (window.count == 0) return CopyResult::NotFound;
-    const LineShape shape = ShapeOf(window);
-    if (shape.end == LineEnd::TooLong) {
-      bool failed = false;
-      offset = PassLongLine(book, offset, scratch, failed);
-      if (failed) return CopyResult::Failed;
-      if (offset < 0) return CopyResult::NotFound;
-      continue;
-    }
-    const int lineBytes =
-        shape.end == LineEnd::CrLf ? std::min(shape.length + 2, window.count) : shape.length;
-    // A fragment of under 3 bytes is no entry for any reader.
-    const bool entry = shape.tab >= 0 && window.count >= 3;
-    if (entry && searched > 0 && static_cast<size_t>(shape.tab) >= searched &&
-        std::memcmp(window.bytes, name, searched) == 0) {
-      if (shape.end != LineEnd::CrLf) return CopyResult::Deleted;
-      return CopyBytes(book, offset + shape.length + 2, -1, scratch) ? CopyResult::Deleted
-                                                                     : CopyResult::Failed;
-    }
-    if (!Write(scratch, window.bytes, lineBytes)) return CopyResult::Failed;
-    // A CR at the window's last byte: the byte after it lies beyond the window.
-    if (shape.end == LineEnd::CrLf && lineBytes < shape.length + 2 &&
-        !CopyBytes(book, offset + lineBytes, shape.length + 2 - lineBytes, scratch))
-      return CopyResult::Failed;
-    if (shape.end != LineEnd::CrLf) return CopyResult::NotFound;
-    offset += shape.length + 2;
+// The book without the entry's line, every other byte as it was, in a new
+// file beside the book that then takes its place.
+enum class Rewrite { Done, NoScratch, Failed };
+
+Rewrite RewriteWithout(HFILE book, LPCSTR path, const EntryLine& entry) {
+  char scratchPath[kScratchPathBytes] = {};
+  orvanta::DosFile scratch(orvanta::CreateFileBeside(path, scratchPath, sizeof scratchPath));
+  if (!scratch.IsOpen()) return Rewrite::NoScratch;
+  const bool copied = CopyBytes(book, 0, entry.offset, scratch.Get()) &&
+                      CopyBytes(book, entry.offset + entry.size, -1, scratch.Get());
+  if (scratch.Close() != 0 || !copied || !orvanta::ReplaceFile(scratchPath, path)) {
+    RemoveFile(scratchPath);
+    return Rewrite::Failed;
   }
+  return Rewrite::Done;
 }
 
 }  // namespace
@@ -116,10 +108,15 @@ BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number) {
     ShowQuoting(owner, kOpenFailure, book, kCaptionPhoneBook);
     return BookChange::Failed;
   }
-  const std::string line = std::string(name) + '\t' + number + "\r\n";
   const LONG end = _llseek(file.Get(), 0, 2);
-  if (end >= 0 && Write(file.Get(), line.c_str(), static_cast<int>(line.size())))
-    return BookChange::Done;
+  bool endsLine = true;
+  if (end >= 0 && EndsWithLineEnd(file.Get(), end, endsLine) &&
+      _llseek(file.Get(), end, 0) == end) {
+    // A last line without its end is ended first, so that the entry starts
+    // a line of its own.
+    const std::string line = std::string(endsLine ? "" : "\r\n") + name + '\t' + number + "\r\n";
+    if (Write(file.Get(), line.c_str(), static_cast<int>(line.size()))) return BookChange::Done;
+  }
   // Take back whatever part of the line reached the disk.
   if (end >= 0 && _llseek(file.Get(), end, 0) == end) _lwrite(file.Get(), "", 0);
   ShowQuoting(owner, kWriteFailure, book, kCaptionPhoneBook);
@@ -135,29 +132,22 @@ BookChange DeleteEntry(HWND owner, LPSTR name) {
     ShowQuoting(owner, kOpenFailure, book, kCaptionPhoneBook);
     return BookChange::Failed;
   }
-  char scratchPath[144] = {};
-  const bool named = GetTempFileName(0, "TPX", 0, scratchPath) != 0;
-  orvanta::DosFile scratch(named ? _lcreat(scratchPath, 0) : HFILE_ERROR);
-  if (!scratch.IsOpen()) {
-    file.Close();
-    if (named) RemoveFile(scratchPath);
-    MessageBox(owner, kScratchFailure, kCaptionPhoneBook, MB_OK);
-    return BookChange::Failed;
-  }
-  const CopyResult copied = CopyWithoutEntry(file.Get(), scratch.Get(), name ? name : "");
-  file.Close();
-  const bool scratchClosed = scratch.Close() == 0;
-  if (copied == CopyResult::NotFound) {
-    RemoveFile(scratchPath);
+  EntryLine entry;
+  const LookUp found = LookUpEntry(file.Get(), name, entry);
+  if (found == LookUp::NotFound) {
     MessageBox(owner, kNotFound, kCaptionPhoneBook, MB_OK);
     return BookChange::Failed;
   }
-  if (copied == CopyResult::Failed || !scratchClosed || !CopyFileOver(scratchPath, book)) {
-    RemoveFile(scratchPath);
+  const Rewrite rewritten =
+      found == LookUp::Found ? RewriteWithout(file.Get(), book, entry) : Rewrite::Failed;
+  if (rewritten == Rewrite::NoScratch) {
+    MessageBox(owner, kScratchFailure, kCaptionPhoneBook, MB_OK);
+    return BookChange::Failed;
+  }
+  if (rewritten == Rewrite::Failed) {
     MessageBox(owner, kCopyFailure, kCaptionPhoneBook, MB_OK);
     return BookChange::Failed;
   }
-  RemoveFile(scratchPath);
   return BookChange::Done;
 }
 

@@ -1,5 +1,6 @@
-// The phone book file, line by line: name TAB number CR LF. Listing,
-// lookup, appending, deleting through a scratch file, replacing.
+// The phone book file, line by line: name TAB number CR LF (read with CR
+// LF, a CR or a LF ending a line). Listing, lookup, appending, deleting,
+// replacing.
 #pragma once
 
 #include "win16/win16.h"
@@ -7,7 +8,7 @@
 namespace teldir {
 
 // The bytes every reader looks at from the start of a line; a line holds at
-// most kLineWindowBytes - 1 characters before its CR LF.
+// most kLineWindowBytes - 1 characters before its end.
 constexpr int kLineWindowBytes = 329;
 constexpr int kListColumnPixels = 170;    // where the number column of a list starts
 constexpr int kEntryListTextBytes = 330;  // buffer size for MakeEntryListText
@@ -28,7 +29,8 @@ LPSTR TakeCurrentPhoneBookStorage();
 // book, or the one the settings name. 0 loaded; 2 the settings' book
 // cannot be opened; 3 any other failure (CurrentPhoneBook is then none and
 // the list unchanged). A path longer than CurrentPhoneBook holds is refused
-// with the message for a book that cannot be opened.
+// with the message for a book that cannot be opened. A book with more than
+// the list can hold is listed as far as it goes, and the user told so.
 int LoadBookIntoList(HWND dialog, int listId, LPCSTR path);
 
 // name TAB number becomes the list line: the name cut below 170 pixels,
@@ -42,8 +44,9 @@ enum class FindResult {
   NoBook,  // no CurrentPhoneBook, or it cannot be opened
 };
 
-// Trims `name` in place. fullNameOut (kNameChars + 1 bytes) and numberOut
-// (kFoundNumberChars + 1 bytes) may be nullptr.
+// The entry of that name, or else the first that begins with it (as
+// LookUpEntry). Trims `name` in place. fullNameOut (kNameChars + 1 bytes)
+// and numberOut (kFoundNumberChars + 1 bytes) may be nullptr.
 FindResult FindEntry(LPSTR name, LPSTR fullNameOut, LPSTR numberOut);
 
 // What a change of the book came to. The editing dialog takes NoBook as
@@ -54,10 +57,13 @@ enum class BookChange {
   NoBook,  // no CurrentPhoneBook; nothing shown
 };
 
-// Trims `name` in place.
+// Appends name TAB number CR LF, on a line of its own. Refused when an
+// entry begins with the name. Trims `name` in place.
 BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number);
 
-// Trims `name` in place.
+// Removes the line FindEntry would find, keeping every other byte: the
+// book is written anew beside itself and put in its place in one step, so
+// that a failure leaves it as it was. Trims `name` in place.
 BookChange DeleteEntry(HWND owner, LPSTR name);
 
 // DeleteEntry of oldName, then AddEntry of the new entry; true when neither

@@ -1,87 +1,85 @@
 #include "phone_book_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace teldir {
+namespace {
 
-bool ReadLineWindow(HFILE file, LONG offset, LineWindow& window) {
-  std::memset(window.bytes, 0, sizeof window.bytes);
-  window.count = -1;
-  if (_llseek(file, offset, 0) != offset) return false;
-  const UINT got = _lread(file, window.bytes, kLineWindowBytes);
-  if (got == static_cast<UINT>(HFILE_ERROR)) return false;
-  window.count = static_cast<int>(got);
-  return true;
-}
+constexpr LONG kChunkBytes = 65536;
 
-LineShape ShapeOf(const LineWindow& window) {
-  LineShape shape;
-  int i = 0;
-  for (; i < window.count; ++i)
-    if (window.bytes[i] == '\r' || window.bytes[i] == '\0') break;
-  shape.length = i;
-  if (i < window.count)
-    shape.end = window.bytes[i] == '\r' ? LineEnd::CrLf : LineEnd::EndOfBook;
-  else
-    shape.end = window.count == kLineWindowBytes ? LineEnd::TooLong : LineEnd::EndOfBook;
-  if (const void* tab = std::memchr(window.bytes, '\t', static_cast<size_t>(shape.length)))
-    shape.tab = static_cast<int>(static_cast<const char*>(tab) - window.bytes);
-  return shape;
-}
+}  // namespace
 
-int NumberLength(const LineWindow& window, const LineShape& shape) {
+int BookLine::NumberLength() const {
   int n = 0;
-  for (int i = shape.tab + 1; i < shape.length && window.bytes[i] != '\t'; ++i) ++n;
+  for (int i = tab + 1; i < length && bytes[i] != '\t'; ++i) ++n;
   return n;
 }
 
-LONG PassLongLine(HFILE file, LONG offset, HFILE copyTo, bool& failed) {
-  char chunk[kLineWindowBytes];
-  if (_llseek(file, offset, 0) != offset) {
-    failed = true;
-    return -1;
+LONG BookReader::Hold(LONG offset, LONG want) {
+  const LONG held = static_cast<LONG>(buffer_.size());
+  if (offset >= bufferStart_ && offset <= bufferStart_ + held &&
+      (offset + want <= bufferStart_ + held || bufferAtEnd_))
+    return std::min(want, bufferStart_ + held - offset);
+  const LONG chunk = std::max(want, kChunkBytes);
+  buffer_.resize(static_cast<size_t>(chunk));
+  bufferStart_ = offset;
+  bufferAtEnd_ = true;
+  LONG got = -1;
+  if (_llseek(book_, offset, 0) != offset || (got = _hread(book_, buffer_.data(), chunk)) < 0) {
+    failed_ = true;
+    buffer_.clear();
+    return 0;
   }
-  LONG at = offset;
-  bool crMet = false;  // the CR was the last byte of the previous chunk
-  for (;;) {
-    const UINT got = _lread(file, chunk, sizeof chunk);
-    if (got == static_cast<UINT>(HFILE_ERROR)) {
-      failed = true;
-      return -1;
+  buffer_.resize(static_cast<size_t>(got));
+  bufferAtEnd_ = got < chunk;
+  return std::min(want, got);
+}
+
+LONG BookReader::PassLongLine(LONG from) {
+  for (LONG at = from;;) {
+    const LONG held = Hold(at, kChunkBytes);
+    if (held == 0) return -1;  // the end of the file, or a failed read
+    const char* p = At(at);
+    for (LONG i = 0; i < held; ++i) {
+      if (p[i] == '\0') return -1;
+      if (p[i] == '\n') return at + i + 1;
+      if (p[i] != '\r') continue;
+      const LONG cr = at + i;
+      const LONG after = Hold(cr, 2);
+      return cr + (after == 2 && At(cr)[1] == '\n' ? 2 : 1);
     }
-    if (got == 0) return -1;
-    UINT keep = got;  // bytes of this chunk that belong to the line
-    LONG next = -1;
-    bool endOfBook = false;
-    if (crMet) {
-      keep = 1;  // the byte after the CR, LF as a rule
-      next = at + 1;
-    } else {
-      for (UINT i = 0; i < got; ++i) {
-        if (chunk[i] == '\0') {
-          keep = i;
-          endOfBook = true;
-          break;
-        }
-        if (chunk[i] == '\r') {
-          if (i + 1 < got) {
-            keep = i + 2;
-            next = at + static_cast<LONG>(i) + 2;
-          } else {
-            crMet = true;
-          }
-          break;
-        }
-      }
-    }
-    if (copyTo != HFILE_ERROR && keep > 0 && _lwrite(copyTo, chunk, keep) != keep) {
-      failed = true;
-      return -1;
-    }
-    if (endOfBook) return -1;
-    if (next >= 0) return next;
-    at += static_cast<LONG>(got);
+    at += held;
   }
+}
+
+bool BookReader::Next(BookLine& line) {
+  LONG offset = next_;
+  while (offset >= 0) {
+    // The window and the byte after it, which tells CR LF from a CR alone.
+    const LONG held = Hold(offset, kLineWindowBytes + 1);
+    if (failed_ || held < 3) return End();
+    const char* p = At(offset);
+    const int window = static_cast<int>(std::min<LONG>(held, kLineWindowBytes));
+    int i = 0;
+    while (i < window && p[i] != '\r' && p[i] != '\n' && p[i] != '\0') ++i;
+    if (i == kLineWindowBytes) {
+      offset = PassLongLine(offset + i);
+      continue;
+    }
+    line.offset = offset;
+    line.bytes = p;
+    line.length = i;
+    const void* tab = std::memchr(p, '\t', static_cast<size_t>(i));
+    line.tab = tab != nullptr ? static_cast<int>(static_cast<const char*>(tab) - p) : -1;
+    if (i == window || p[i] == '\0')
+      line.endBytes = 0;
+    else
+      line.endBytes = p[i] == '\r' && i + 1 < held && p[i + 1] == '\n' ? 2 : 1;
+    next_ = line.endBytes == 0 ? -1 : offset + line.Size();
+    return true;
+  }
+  return End();
 }
 
 }  // namespace teldir

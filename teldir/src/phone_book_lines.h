@@ -1,62 +1,74 @@
-// How the readers of a phone book see its lines: a window of up to 329
-// bytes from the start of each line, cleared before it is read.
+// How the readers of a phone book see its lines. A line ends with CR LF,
+// a CR alone or a LF alone; a NUL, or the end of the file, ends the line
+// and the book. Readers look at a window of 329 bytes from the start of a
+// line: a line with no end within it lies outside the format and is passed
+// over, and fewer than 3 bytes left at a line's start end the book.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "phone_book_file.h"
 
 namespace teldir {
 
-struct LineWindow {
-  char bytes[kLineWindowBytes + 1];  // zeros after what was read
-  int count = 0;                     // bytes read; -1 when the read failed
+struct BookLine {
+  LONG offset = 0;              // where the line starts in the file
+  const char* bytes = nullptr;  // its characters; valid until the next line is read
+  int length = 0;               // characters before its end
+  int endBytes = 0;             // 2 for CR LF, 1 for a CR or a LF alone, 0 when the book ends
+  int tab = -1;                 // its first TAB, or -1: no entry
+
+  // The bytes of the line with its end.
+  LONG Size() const { return length + endBytes; }
+  // The number field of an entry: after the first TAB, up to the next TAB
+  // or the line's end.
+  int NumberLength() const;
 };
 
-enum class LineEnd {
-  CrLf,       // a CR ends the line; the next one starts 2 bytes after it
-  EndOfBook,  // a NUL or the end of the file ends the line and the book
-  TooLong,    // no CR within the window: the line lies outside the format
-};
+// A book read line by line from its start, through a buffer of its own.
+class BookReader {
+ public:
+  explicit BookReader(HFILE book) : book_(book) {}
 
-struct LineShape {
-  int length = 0;  // characters before the CR, NUL or end of file
-  LineEnd end = LineEnd::EndOfBook;
-  int tab = -1;  // index of the first TAB within the line, or -1
-};
+  // The next line that fits the window; false when the book has ended, or
+  // a read failed (Failed then).
+  bool Next(BookLine& line);
+  bool Failed() const { return failed_; }
 
-// Seeks to `offset` and reads a window there. False when the seek or the
-// read failed.
-bool ReadLineWindow(HFILE file, LONG offset, LineWindow& window);
-
-LineShape ShapeOf(const LineWindow& window);
-
-// The number field of an entry line: after the first TAB, up to the next
-// TAB or the line's end.
-int NumberLength(const LineWindow& window, const LineShape& shape);
-
-// Passes a line longer than the window that starts at `offset`, writing its
-// bytes to `copyTo` unless that is HFILE_ERROR (up to a NUL, which ends the
-// book). The offset of the next line, or -1 when the book ends within it.
-// `failed` is set when a read or write fails.
-LONG PassLongLine(HFILE file, LONG offset, HFILE copyTo, bool& failed);
-
-// Calls visit(window, shape) for every line of the book that fits the
-// window, from its start, until the book ends (a read of fewer than 3
-// bytes, a NUL, a last line without its CR LF) or visit returns false.
-template <typename Visit>
-void ForEachLine(HFILE book, Visit&& visit) {
-  LineWindow window;
-  LONG offset = 0;
-  while (ReadLineWindow(book, offset, window) && window.count >= 3) {
-    const LineShape shape = ShapeOf(window);
-    if (shape.end == LineEnd::TooLong) {
-      bool failed = false;
-      offset = PassLongLine(book, offset, HFILE_ERROR, failed);
-      if (offset < 0) return;
-      continue;
-    }
-    if (!visit(window, shape) || shape.end != LineEnd::CrLf) return;
-    offset += shape.length + 2;
+ private:
+  // Makes the buffer hold `want` bytes from `offset`, or as many as the
+  // file has; how many it holds from there.
+  LONG Hold(LONG offset, LONG want);
+  const char* At(LONG offset) const { return buffer_.data() + (offset - bufferStart_); }
+  // Where the line after a too long one starts, passing its bytes from
+  // `from`; -1 when the book ends within it.
+  LONG PassLongLine(LONG from);
+  bool End() {
+    next_ = -1;
+    return false;
   }
-}
+
+  HFILE book_;
+  std::vector<char> buffer_;
+  LONG bufferStart_ = 0;      // the file offset of the buffer's first byte
+  bool bufferAtEnd_ = false;  // the buffer reaches the end of the file
+  LONG next_ = 0;             // where the next line starts; -1 when the book has ended
+  bool failed_ = false;
+};
+
+// The entry a name means: the first whose name, trimmed, is that name;
+// without one, the first whose name begins with it. Names are compared
+// byte for byte; an empty name means none.
+struct EntryLine {
+  LONG offset = 0;     // where its line starts
+  LONG size = 0;       // the line's bytes with its end
+  std::string name;    // trimmed
+  std::string number;  // the number field
+};
+
+enum class LookUp { Found, NotFound, Failed };
+
+LookUp LookUpEntry(HFILE book, LPCSTR name, EntryLine& found);
 
 }  // namespace teldir

@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kOpenFailure[] = "Failure on opening phone book file :\n\"";
 constexpr int kLongestListedText = 200;
+constexpr char kTooLarge[] =
+    "Phone book too large :\n\"%s\"\nOnly %d of its entries can be listed.";
 
 // The book to list, opened for reading; result 0, or the load's failure.
 int OpenBookToList(HWND dialog, LPCSTR path, orvanta::DosFile& file) {
@@ -59,18 +61,30 @@ int OpenBookToList(HWND dialog, LPCSTR path, orvanta::DosFile& file) {
   return 0;
 }
 
-void OfferEntry(HWND dialog, int listId, const LineWindow& window, const LineShape& shape) {
-  const std::string number(window.bytes + shape.tab + 1,
-                           static_cast<size_t>(NumberLength(window, shape)));
-  if (!IsValidEntryNumber(number.c_str())) return;
+enum class Offer { Listed, Left, NoRoom };
+
+// An entry whose number passes the entry rule goes into the list.
+Offer OfferEntry(HWND dialog, int listId, const BookLine& line) {
+  const std::string number(line.bytes + line.tab + 1, static_cast<size_t>(line.NumberLength()));
+  if (!IsValidEntryNumber(number.c_str())) return Offer::Left;
   char text[kEntryListTextBytes];
-  std::string entry(window.bytes, static_cast<size_t>(shape.tab));
+  std::string entry(line.bytes, static_cast<size_t>(line.tab));
   entry += '\t';
   entry += number;
-  if (entry.size() >= sizeof text) return;  // never within a line of the format
+  if (entry.size() >= sizeof text) return Offer::Left;  // never within a line of the format
   std::memcpy(text, entry.c_str(), entry.size() + 1);
   MakeEntryListText(text);
-  SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  const LRESULT added =
+      SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  return added == LB_ERRSPACE ? Offer::NoRoom : Offer::Listed;
+}
+
+// The list holds no more: the user is told how much of the book it shows.
+void SayTheBookDoesNotFit(HWND dialog, int listId) {
+  LibraryState& state = State();
+  const LRESULT listed = SendDlgItemMessage(dialog, listId, LB_GETCOUNT, 0, 0);
+  wsprintf(state.messageBuffer, kTooLarge, CurrentPhoneBook(), static_cast<int>(listed));
+  MessageBox(dialog, state.messageBuffer, kCaptionPhoneBook, MB_OK);
 }
 
 // The widths of codes 0 to 255 in the screen's system font; false when
@@ -108,10 +122,15 @@ int LoadBookIntoList(HWND dialog, int listId, LPCSTR path) {
   orvanta::DosFile file;
   if (const int failure = OpenBookToList(dialog, path, file)) return failure;
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
-  ForEachLine(file.Get(), [&](const LineWindow& window, const LineShape& shape) {
-    if (shape.tab >= 0) OfferEntry(dialog, listId, window, shape);
-    return true;
-  });
+  // Drawn once when it is full, not at every line.
+  SendDlgItemMessage(dialog, listId, WM_SETREDRAW, FALSE, 0);
+  BookReader reader(file.Get());
+  BookLine line;
+  bool fits = true;
+  while (fits && reader.Next(line))
+    fits = line.tab < 0 || OfferEntry(dialog, listId, line) != Offer::NoRoom;
+  SendDlgItemMessage(dialog, listId, WM_SETREDRAW, TRUE, 0);
+  if (!fits) SayTheBookDoesNotFit(dialog, listId);
   return 0;
 }
 

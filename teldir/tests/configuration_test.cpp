@@ -29,7 +29,9 @@ class ConfigurationTest : public teldir_test::SessionTest {
   }
   std::string NextList(bool expected = true) {
     char path[kDestinationBytes] = {};
-    EXPECT_EQ(MakeDestinationListName(0, path), expected);
+    orvanta::DosFile list;
+    EXPECT_EQ(MakeDestinationListName(0, path, list), expected);
+    EXPECT_EQ(list.IsOpen(), expected);
     return path;
   }
 };
@@ -63,6 +65,13 @@ TEST_F(ConfigurationTest, ResolveNamesTheBookThatCannotBeCreated) {
   EXPECT_EQ(OnlyMessage(),
             "Failure in creating default phone book file :\"C:\\TELDIR.PHB\".\nYour disk may be "
             "full. | Zelta Telecom Fax Driver : Phone Book Error | 0");
+
+  // A dangling link in the book's place is not followed.
+  const std::filesystem::path target = root_ / "elsewhere.phb";
+  std::filesystem::create_symlink(target, root_ / "drive_c" / "TELDIR.PHB");
+  Resolve(false);
+  EXPECT_NE(OnlyMessage().find("Failure in creating default phone book file"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(ConfigurationTest, EnsureMakesTheDefaultBookInDefaultDir) {

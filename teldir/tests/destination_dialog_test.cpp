@@ -79,15 +79,15 @@ const std::vector<MailerSession>& Sessions() {
        kList,
        "Smith\t1234\r\n",
        {}},
-      {"EntryTheDestinationRuleRefusesIsLeftOut",
+      {"AnEntryTheDestinationRuleRefusesIsNotLeftOut",
        [](DialogSessionTest& t) {
          t.ClickItem(IDC_BOOK_LIST, "Adams");
          t.ClickItem(IDC_BOOK_LIST, "Brown", VK_SHIFT);
-         t.Script("click 1\nanswer OK");
+         t.Script("click 1\nanswer OK\nclick 2");
        },
-       1,
-       kList,
-       "Brown\t0,123\r\n",
+       0,
+       "(old)",
+       "",
        {"Be Sure To Type A Phone Number"}},
       {"TypingOverOneEntryIsUndone",
        [](DialogSessionTest& t) {
@@ -205,6 +205,71 @@ TEST_F(MailerTest, SelectAllOverMoreEntriesThanTheArrayHolds) {
   EXPECT_GE(State().selectionCapacity, 120);
 }
 
+// A book of more entries than the list holds: the user is told how many
+// are listed, and what is selected goes out whole, to the last item.
+class LargeBookTest : public MailerTest {
+ protected:
+  void SetUp() override {
+    MailerTest::SetUp();
+    std::string book;
+    for (int i = 0; i < 40000; ++i) {
+      char line[40];
+      wsprintf(line, "Name%05d\t%d\r\n", i, 100000 + i);
+      book += line;
+    }
+    WriteFile("C:\\TELDIR.PHB", book);
+  }
+  // The first `count` entries of the book, as a destination list holds them.
+  static std::string Entries(int from, int count) {
+    std::string lines;
+    for (int i = from; i < from + count; ++i) {
+      char line[40];
+      wsprintf(line, "Name%05d\t%d\r\n", i, 100000 + i);
+      lines += line;
+    }
+    return lines;
+  }
+  // Items of the list, read when a step runs.
+  int listed_ = 0;
+  void CountListed() {
+    Check([this] {
+      listed_ =
+          static_cast<int>(SendDlgItemMessage(GetActiveWindow(), IDC_BOOK_LIST, LB_GETCOUNT, 0, 0));
+      return listed_ > 0 && listed_ < 40000 ? std::string() : std::to_string(listed_) + " listed";
+    });
+  }
+  std::string TooLarge() const {
+    return "Phone book too large :\n\"C:\\TELDIR.PHB\"\nOnly " + std::to_string(listed_) +
+           " of its entries can be listed.";
+  }
+};
+
+TEST_F(LargeBookTest, SelectAllSendsEveryListedEntry) {
+  Script("answer OK");
+  CountListed();
+  Script("click 303\nclick 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), kList);
+  EXPECT_EQ(ReadFile(kList).value_or(""), Entries(0, listed_));
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{TooLarge()});
+  EXPECT_EQ(orvanta::testing::MessageBoxes()[0].caption, "Phone Book");
+}
+
+TEST_F(LargeBookTest, TheLastListedEntryIsSentToo) {
+  Script("answer OK");
+  CountListed();
+  Do([this] {
+    char name[16];
+    wsprintf(name, "Name%05d", listed_ - 1);
+    return orvanta::script::RunStep(std::string("select 201 ") + name);
+  });
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(ReadFile(kList).value_or(""), Entries(listed_ - 1, 1));
+}
+
 TEST_F(MailerTest, SelectAllOnAnEmptyBookOnlyBeeps) {
   WriteFile("C:\\TELDIR.PHB", "");
   Script("click 303\nclick 2");
@@ -241,6 +306,35 @@ TEST_F(MailerTest, DestinationListsAreNumberedInDefaultDir) {
   EXPECT_EQ(buffer.Destination(), "C:\\FAX\\DLST0002.TPB");
   EXPECT_EQ(ReadFile("C:\\FAX\\DLST0002.TPB").value_or(""), "Smith\t1234\r\n");
   EXPECT_EQ(ReadFile("C:\\FAX\\DLST0001.TPB").value_or(""), "kept\t1\r\n");
+}
+
+// A destination list is made new, never through a link another user of a
+// shared DEFAULTDIR planted: the link and what it names stay as they were.
+TEST_F(MailerTest, APlantedLinkIsPassedOver) {
+  WriteComAppIni("[PARAMETERS]\r\nDEFAULTDIR=C:\\FAX\r\n");
+  WriteFile("C:\\TELDIR.PHB", kBook);
+  const std::filesystem::path fax = root_ / "drive_c" / "FAX";
+  std::filesystem::create_directories(fax);
+  const std::filesystem::path dangling = root_ / "elsewhere" / "victim.txt";
+  const std::filesystem::path existing = root_ / "theirs.txt";
+  std::filesystem::create_directories(dangling.parent_path());
+  std::ofstream(existing) << "theirs";
+  std::filesystem::create_symlink(dangling, fax / "DLST0001.TPB");
+  std::filesystem::create_symlink(existing, fax / "dlst0002.tpb");
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(buffer.Destination(), "C:\\FAX\\DLST0003.TPB");
+  EXPECT_EQ(ReadFile("C:\\FAX\\DLST0003.TPB").value_or(""), "Smith\t1234\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dangling));
+  EXPECT_TRUE(std::filesystem::is_symlink(fax / "DLST0001.TPB"));
+  std::ifstream in(existing);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+  EXPECT_FALSE(std::filesystem::is_symlink(fax / "DLST0003.TPB"));
+  EXPECT_EQ(std::filesystem::status(fax / "DLST0003.TPB").permissions() &
+                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
 }
 
 TEST_F(MailerTest, GrowingTheArrayFailsWithItsMessage) {

@@ -136,18 +136,8 @@ class DialogSessionTest : public SessionTest {
                                       std::to_string(upper ? r.top + 2 : r.bottom - 3));
     });
   }
-  // Clicks into the edit field of a combo box (its window also covers the
-  // drop-down list, so its centre is not the field).
-  void ClickComboField(int comboId) {
-    Do([=] {
-      const HWND combo = GetDlgItem(GetActiveWindow(), comboId);
-      if (combo == 0) return std::string("no combo box ") + std::to_string(comboId);
-      RECT r{};
-      GetWindowRect(combo, &r);
-      return orvanta::script::RunStep("click " + std::to_string(r.left + 10) + " " +
-                                      std::to_string(r.top + 6));
-    });
-  }
+  // Clicks into the edit field of a combo box.
+  void ClickComboField(int comboId) { Script("click " + std::to_string(comboId)); }
   // Replaces the text of an edit field as a user would: click, select all,
   // type.
   void SetField(int id, const std::string& text) {

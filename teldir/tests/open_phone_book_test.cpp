@@ -53,6 +53,21 @@ TEST_F(OpenPhoneBookTest, MissingBookIsCreatedWithItsExtension) {
   EXPECT_EQ(orvanta::testing::MessageBoxes()[0].caption, "Zelta Telecom Fax Driver : Phone Book");
 }
 
+// A name without extension whose book with ".PHB" exists: that book is
+// used as it stands, never emptied.
+TEST_F(OpenPhoneBookTest, ABookOfTheNameWithItsExtensionIsKept) {
+  WriteFile("C:\\BOOKS\\CLIENTS.PHB", "Jones\t56\r\n");
+  ChooseFile("C:\\BOOKS\\CLIENTS");
+  Script("answer Yes");
+  Check([] { return Expect(IDC_BOOK_STATUS, "C:\\BOOKS\\CLIENTS.PHB"); });
+  ClickItem(IDC_BOOK_LIST, "Jones");
+  Script("click 1");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 1);
+  EXPECT_EQ(ReadFile("C:\\BOOKS\\CLIENTS.PHB").value_or("<none>"), "Jones\t56\r\n");
+  EXPECT_EQ(ReadFile("C:\\DLST0001.TPB").value_or("<none>"), "Jones\t56\r\n");
+}
+
 TEST_F(OpenPhoneBookTest, DecliningCreatesNothingAndKeepsTheBook) {
   ChooseFile("C:\\BOOKS\\CLIENTS");
   Script("answer No");
@@ -83,7 +98,8 @@ TEST_F(OpenPhoneBookTest, ExistingBookIsListedInsteadOfTheOldOne) {
 
 TEST_F(OpenPhoneBookTest, BookThatCannotBeCreatedIsReported) {
   ChooseFile("C:\\BOOKS\\CLIENTS");
-  FailFromHere(orvanta::testing::Fault::FileOpen, 0, 1);
+  // After Yes: the look for CLIENTS.PHB passes, its making fails.
+  FailFromHere(orvanta::testing::Fault::FileOpen, 1, 1);
   Script("answer Yes\nanswer OK");
   StopFailing();
   Check([] { return Expect(IDC_BOOK_STATUS, "C:\\TELDIR.PHB"); });

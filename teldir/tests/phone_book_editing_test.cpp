@@ -45,13 +45,16 @@ class BookTest : public teldir_test::SessionTest {
     lstrcpy(text, name.c_str());
     return DeleteEntry(0, text);
   }
-  // Scratch files left in the temporary directory.
+  // Scratch files left beside the book or in the temporary directory.
   int ScratchFiles() const {
     int n = 0;
-    const std::filesystem::path temp = root_ / "drive_c" / "TEMP";
-    if (std::filesystem::exists(temp))
-      for (const auto& entry : std::filesystem::directory_iterator(temp))
-        n += entry.path().filename().string().rfind("~TPX", 0) == 0;
+    for (const std::filesystem::path& folder : {root_ / "drive_c", root_ / "drive_c" / "TEMP"}) {
+      if (!std::filesystem::exists(folder)) continue;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        n += name.rfind("~TPX", 0) == 0 || name.rfind("~ORV", 0) == 0;
+      }
+    }
     return n;
   }
 };
@@ -89,13 +92,17 @@ TEST(TrimSpacesTest, TrimsOnlySpacesOfTextsUpTo150Characters) {
   }
 }
 
-TEST_F(BookTest, FindMatchesTheFirstNameThatBeginsWithTheSearchedOne) {
-  UseBook("no tab\r\n  Smithson  \t0123\tremark\r\nSmith\t456\r\n");
+TEST_F(BookTest, FindMatchesTheNameOrElseTheFirstThatBeginsWithIt) {
+  UseBook("no tab\r\n  Smithson  \t0123\tremark\r\nSmith\t456\r\nSmithers\t789\r\n");
   Found f = Find(" Smith ");
   EXPECT_EQ(f.result, FindResult::Found);
-  EXPECT_EQ(f.name, "Smithson");
+  EXPECT_EQ(f.name, "Smith") << "the name itself, though Smithson comes first";
+  EXPECT_EQ(f.number, "456");
+  f = Find("Smi");
+  EXPECT_EQ(f.name, "Smithson") << "no entry is called Smi: the first that begins with it";
   EXPECT_EQ(f.number, "0123");
   EXPECT_EQ(Find("Smithson").name, "Smithson");
+  EXPECT_EQ(Find("Smithers").number, "789");
   EXPECT_EQ(Find("smith").result, FindResult::NotFound) << "compared with case";
   EXPECT_EQ(Find("no tab").result, FindResult::NotFound);
   EXPECT_EQ(Find("   ").result, FindResult::NotFound);
@@ -121,17 +128,21 @@ TEST_F(BookTest, FindSkipsLongLinesAndStopsAtANul) {
   EXPECT_EQ(Find("Sue").number, "4");
 }
 
-TEST_F(BookTest, AddAppendsATrimmedLineAfterTheLastByte) {
+TEST_F(BookTest, AddAppendsATrimmedLineOnALineOfItsOwn) {
   UseBook("Smith\t12\r\nLast\t3");
   EXPECT_EQ(Add("  Jones  ", "0 12-3"), BookChange::Done);
-  EXPECT_EQ(Book(), "Smith\t12\r\nLast\t3Jones\t0 12-3\r\n")
-      << "joined to a last line without CR LF";
+  EXPECT_EQ(Book(), "Smith\t12\r\nLast\t3\r\nJones\t0 12-3\r\n")
+      << "a last line without its end is ended first";
   EXPECT_EQ(Add("Smithson", "9"), BookChange::Done) << "Smith in the book does not refuse Smithson";
   EXPECT_EQ(MessageCount(), 0u);
 
-  WriteFile(kBook, "");
-  EXPECT_EQ(Add("Ann", "1"), BookChange::Done);
-  EXPECT_EQ(Book(), "Ann\t1\r\n");
+  // Lines that end with a CR or a LF alone are ended already.
+  for (const std::string& before : {std::string(), std::string("Ann\t1\r"), std::string("Ann\t1\n"),
+                                    std::string("Ann\t1\r\n")}) {
+    WriteFile(kBook, before);
+    EXPECT_EQ(Add("Bob", "2"), BookChange::Done);
+    EXPECT_EQ(Book(), before + "Bob\t2\r\n");
+  }
 }
 
 TEST_F(BookTest, AddRefusesANameThatAnEntryBeginsWith) {
@@ -203,9 +214,21 @@ TEST_F(BookTest, DeleteRemovesTheFirstMatchingLineAndKeepsEveryOtherByte) {
     std::string name;
     std::string after;
   };
+  // A line of 328 characters that a CR alone ends.
+  const std::string crAlone = std::string(320, 'n') + "\t1234567\r";
   const std::vector<Case> cases{
       {"Ann\t1\r\nnote without tab\r\nSmithson\t2\r\nSmith\t3\r\n", " Smith ",
+       "Ann\t1\r\nnote without tab\r\nSmithson\t2\r\n"},
+      {"Ann\t1\r\nnote without tab\r\nSmithson\t2\r\nSmith\t3\r\n", "Smi",
        "Ann\t1\r\nnote without tab\r\nSmith\t3\r\n"},
+      // Lines ended by a CR or a LF alone, or both kinds mixed.
+      {"Alpha\t1\rBeta\t2\rGamma\t3\r", "Beta", "Alpha\t1\rGamma\t3\r"},
+      {"Alpha\t1\rBeta\t2\rGamma\t3", "Gamma", "Alpha\t1\rBeta\t2\r"},
+      {"Alpha\t1\nBeta\t2\nGamma\t3\n", "Alpha", "Beta\t2\nGamma\t3\n"},
+      {"A\t1\r\nB\t2\rC\t3\nD\t4\n\rE\t5", "C", "A\t1\r\nB\t2\rD\t4\n\rE\t5"},
+      {"A\t1\r\nB\t2\rC\t3\nD\t4\n\rE\t5", "E", "A\t1\r\nB\t2\rC\t3\nD\t4\n\r"},
+      {crAlone + "Sue\t4\r", "Sue", crAlone},
+      {crAlone + "Sue\t4\r", std::string(150, 'n'), "Sue\t4\r"},
       {"Ann\t1\r\n", "Ann", ""},
       {"Ann\t1\r\nBob\t2", "Bob", "Ann\t1\r\n"},
       {"Ann\t1\r\nBob\t2", "Ann", "Bob\t2"},
@@ -215,8 +238,10 @@ TEST_F(BookTest, DeleteRemovesTheFirstMatchingLineAndKeepsEveryOtherByte) {
       {crAtWindowEnd + "Sue\t4\r\nSam\t5\r\n", "Sue", crAtWindowEnd + "Sam\t5\r\n"},
       {std::string(328, 'n') + "\r\nSue\t4\r\nSam\t5\r\n", "Sam",
        std::string(328, 'n') + "\r\nSue\t4\r\n"},
-      {" Pat\t5\r\nPat\t6\r\n", "Pat", " Pat\t5\r\n"},  // the stored name is not trimmed
+      // The line FindEntry finds: names compare trimmed.
+      {" Pat\t5\r\nPat\t6\r\n", "Pat", "Pat\t6\r\n"},
       {std::string("Ann\t1\r\nBob\t2\0tail", 17), "Ann", std::string("Bob\t2\0tail", 10)},
+      {std::string("Ann\t1\r\nBob\t2\0tail", 17), "Bob", std::string("Ann\t1\r\n\0tail", 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -251,12 +276,11 @@ TEST_F(BookTest, DeleteFailuresShowTheirMessageAndLeaveTheBookIntact) {
   };
   const std::vector<Case> cases{
       {Fault::FileOpen, 0, kOpenFailure},     // the book
-      {Fault::FileOpen, 1, kScratchFailure},  // the scratch file
-      {Fault::FileRead, 0, kCopyFailure},     // copying into the scratch file
+      {Fault::FileRead, 0, kCopyFailure},     // looking the entry up
+      {Fault::FileOpen, 1, kScratchFailure},  // the new book beside it
+      {Fault::FileRead, 1, kCopyFailure},     // copying the lines before the entry
       {Fault::FileWrite, 0, kCopyFailure},
-      {Fault::FileOpen, 2, kCopyFailure},  // copying back: the scratch file
-      {Fault::GlobalAlloc, 0, kCopyFailure},
-      {Fault::FileWrite, 2, kCopyFailure},  // writing the book back
+      {Fault::FileWrite, 1, kCopyFailure},  // the lines after it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skip);
@@ -277,7 +301,7 @@ TEST_F(BookTest, NoSingleFailureCorruptsTheBook) {
       std::string("Ann\t1\r\nno tab\r\nBob\t2\r\n") + std::string(400, 'z') + "\r\nCy\t3";
   const std::string deleted =
       std::string("Ann\t1\r\nno tab\r\n") + std::string(400, 'z') + "\r\nCy\t3";
-  const std::string replaced = deleted + "Bea\t4\r\n";
+  const std::string replaced = deleted + "\r\nBea\t4\r\n";
   for (Fault fault : {Fault::FileOpen, Fault::FileRead, Fault::FileWrite, Fault::GlobalAlloc,
                       Fault::GlobalLock}) {
     for (int skip = 0; skip < 12; ++skip) {

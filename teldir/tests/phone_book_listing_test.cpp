@@ -119,6 +119,19 @@ TEST_F(ListingTest, ListsValidEntriesSortedAndSkipsEverythingElse) {
   EXPECT_EQ(MessageCount(), 0u);
 }
 
+TEST_F(ListingTest, LinesEndWithCrLfOrACrOrALfAlone) {
+  const std::vector<std::string> expected{ListText("Alpha\t1"), ListText("Beta\t2"),
+                                          ListText("Gamma\t3")};
+  for (const std::string& book :
+       {std::string("Gamma\t3\rAlpha\t1\rBeta\t2\r"), std::string("Gamma\t3\nAlpha\t1\nBeta\t2"),
+        std::string("Gamma\t3\r\nAlpha\t1\n\rBeta\t2\r")}) {
+    SCOPED_TRACE(book);
+    WriteFile("C:\\BOOK.PHB", book);
+    ASSERT_EQ(LoadBookIntoList(holder_, kList, "C:\\BOOK.PHB"), 0);
+    EXPECT_EQ(Lines(), expected);
+  }
+}
+
 TEST_F(ListingTest, ANulEndsTheBookAndAnEmptyBookListsNothing) {
   WriteFile("C:\\NUL.PHB", std::string("One\t1\r\nTwo\t2\0\r\nThree\t3\r\n", 23));
   ASSERT_EQ(LoadBookIntoList(holder_, kList, "C:\\NUL.PHB"), 0);

@@ -294,6 +294,29 @@ TEST_F(EditDialogTest, EmptyBookKeepsItsHeading) {
   EXPECT_EQ(RunTransmissionParams(&buffer), 0);
 }
 
+// The entry chosen in the list is the one shown and the one deleted, though
+// an entry whose name begins with its name comes first in the file.
+TEST_F(EditDialogTest, SmithIsNotSmithson) {
+  WriteFile("C:\\TELDIR.PHB", "Smithson\t111\r\nSmith\t222\r\nAnn\t3\r\n");
+  Script("click 203");
+  ClickItem(IDC_BOOK_LIST, "Smith");
+  Check([] {
+    return ExpectSelected("Smith") + Expect(IDC_ENTRY_NAME, "Smith") +
+           Expect(IDC_ENTRY_NUMBER, "222");
+  });
+  Script("click 209");
+  Check([] {
+    const LRESULT count = SendDlgItemMessage(GetActiveWindow(), IDC_BOOK_LIST, LB_GETCOUNT, 0, 0);
+    return ExpectSelected("Smithson") + Expect(IDC_ENTRY_NUMBER, "111") +
+           (count == 2 ? std::string() : std::to_string(count) + " items");
+  });
+  Script("click 204\nclick 2");
+  CallerBuffer buffer;
+  EXPECT_EQ(RunTransmissionParams(&buffer), 0);
+  EXPECT_EQ(ReadFile("C:\\TELDIR.PHB").value_or("<none>"), "Smithson\t111\r\nAnn\t3\r\n");
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(EditDialogTest, OpensOverTheDestinationDialog) {
   WriteFile("C:\\TELDIR.PHB", kBook);
   RECT mailer{};

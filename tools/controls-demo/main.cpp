@@ -8,6 +8,7 @@
 #include "all_controls_dialog.h"
 #include "demo_ids.h"
 #include "demo_resources.h"
+#include "orvanta/command_line.h"
 #include "orvanta/scoped.h"
 #include "win16/win16.h"
 
@@ -143,7 +144,14 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }  // namespace
 }  // namespace controls_demo
 
-int main() {
+int main(int argc, char** argv) {
+  const orvanta::ProgramUsage usage{
+      "controls-demo", "controls-demo",
+      "Shows every standard control of the layer in one dialog (File > Open dialog...),\n"
+      "for trying the controls and the script harness (ORVANTA_SCRIPT).\n\n",
+      orvanta::OtherOptions::Refused};
+  const orvanta::StandardOptions options = orvanta::ReadStandardOptions(argc, argv, usage);
+  if (options.exitStatus) return *options.exitStatus;
   const HINSTANCE instance = RegisterModule("CTLDEMO", &controls_demo::DemoResources());
   const int status = controls_demo::WinMain(instance, SW_SHOWNORMAL);
   UnregisterModule(instance);

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "orvanta/command_line.h"
 #include "orvanta/host.h"
 #include "orvanta/scoped.h"
 #include "orvanta/testing.h"
@@ -36,12 +37,23 @@
 namespace {
 
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "usage: fax2pbm [--all-codings] [--page N] FILE OUT.pbm\n"
-    "       fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm\n"
-    "       fax2pbm [--all-codings] --info FILE\n";
+const orvanta::ProgramUsage kUsage{
+    "fax2pbm",
+    "fax2pbm [--all-codings] [--page N] FILE OUT.pbm\n"
+    "fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm\n"
+    "fax2pbm [--all-codings] --info FILE",
+    "Writes a page of a TIFF or raw T.4 fax file as a binary PBM, as the viewer\n"
+    "holds it (standard-resolution rows doubled, 1 for black).\n\n"
+    "  --page N            the page to write (1 and up; default 1)\n"
+    "  --raw               FILE is raw T.4 code, described by the options below\n"
+    "  --width W           pixels per line of a raw file\n"
+    "  --height H          lines of a raw file (0 or none: 1000)\n"
+    "  --offset N          bytes before the code of a raw file\n"
+    "  --reverse-bit       a raw file's bytes start with their least significant bit\n"
+    "  --info              print pages=N and a line per page instead\n"
+    "  --all-codings       also open Group 4 (T.6) and modified Huffman (RLE) pages\n",
+    orvanta::OtherOptions::Own};
 
 enum class Mode { Page, Raw, Info };
 
@@ -254,11 +266,10 @@ int RunRaw(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvanta::StandardOptions standard = orvanta::ReadStandardOptions(argc, argv, kUsage);
+  if (standard.exitStatus) return *standard.exitStatus;
   std::optional<Options> options = ParseCommandLine(argc, argv);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
+  if (!options) return orvanta::UsageError(kUsage);
   // The fax is read through the layer, by its DOS name.
   options->files[0] =
       orvanta::DosPathOf(std::filesystem::absolute(options->files[0]).lexically_normal().string());

@@ -99,8 +99,11 @@ void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LON
 Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC, int pageIndex,
                  AcceptedCodings accepted) {
   load = PageLoadContext{};
+  // One open for the page's description and its coded data.
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
   TiffPageData page;
-  if (ReadTiffPage(path, pageIndex, doc, page, accepted) == Outcome::Failed) return Outcome::Failed;
+  if (ReadTiffPage(file.Get(), pageIndex, doc, page, accepted) == Outcome::Failed)
+    return Outcome::Failed;
 
   orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
   if (!info) {
@@ -136,7 +139,7 @@ Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displ
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(path, page.codedData, page.coding, lineCount, page.fillOrder,
+  if (DecodeT4Stream(file.Get(), page.codedData, page.coding, lineCount, page.fillOrder,
                      reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
     load = PageLoadContext{};
     bitmap.Reset();

@@ -17,17 +17,22 @@ void ShowDecoderMessage(LPCSTR text, LPCSTR caption = nullptr) {
   MessageBox(g_ViewerState.mainWindow, text, caption, MB_OK);
 }
 
+// The run store a decode starts afresh, or none: without a store the page
+// still decodes, only the turns lack their runs, and a print job's pages
+// leave the store of the page on display alone.
+RunStore* ResetDisplayedRuns() {
+  RunStore* const store =
+      g_ViewerState.printingFlag ? nullptr : &g_ViewerState.FaxDocument.runStore;
+  if (store != nullptr) ResetRunStore(*store);
+  return store;
+}
+
 }  // namespace
 
 Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
                        WORD lineCount, WORD fillOrder, LINESINK sink) {
-  // Without a store the page still decodes; only the turns lack their runs.
-  // A print job's pages leave the store of the page on display alone.
-  RunStore* const store =
-      g_ViewerState.printingFlag ? nullptr : &g_ViewerState.FaxDocument.runStore;
-  if (store != nullptr) ResetRunStore(*store);
-
   if (path == nullptr || path[0] == '\0') {
+    ResetDisplayedRuns();
     ShowDecoderMessage(
         "Fichier d'entr\xE9"
         "e pas donn\xE9");
@@ -35,9 +40,16 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const
   }
   const orvanta::DosFile file(_lopen(path, OF_READ));
   if (!file) {
+    ResetDisplayedRuns();
     ShowDecoderMessage(path, "Ouverture fichier impossible.");
     return Outcome::Failed;
   }
+  return DecodeT4Stream(file.Get(), ranges, coding, lineCount, fillOrder, sink);
+}
+
+Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink) {
+  RunStore* const store = ResetDisplayedRuns();
 
   // The working buffers, from the local heap, locked while the page decodes.
   const orvanta::LocalBlock codedBlock(LocalAlloc(LMEM_MOVEABLE, kCodedBufferBytes));
@@ -62,11 +74,10 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const
   const DecodeBuffers buffers{coded.Get(), runs.Get(), line.Get()};
   DecodeError result = DecodeError::None;
   if (coding.coding == FaxCoding::OneDimensional) {
-    CodedDataReader reader(file.Get(), ranges);
+    CodedDataReader reader(file, ranges);
     result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
   } else {
-    result =
-        DecodeCodedLines(file.Get(), ranges, coding, buffers, lineCount, fillOrder, sink, store);
+    result = DecodeCodedLines(file, ranges, coding, buffers, lineCount, fillOrder, sink, store);
   }
   if (result != DecodeError::None) {
     char text[64];

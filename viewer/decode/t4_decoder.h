@@ -53,6 +53,9 @@ extern const BYTE BitReverseTable[256];
 // a decoding error (reported with its code).
 Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
                        WORD lineCount, WORD fillOrder, LINESINK sink);
+// The same from a file the caller has open.
+Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink);
 
 // One-dimensional data at `ranges`.
 Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,

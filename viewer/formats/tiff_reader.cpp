@@ -451,6 +451,12 @@ AcceptedCodings ReadAcceptedCodings() {
 
 Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page,
                      AcceptedCodings accepted) {
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  return ReadTiffPage(file.Get(), pageIndex, doc, page, accepted);
+}
+
+Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
   if (info == nullptr) return Outcome::Failed;
   doc.photometric = 0;
@@ -463,9 +469,8 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
     return Outcome::Failed;
   };
 
-  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
-  if (!file) return fail(IDS_OPEN_FILE);
-  TiffFile tiff(file.Get());
+  if (file == HFILE_ERROR) return fail(IDS_OPEN_FILE);
+  TiffFile tiff(file);
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
   std::vector<DirectoryEntry> entries;
@@ -480,7 +485,7 @@ Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData&
   if (tags.pageTotal != 0) {
     doc.pageCount = ClampPageCount(tags.pageTotal);
   } else {
-    const int count = CountTiffPages(file.Get());
+    const int count = CountTiffPages(file);
     doc.pageCount = count <= 0 ? int16_t{1} : static_cast<int16_t>(count);
   }
   return verdict == PageVerdict::Accepted ? Outcome::Done : Outcome::Failed;

@@ -32,6 +32,9 @@ struct TiffPageData {
 // the page's coded data. Failed after its message.
 Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page,
                      AcceptedCodings accepted);
+// The same from a file the caller has open (HFILE_ERROR: it could not be).
+Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted);
 
 // Reads the file's pages in order with one walk of its directory chain,
 // each as ReadTiffPage would read it, and hands each to `onPage`. Ends

@@ -61,6 +61,18 @@ void CommonLoad(FaxDocument& doc, HWND window, LPCSTR name) {
     lstrcpyn(doc.filePath, name, sizeof doc.filePath);
 }
 
+// The name by its full DOS path: a name relative to the current folder
+// would name another file once a file dialog has moved that folder. A
+// full path longer than the record holds keeps the name as given.
+void FullPathOf(LPCSTR name, char* full, int size) {
+  OFSTRUCT of{};
+  if (OpenFile(name, &of, OF_PARSE) != HFILE_ERROR && of.szPathName[0] != '\0' &&
+      lstrlen(of.szPathName) < OFS_MAXPATHNAME - 1)
+    lstrcpyn(full, of.szPathName, size);
+  else
+    lstrcpyn(full, name, size);
+}
+
 // The extension after the last '.', compared without regard to case.
 int16_t KindOfExtension(LPCSTR path) {
   const char* dot = std::strrchr(path, '.');
@@ -76,7 +88,9 @@ Outcome OpenFromName(HWND window, LPCSTR name, int16_t kind) {
   FaxDocument& doc = g_ViewerState.FaxDocument;
   ReleasePage(doc, ReleaseChoice::ForgetFile);
   doc.fileKind = kind;
-  CommonLoad(doc, window, name);
+  char full[sizeof doc.filePath];
+  FullPathOf(name, full, sizeof full);
+  CommonLoad(doc, window, full);
   return Outcome::Done;
 }
 
@@ -103,8 +117,8 @@ void OpenCommand(HWND window) {
   CommandLineRequest& request = g_ViewerState.CommandLineRequest;
   if (request.hasFile) {
     request.hasFile = false;
-    char name[kRequestedFileSize];
-    lstrcpyn(name, request.RequestedFile, sizeof name);
+    char name[sizeof doc.filePath];
+    FullPathOf(request.RequestedFile, name, sizeof name);
     if (request.PrintMode) {
       PrintFileFromCommandLine(window, name);
       if (request.ExitAfterPrint) {
@@ -144,7 +158,18 @@ Outcome SwitchToPage(HWND window, int n) {
   doc.displayedBitmap = 0;
   const orvanta::WindowDc dc(doc.imageWindow);
   if (!dc) return Outcome::Done;
-  return LoadTiffPage(doc.filePath, window, dc.Get(), n);
+  // A load that fails leaves the title on the last page shown: its count
+  // and resolution, not what the failed read had got to.
+  const int16_t pageCount = doc.pageCount;
+  const int16_t highResolution = doc.highResolution;
+  const int16_t photometric = doc.photometric;
+  const Outcome loaded = LoadTiffPage(doc.filePath, window, dc.Get(), n);
+  if (loaded == Outcome::Failed) {
+    doc.pageCount = pageCount;
+    doc.highResolution = highResolution;
+    doc.photometric = photometric;
+  }
+  return loaded;
 }
 
 void PageCommand(FaxDocument& doc, HWND window, WORD id) {

@@ -99,16 +99,17 @@ void PaintView(FaxDocument& doc, ImageWindowState& state, HWND window) {
 
 // A frame around the page, lit from the top left, in page units.
 void DrawPageFrame(HDC dc, int w, int h) {
+  const int d = kPageFrameMargin;
   const orvanta::GdiObject<HPEN> white(CreatePen(PS_SOLID, 0, kWhite));
   const orvanta::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
   const orvanta::SelectedObject brush(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, -30, -30, w + 30, h + 30);
+  Rectangle(dc, -d, -d, w + d, h + d);
   // In place of the black pen: `pen` selects back the one before both.
   SelectObject(dc, white.Get());
-  MoveTo(dc, -30, -30);
-  LineTo(dc, w + 30, -30);
-  MoveTo(dc, -30, -30);
-  LineTo(dc, -30, h + 30);
+  MoveTo(dc, -d, -d);
+  LineTo(dc, w + d, -d);
+  MoveTo(dc, -d, -d);
+  LineTo(dc, -d, h + d);
 }
 
 void PaintWholePage(FaxDocument& doc, ImageWindowState& state, HWND window) {

@@ -52,7 +52,7 @@ bool ClampSpan(int& low, int& high, int extent, int length) {
 
 bool HasClientArea(const FaxDocument& doc) {
   const HWND window = doc.imageWindow;
-  RECT client;
+  RECT client{};
   GetClientRect(window, &client);
   // A minimised main window leaves its children an icon's worth of pixels
   // at most, which is no view either.
@@ -153,9 +153,21 @@ void ComputeMapping(FaxDocument& doc) {
         m.mapMode = MM_ISOTROPIC;
         const int wx = std::max(1, doc.pageRect.right);
         const int wy = std::max(1, doc.pageRect.bottom);
+        m.windowExt = POINT{wx, wy};
+        if (wx <= cx && wy <= cy) {
+          // A page smaller than the window is not enlarged: it stands 1:1
+          // in the middle, inside its whole frame, and is made smaller
+          // only as far as the frame needs.
+          const double frame = 2.0 * kPageFrameMargin;
+          const double scale = std::min({1.0, cx / (wx + frame), cy / (wy + frame)});
+          const int sx = std::max(1, static_cast<int>(wx * scale));
+          const int sy = std::max(1, static_cast<int>(wy * scale));
+          m.viewportExt = POINT{sx, sy};
+          m.viewportOrg = POINT{(cx - sx) / 2, (cy - sy) / 2};
+          break;
+        }
         const int vx = std::min(cx, wx);
         const int vy = std::min(cy, wy);
-        m.windowExt = POINT{wx, wy};
         if (static_cast<double>(vy) / vx < static_cast<double>(wy) / wx)
           m.viewportOrg.x = static_cast<int>(cx / 2 - wx * (static_cast<double>(vy) / wy) / 2);
         else

@@ -26,6 +26,10 @@ struct ImageWindowState {
 
 LRESULT CALLBACK IMAGEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// How far the frame drawn around the whole page stands from it, in page
+// pixels.
+constexpr int kPageFrameMargin = 30;
+
 // The geometry of the document's view in its image window. Where the image
 // window's own state changes with it (the snapshot no longer usable, a
 // view deferred) that state is the run's.

@@ -6,14 +6,19 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "orvanta/descriptor_watch.h"
 #include "orvanta/host.h"
@@ -24,13 +29,11 @@
 namespace {
 
 using namespace viewer_requests;
-using Clock = std::chrono::steady_clock;
 
-// A peer has this long to send its line: the viewer waits for it.
-constexpr auto kLineTime = std::chrono::seconds(2);
-// What is read of a request that is too long before it is answered.
-constexpr size_t kMostDiscarded = 64 * 1024;
 constexpr int kBacklog = 8;
+// Connections taken in one turn of the wait: a peer that keeps connecting
+// cannot keep the viewer from its messages.
+constexpr int kMostAcceptedAtOnce = 16;
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -46,50 +49,17 @@ bool SamePerson(int connection) {
 
 void Reply(int connection, const std::string& answer) {
   const std::string line = answer + "\n";
-  // The peer may be gone: no SIGPIPE for that.
-  (void)::send(connection, line.data(), line.size(), MSG_NOSIGNAL);
-}
-
-enum class Read { Line, TooLong, NoLineFeed, TimedOut };
-
-// Reads one line (without its line feed) within the time.
-Read ReadLine(int connection, std::string& line) {
-  const auto deadline = Clock::now() + kLineTime;
-  bool tooLong = false;
-  size_t discarded = 0;
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return tooLong ? Read::TooLong : Read::TimedOut;
-    pollfd p{connection, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return tooLong ? Read::TooLong : Read::TimedOut;
-    char chunk[512];
-    const ssize_t n = ::recv(connection, chunk, sizeof chunk, 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return tooLong ? Read::TooLong : Read::NoLineFeed;
-    const char* end = static_cast<const char*>(std::memchr(chunk, '\n', static_cast<size_t>(n)));
-    const size_t used = end != nullptr ? static_cast<size_t>(end - chunk) : static_cast<size_t>(n);
-    if (!tooLong) {
-      line.append(chunk, used);
-      // kMaxLine counts the line feed; a carriage return may stand before it.
-      if (line.size() > kMaxLine) {
-        tooLong = true;
-        line.clear();
-      }
-    } else {
-      discarded += used;
-    }
-    // The rest of a long line is read before the answer, so that the peer
-    // is not reset while it still sends; but not without end.
-    if (end != nullptr || discarded > kMostDiscarded) return tooLong ? Read::TooLong : Read::Line;
-  }
+  // The peer may be gone: no SIGPIPE for that. The line is short and the
+  // socket's buffer empty: it does not block.
+  (void)::send(connection, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace
 
 RequestListener::State RequestListener::Fail(const std::string& why) {
   problem_ = why;
+  if (timer_ >= 0) orvanta::UnwatchDescriptor(timer_);
+  CloseFd(timer_);
   CloseFd(socket_);
   CloseFd(lock_);
   CloseFd(folder_);
@@ -139,8 +109,13 @@ RequestListener::State RequestListener::Start(const std::string& sessionRoot, HW
   }
   socketDevice_ = st.st_dev;
   socketInode_ = st.st_ino;
+  timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (timer_ < 0 || !orvanta::WatchDescriptor(timer_, POLLIN, [this](int, short) { Expire(); })) {
+    ::unlinkat(folder_, kSocketName, 0);
+    return Fail(std::string("no timer for the requests: ") + std::strerror(errno));
+  }
   if (::listen(socket_, kBacklog) != 0 ||
-      !orvanta::WatchDescriptor(socket_, POLLIN, [this](int, short) { AcceptOne(); })) {
+      !orvanta::WatchDescriptor(socket_, POLLIN, [this](int, short) { AcceptWaiting(); })) {
     ::unlinkat(folder_, kSocketName, 0);
     return Fail(std::string("cannot listen: ") + std::strerror(errno));
   }
@@ -148,6 +123,13 @@ RequestListener::State RequestListener::Start(const std::string& sessionRoot, HW
 }
 
 void RequestListener::Stop() {
+  while (!waiting_.empty()) {
+    const int connection = waiting_.back().connection;
+    Forget(connection);
+    Finish(connection, "REFUSED the viewer is closing");
+  }
+  if (timer_ >= 0) orvanta::UnwatchDescriptor(timer_);
+  CloseFd(timer_);
   if (socket_ >= 0) {
     orvanta::UnwatchDescriptor(socket_);
     // Only the socket this viewer made.
@@ -162,54 +144,129 @@ void RequestListener::Stop() {
   state_ = State::Off;
 }
 
-void RequestListener::AcceptOne() {
-  const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (connection < 0) return;
-  Serve(connection);
+void RequestListener::AcceptWaiting() {
+  for (int i = 0; i < kMostAcceptedAtOnce; ++i) {
+    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connection < 0) return;
+    Take(connection);
+  }
+}
+
+void RequestListener::Take(int connection) {
+  if (!SamePerson(connection)) {
+    Finish(connection, "REFUSED not the session's owner");
+    return;
+  }
+  Waiting waiting{connection, Clock::now() + lineTime_, {}};
+  // A peer that sent its line before the viewer came to it is answered
+  // however many others wait.
+  if (Gather(waiting)) return;
+  if (waiting_.size() >= kMostWaiting) {
+    Finish(connection, std::string(kBusyAnswer) + " too many requests under way; try again");
+    return;
+  }
+  if (!orvanta::WatchDescriptor(
+          connection, POLLIN, [this](int fd, short) { GatherFrom(fd); }, true)) {
+    Finish(connection, std::string(kBusyAnswer) + " the viewer cannot wait for this request");
+    return;
+  }
+  waiting_.push_back(std::move(waiting));
+  SetTimer();
+}
+
+bool RequestListener::Gather(Waiting& waiting) {
+  RequestLine::Progress progress = RequestLine::Progress::Waiting;
+  for (;;) {
+    char chunk[512];
+    const ssize_t n = ::recv(waiting.connection, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n <= 0) {
+      progress = waiting.line.End();
+      break;
+    }
+    progress = waiting.line.Take(std::string_view(chunk, static_cast<size_t>(n)));
+    if (progress != RequestLine::Progress::Waiting) break;
+  }
+  // This connection is done with: out of the list before the request is
+  // carried out, which may reach the listener again.
+  const int connection = waiting.connection;
+  const std::string line = waiting.line.Text();
+  Forget(connection);
+  switch (progress) {
+    case RequestLine::Progress::TooLong: Finish(connection, TooLongAnswer()); break;
+    case RequestLine::Progress::Waiting:
+      Finish(connection, "ERROR the request does not end with a line feed");
+      break;
+    case RequestLine::Progress::Line: Finish(connection, Answer(line)); break;
+  }
+  return true;
+}
+
+void RequestListener::GatherFrom(int connection) {
+  for (Waiting& waiting : waiting_)
+    if (waiting.connection == connection) {
+      Gather(waiting);
+      return;
+    }
+}
+
+void RequestListener::Expire() {
+  uint64_t expirations = 0;
+  (void)::read(timer_, &expirations, sizeof expirations);
+  const auto now = Clock::now();
+  std::vector<int> late;
+  for (const Waiting& waiting : waiting_)
+    if (waiting.deadline <= now) late.push_back(waiting.connection);
+  for (const int connection : late) {
+    Forget(connection);
+    Finish(connection, "ERROR no request came in time");
+  }
+  SetTimer();
+}
+
+void RequestListener::Finish(int connection, const std::string& answer) {
+  Reply(connection, answer);
   ::close(connection);
 }
 
-void RequestListener::Serve(int connection) {
-  if (!SamePerson(connection)) {
-    Reply(connection, "REFUSED not the session's owner");
-    return;
+void RequestListener::Forget(int connection) {
+  orvanta::UnwatchDescriptor(connection);
+  std::erase_if(waiting_, [connection](const Waiting& w) { return w.connection == connection; });
+}
+
+// The timer goes off when the earliest waiting connection's time is up,
+// and not at all while none waits.
+void RequestListener::SetTimer() {
+  if (timer_ < 0) return;
+  itimerspec when{};
+  if (!waiting_.empty()) {
+    Clock::time_point earliest = waiting_.front().deadline;
+    for (const Waiting& waiting : waiting_) earliest = std::min(earliest, waiting.deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(earliest - Clock::now());
+    // Zero would disarm it: a time already up goes off at once.
+    const int64_t ns = std::max<int64_t>(left.count(), 1);
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
   }
-  std::string line;
-  switch (ReadLine(connection, line)) {
-    case Read::TooLong:
-      Reply(connection,
-            "REFUSED too long: at most " + std::to_string(kMaxText) + " characters of text");
-      return;
-    case Read::NoLineFeed:
-      Reply(connection, "ERROR the request does not end with a line feed");
-      return;
-    case Read::TimedOut: Reply(connection, "ERROR no request came in time"); return;
-    case Read::Line: break;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  Reply(connection, Answer(line));
+  ::timerfd_settime(timer_, 0, &when, nullptr);
 }
 
 std::string RequestListener::Answer(const std::string& line) {
-  if (line.find('\0') != std::string::npos) return "ERROR the request holds a NUL character";
-  const bool refresh = line == kRefreshVerb;
-  const bool command = line.compare(0, sizeof kCommandVerb - 1, kCommandVerb) == 0;
-  if (!refresh && !command) return "ERROR not a request: COMMAND <text> or REFRESH";
+  const Request request = ReadRequest(line);
+  if (request.kind == Request::Kind::Invalid) return request.answer;
   if (!IsWindow(mainWindow_)) return "REFUSED the viewer is closing";
-  if (refresh) {
+  if (request.kind == Request::Kind::Refresh) {
     SendMessage(mainWindow_, WM_REFRESH_TITLE_AND_MENUS, 0, 0);
     return "OK refreshed";
   }
-  const std::string text = line.substr(sizeof kCommandVerb - 1);
-  if (text.size() > kMaxText)
-    return "REFUSED too long: at most " + std::to_string(kMaxText) + " characters of text";
-  std::memcpy(text_, text.c_str(), text.size() + 1);
+  std::memcpy(text_, request.text.c_str(), request.text.size() + 1);
   SendMessage(mainWindow_, WM_COMMAND, IDM_REQUEST, reinterpret_cast<LPARAM>(text_));
-  const CommandLineRequest& request = g_ViewerState.CommandLineRequest;
-  if (!request.hasFile)
+  const CommandLineRequest& taken = g_ViewerState.CommandLineRequest;
+  if (!taken.hasFile)
     return "IGNORED names no .TIF or .T4 file of at most " +
            std::to_string(kRequestedFileSize - 1) + " characters";
-  return std::string(request.PrintMode ? "OK printing " : "OK showing ") + request.RequestedFile;
+  return std::string(taken.PrintMode ? "OK printing " : "OK showing ") + taken.RequestedFile;
 }
 
 void StartRequestListener(HWND mainWindow) {

@@ -7,7 +7,9 @@
 //
 // The answer starts with OK (done), IGNORED (the text named no file the
 // viewer opens), REFUSED (not taken: too long, not the session's owner,
-// the viewer is closing) or ERROR (not a request), then a few words.
+// the viewer is closing), BUSY (not taken now: too many requests under way;
+// the same request may be sent again) or ERROR (not a request, or no whole
+// line in time), then a few words.
 // A request longer than the limit is refused whole, never cut.
 //
 // The socket is <session root>/requests/ZELTA_VW.SOCK: the folder is the
@@ -31,6 +33,7 @@ constexpr char kLockName[] = "ZELTA_VW.LOCK";
 
 constexpr char kCommandVerb[] = "COMMAND ";
 constexpr char kRefreshVerb[] = "REFRESH";
+constexpr char kBusyAnswer[] = "BUSY";
 
 // The longest command-line text taken, in characters (a DOS path of the
 // open dialog's 255 and more than the 159 the request's file holds).

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/files.h"
 #include "orvanta/host.h"
 #include "orvanta/scoped.h"
 #include "viewer/shell/file_dialog.h"
@@ -20,6 +21,8 @@ constexpr int IDS_NO_COPY_MEMORY = 603;
 
 constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
 constexpr int kFileNameSize = 256;
+// A DOS path of the longest the layer takes, and its NUL.
+constexpr size_t kMadePathSize = 260;
 
 // Description and pattern, each ended by a NUL, and the empty text that
 // ends the list.
@@ -70,8 +73,42 @@ LONG FileLength(HFILE file) {
   return length;
 }
 
+// The copy is made in a new file of its own beside the target and put in
+// the target's place only once it is whole: a disk that fills up, a read
+// that fails, leave the target as it was.
+class CopyBeside {
+ public:
+  explicit CopyBeside(LPCSTR target)
+      : target_(target), file_(orvanta::CreateFileBeside(target, made_, sizeof made_)) {}
+  // A copy not put in place goes.
+  ~CopyBeside() {
+    if (made_[0] == '\0' || placed_) return;
+    file_.Close();
+    OFSTRUCT of{};
+    OpenFile(made_, &of, OF_DELETE);
+  }
+  CopyBeside(const CopyBeside&) = delete;
+  CopyBeside& operator=(const CopyBeside&) = delete;
+
+  explicit operator bool() const { return static_cast<bool>(file_); }
+  HFILE Get() const { return file_.Get(); }
+  // Closes the copy and puts it in place of the target; false when either
+  // fails.
+  bool Place() {
+    const bool closed = file_.Close() == 0;
+    placed_ = closed && orvanta::ReplaceFile(made_, target_);
+    return placed_;
+  }
+
+ private:
+  LPCSTR target_;
+  char made_[kMadePathSize] = "";
+  orvanta::DosFile file_;
+  bool placed_ = false;
+};
+
 // The whole file through one block; the source is closed before the
-// target is made, and the block is freed before a failure is told.
+// copy is made, and the block is freed before a failure is told.
 Outcome CopyWhole(orvanta::DosFile source, orvanta::GlobalBlock block, LONG length, LPCSTR target) {
   orvanta::GlobalLockGuard<BYTE> bytes(block.Get());
   const auto giveUp = [&](int message) {
@@ -86,12 +123,11 @@ Outcome CopyWhole(orvanta::DosFile source, orvanta::GlobalBlock block, LONG leng
   const long read = _hread(source.Get(), bytes.Get(), length);
   source.Close();
   if (read != length) return giveUp(IDS_SOURCE_SIZE);
-  orvanta::DosFile output(_lcreat(target, 0));
+  CopyBeside output(target);
   if (!output) return giveUp(IDS_CANNOT_CREATE_TARGET);
   const long written = _hwrite(output.Get(), bytes.Get(), length);
-  const bool closed = output.Close() == 0;
   // A full disk must not pass for a copy.
-  if (written != length || !closed) return giveUp(IDS_CANNOT_CREATE_TARGET);
+  if (written != length || !output.Place()) return giveUp(IDS_CANNOT_CREATE_TARGET);
   return Outcome::Done;
 }
 
@@ -122,7 +158,7 @@ Outcome CopyInChunks(orvanta::DosFile source, LPCSTR target) {
     source.Close();
     return Fail(IDS_NO_COPY_MEMORY);
   }
-  orvanta::DosFile output(_lcreat(target, 0));
+  CopyBeside output(target);
   if (!output) {
     block.Reset();
     source.Close();
@@ -137,8 +173,7 @@ Outcome CopyInChunks(orvanta::DosFile source, LPCSTR target) {
   }
   block.Reset();
   source.Close();
-  if (output.Close() != 0 && message == 0) message = IDS_CANNOT_CREATE_TARGET;
-  // What was written before a failure stays on disk.
+  if (message == 0 && !output.Place()) message = IDS_CANNOT_CREATE_TARGET;
   return message == 0 ? Outcome::Done : Fail(message);
 }
 
@@ -152,14 +187,13 @@ Outcome CopyFaxFile(LPCSTR source, LPCSTR target) {
     input.Close();
     return Fail(IDS_SOURCE_SIZE);
   }
-  // Making the target would empty the source before it is read; the file
-  // already is where it is asked to be.
+  // The file already is where it is asked to be.
   if (SameFile(source, target)) return Outcome::Done;
   if (length == 0) {
-    // Nothing to read: no block is needed, only the empty target.
+    // Nothing to read: no block is needed, only the empty copy.
     input.Close();
-    orvanta::DosFile output(_lcreat(target, 0));
-    if (!output || output.Close() != 0) return Fail(IDS_CANNOT_CREATE_TARGET);
+    CopyBeside output(target);
+    if (!output || !output.Place()) return Fail(IDS_CANNOT_CREATE_TARGET);
     return Outcome::Done;
   }
   orvanta::GlobalBlock whole(

@@ -17,5 +17,6 @@ constexpr DWORD kCopyBufferSmallest = 2048;
 Outcome SaveAs(HWND mainWindow, FaxDocument& document);
 
 // Copies `source` to `target` byte for byte, showing its own messages. A
-// target that is the source itself is left as it is.
+// target that is the source itself is left as it is; an existing one is
+// replaced only by a whole copy, and stays as it was when the copy fails.
 Outcome CopyFaxFile(LPCSTR source, LPCSTR target);

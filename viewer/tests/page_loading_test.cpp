@@ -268,6 +268,20 @@ TEST_F(PageLoadingTest, ADecodeThatCannotStartLeavesNoPage) {
   EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objects);
 }
 
+TEST_F(PageLoadingTest, APageIsLoadedThroughOneOpenOfItsFile) {
+  // Every open after the first fails: the page's description and its
+  // coded data come through the first.
+  const Image pattern = TestPattern(200, 50, 9);
+  const std::string path = PageFile(Encode(pattern), 200, 50, true);
+  orvanta::testing::InjectFault(Fault::FileOpen, 1, 1000);
+  EXPECT_EQ(Load(path), Outcome::Done);
+  orvanta::testing::ClearFaults();
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
+  ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
+                  ViewerPage(pattern, true, 49));
+}
+
 TEST_F(PageLoadingTest, ANewLoadReplacesThePageOnDisplay) {
   const std::string path = PageFile(Encode(TestPattern(200, 50, 6)), 200, 50, true);
   ASSERT_EQ(Load(path), Outcome::Done);

@@ -136,6 +136,25 @@ TEST_F(RotationTest, OddSizesShortDataAndMinIsBlackTurnExactly) {
   }
 }
 
+TEST_F(RotationTest, AHalfTurnMovesInkThatLiesOnlyInARowsLastPartialByte) {
+  // 203 pixels: the last byte of a row holds pixels 200 to 202. Most rows
+  // have ink there and nowhere else; the row that is not blank must not
+  // be taken for blank.
+  constexpr int kWidth = 203;
+  Image pattern(kWidth, 24);
+  for (int y = 0; y < pattern.height; ++y)
+    if (y % 4 != 3) pattern.SetPixel(200 + y % 3, y);
+  pattern.SetPixel(5, 0);  // one mark elsewhere, to tell the turn from no turn
+  const std::string t4 = Encode(pattern);
+  const std::string file = PageFile("edge.tif", t4, kWidth, pattern.height + 1, true);
+  Show(file);
+  const Image decoded = LibtiffPicture(dir_, file, 0);
+  const Image page = ViewerPage(decoded, true, decoded.height - 1);
+  ASSERT_TRUE(page.Pixel(202, 2));
+  ASSERT_EQ(Rotate(kRotationHalf), Outcome::Done);
+  ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap), Pamflip(page, "-r180"));
+}
+
 TEST_F(RotationTest, RawPageTurnsOneColumnPerStoredLine) {
   const Image pattern = TestPattern(301, 70, 5);
   const std::string path = Write("page.t4", WithoutRtc(Encode(pattern)));

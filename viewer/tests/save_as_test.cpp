@@ -1,10 +1,15 @@
 // Save As: the copy is the file byte for byte, in one piece or in chunks,
-// every failure has its message, and a copy onto the file itself loses
-// nothing.
+// every failure has its message and leaves the target as it was, and a
+// copy onto the file itself loses nothing.
 #include "viewer/shell/save_as.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
@@ -95,15 +100,30 @@ TEST_F(SaveAsTest, CopyIsTheFileByteForByteWholeOrInChunks) {
 }
 
 TEST_F(SaveAsTest, ChunksAreTheBlockLessOneKilobyte) {
-  const std::string source = Write("big.bin", std::string(100000, 'x'));
-  const std::string target = Path("copy.bin");
-  // The fourth write fails: three chunks of 30720 bytes made it.
-  LeaveSpare(40000);
-  orvanta::testing::InjectFault(orvanta::testing::Fault::FileWrite, 3);
-  EXPECT_EQ(CopyFaxFile(source.c_str(), target.c_str()), Outcome::Failed);
-  orvanta::testing::SetGlobalMemoryLimit(0);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotCreateTarget});
-  EXPECT_EQ(ReadFile(target).size(), 3u * 30720u) << "what was written stays";
+  // A 31744-byte block to spare, and the fourth write fails: three chunks
+  // of 30720 bytes carry 92160 bytes, and not one more.
+  struct Case {
+    size_t bytes;
+    Outcome outcome;
+  };
+  for (const Case& c : {Case{3 * 30720, Outcome::Done}, Case{3 * 30720 + 1, Outcome::Failed}}) {
+    SCOPED_TRACE(c.bytes);
+    const std::string target = Path("copy" + std::to_string(c.bytes) + ".bin");
+    orvanta::testing::ClearRecords();
+    const std::string source = Write("big.bin", std::string(c.bytes, 'x'));
+    LeaveSpare(40000);
+    orvanta::testing::InjectFault(orvanta::testing::Fault::FileWrite, 3);
+    EXPECT_EQ(CopyFaxFile(source.c_str(), target.c_str()), c.outcome);
+    orvanta::testing::ClearFaults();
+    orvanta::testing::SetGlobalMemoryLimit(0);
+    if (c.outcome == Outcome::Done) {
+      EXPECT_TRUE(MessageTexts().empty());
+      EXPECT_EQ(ReadFile(target), ReadFile(source));
+    } else {
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotCreateTarget});
+      EXPECT_FALSE(FileExists(target)) << "no part of a copy is left";
+    }
+  }
 }
 
 TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
@@ -141,6 +161,68 @@ TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
     orvanta::testing::SetGlobalMemoryLimit(0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(orvanta::testing::LiveGlobalBlocks(), blocks);
+    EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
+  }
+}
+
+// A folder that holds `bytes` bytes at most: a tmpfs where the process may
+// mount one (in a mount namespace of its own), otherwise the same limit on
+// every file the process writes.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& folder, size_t bytes) : folder_(folder) {
+    std::filesystem::create_directories(folder);
+    const std::string options = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) == 0 &&
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+      mounted_ = true;
+      return;
+    }
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~SmallDisk() {
+    if (mounted_) {
+      ::umount2(folder_.c_str(), MNT_DETACH);
+    } else {
+      ::setrlimit(RLIMIT_FSIZE, &saved_);
+      std::signal(SIGXFSZ, oldHandler_);
+    }
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  rlimit saved_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(SaveAsTest, ADiskThatFillsUpLeavesTheReplacedFileAsItWas) {
+  // The fax does not fit beside the file it is to replace.
+  std::string old;
+  for (int i = 0; old.size() < 3000; ++i) old += "old fax " + std::to_string(i) + "\n";
+  ASSERT_GT(ReadFile(Sample()).size(), 16384u);
+  for (const DWORD spare : {0u, 20000u}) {
+    SCOPED_TRACE(spare != 0 ? "in chunks" : "whole");
+    orvanta::testing::ClearRecords();
+    const SmallDisk disk(Path("small"), 16384);
+    const std::string target = Path("small/OLD.TIF");
+    WriteFile(target, old);
+    if (spare != 0) LeaveSpare(spare);
+    EXPECT_EQ(CopyFaxFile(Sample().c_str(), target.c_str()), Outcome::Failed);
+    orvanta::testing::SetGlobalMemoryLimit(0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotCreateTarget});
+    EXPECT_TRUE(ReadFile(target) == old);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Path("small")))
+      ++files;
+    EXPECT_EQ(files, 1u) << "the unfinished copy is left beside it";
     EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
@@ -191,6 +273,27 @@ TEST_F(SaveAsTest, DialogOffersTheFilesKindAndTheCopyBecomesTheOpenFile) {
     const std::string copy = ReadDrive(std::string(c.target).substr(3));
     EXPECT_TRUE(copy == ReadDrive(std::string(c.source).substr(3)) && !copy.empty());
   }
+}
+
+TEST_F(SaveAsTest, ANewFileIsMadeAsTypedAndAnExistingOneFoundInAnyCase) {
+  lstrcpy(g_ViewerState.FaxDocument.filePath, "C:\\LETTER.TIF");
+  WriteFile(Drive("OLD.TIF"), "keep me not");
+  for (const char* typed : {"c:\\new.tif", "c:\\old.tif"}) {
+    SCOPED_TRACE(typed);
+    std::vector<idle_steps::Step> steps = {Script(std::string("type ") + typed), Script("click 1")};
+    // Only the existing file is asked about.
+    if (std::string(typed) == "c:\\old.tif") steps.push_back(Script("answer Yes"));
+    idle_steps::Start(steps);
+    EXPECT_EQ(SaveAs(0, g_ViewerState.FaxDocument), Outcome::Done);
+    EXPECT_TRUE(idle_steps::Finish());
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("session/drive_c")))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LETTER.TIF", "OLD.TIF", "new.tif"}));
+  EXPECT_TRUE(ReadFile(Drive("new.tif")) == ReadFile(Sample()));
+  EXPECT_TRUE(ReadFile(Drive("OLD.TIF")) == ReadFile(Sample()));
 }
 
 TEST_F(SaveAsTest, CancelCopiesNothingAndOtherRawKindsAreNotSaved) {

@@ -1,8 +1,8 @@
 // Where the viewer could go wrong and must not: the print switch inside a
 // path, requests too long to hold, a window without a client area, a stale
 // snapshot, a selection frame out of step with its mark, a failed or
-// unfaithful turn, Save As onto the open file or a full disk, and margins
-// typed without their tenths.
+// unfaithful turn, a page that fails to load, Save As onto the open file
+// or a full disk, and margins typed without their tenths.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -449,6 +449,34 @@ TEST_F(FaultsTest, AFailedTurnLeavesTheRotationThatIsShown) {
          EXPECT_EQ(g_ViewerState.FaxDocument.rotationState, kRotationQuarter);
          EXPECT_TRUE(Checked(IDM_ROTATE_90));
        })});
+}
+
+TEST_F(FaultsTest, AFailedPageLoadLeavesTheTitleOnTheLastPageShown) {
+  // PageNumber says five pages; the file holds three.
+  const std::string t4 = Encode(TestPattern(64, 20, 7));
+  TiffBuilder builder;
+  const uint32_t offset = builder.AddData(t4);
+  for (uint32_t page = 0; page < 3; ++page) {
+    std::vector<TiffField> fields =
+        FaxPageFields(64, 20, offset, static_cast<uint32_t>(t4.size()), 196);
+    fields.push_back(Short(297, {page, 5}));
+    builder.AddDirectory(fields);
+  }
+  const std::string file = Write("five.tif", builder.Build().bytes);
+  const std::string lastShown = "Zelta View - FIVE.TIF  Page 1/5  High Resolution";
+  Run(DosName(file), {Check([&] {
+                        EXPECT_EQ(Title(), lastShown);
+                        orvanta::testing::QueueMessageBoxAnswer(IDOK);
+                      }),
+                      "key End", Check([&] {
+                        EXPECT_EQ(MessageTexts(),
+                                  std::vector<std::string>{"Not an accepted TIFF file.\nUnable to "
+                                                           "load fax image."});
+                        EXPECT_EQ(g_ViewerState.FaxDocument.displayedBitmap, HBITMAP{0});
+                        EXPECT_EQ(Title(), lastShown);
+                      }),
+                      // The title is drawn anew the same.
+                      Send(IDM_WHOLE_PAGE), Check([&] { EXPECT_EQ(Title(), lastShown); })});
 }
 
 class TurnFaithfulnessTest : public FaultsTest {

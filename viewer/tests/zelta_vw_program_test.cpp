@@ -17,12 +17,14 @@ class ZeltaVwProgram : public FaxTest {
 
   // Runs the program on `arguments` with `script`; its exit status, and its
   // standard error in `errors`.
-  int RunProgram(const std::string& arguments, const std::string& script) {
+  // With `folder`, the program starts in that folder.
+  int RunProgram(const std::string& arguments, const std::string& script,
+                 const std::string& folder = "") {
     const std::string scriptFile = Write("run.script", script);
-    const std::string command = "ORVANTA_ROOT=" + Quote(Root()) +
-                                " ORVANTA_SCRIPT=" + Quote(scriptFile) + " " +
-                                Quote(ZELTA_VW_PATH) + " " + arguments +
-                                " </dev/null >/dev/null 2>" + Quote(Path("stderr.txt"));
+    const std::string command =
+        (folder.empty() ? "" : "cd " + Quote(folder) + " && ") + "ORVANTA_ROOT=" + Quote(Root()) +
+        " ORVANTA_SCRIPT=" + Quote(scriptFile) + " " + Quote(ZELTA_VW_PATH) + " " + arguments +
+        " </dev/null >/dev/null 2>" + Quote(Path("stderr.txt"));
     const int status = RunShell(command);
     errors = ReadFile(Path("stderr.txt"));
     return status;
@@ -126,6 +128,34 @@ TEST_F(ZeltaVwProgram, DialogsGoToAPageAndStoreTheMarginsInTheSettingsFile) {
   EXPECT_NE(ini.find("[Configuration]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("LeftMargin=25"), std::string::npos) << ini;
   EXPECT_NE(ini.find("RightMargin=5"), std::string::npos) << ini;
+}
+
+TEST_F(ZeltaVwProgram, AFileNamedBareIsSavedAsAndPagedAfterTheDialogMovedTheFolder) {
+  // The Save As dialog makes the chosen folder the current one: the file
+  // named relative to the folder the program started in must still be
+  // found, for the copy and for every page after it.
+  const std::string sample = std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif";
+  ASSERT_EQ(RunShell("mkdir -p " + Quote(Path("faxes")) + " " + Quote(Path("saved")) + " && cp " +
+                     Quote(sample) + " " + Quote(Path("faxes/fax.tif"))),
+            0);
+  const int status =
+      RunProgram("fax.tif",
+                 "expect-title Zelta View - FAX.TIF  Page 1/2  High Resolution\n"
+                 "menu File > Save As...\n"
+                 "type " +
+                     Path("saved/COPY.TIF") +
+                     "\n"
+                     "click 1\n"
+                     "wait idle\n"
+                     "expect-title Zelta View - COPY.TIF  Page 1/2  High Resolution\n"
+                     "key PageDown\n"
+                     "wait idle\n"
+                     "expect-title Zelta View - COPY.TIF  Page 2/2  Low Resolution\n"
+                     "menu File > Exit\n",
+                 Path("faxes"));
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_TRUE(ReadFile(Path("saved/COPY.TIF")) == ReadFile(sample));
 }
 
 TEST_F(ZeltaVwProgram, PrintRequestEndsByItselfAndUnknownFilesOpenNothing) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,13 +163,15 @@ class ViewerRequests : public viewer_session::ViewerSession {
 
   static std::string Folder() { return viewer_requests::FolderPath(orvanta::SessionRoot()); }
   static std::string SocketPath() { return Folder() + "/" + viewer_requests::kSocketName; }
+  // The socket's address as the programs make it: through a descriptor of
+  // the folder when the folder's path is too long for an address. The
+  // descriptor stays open until the next call, so the address stays good.
   static sockaddr_un Address() {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = SocketPath();
-    EXPECT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    return address;
+    static int folder = -1;
+    if (folder >= 0) ::close(folder);
+    folder = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(folder, 0);
+    return viewer_requests::SocketAddress(Folder(), folder);
   }
 
   std::string Second() const {
@@ -292,6 +295,84 @@ TEST_F(ViewerRequests, EveryOtherLineIsAnsweredWithoutEffect) {
     }));
   }
   RunSteps(DosName(Sample()), steps);
+}
+
+// What has come back on a connection so far, without waiting: "" when
+// nothing has.
+std::string AnsweredSoFar(int fd) {
+  std::string answer;
+  char chunk[512];
+  for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+    answer.append(chunk, static_cast<size_t>(n));
+  return answer;
+}
+
+TEST_F(ViewerRequests, IdleClientsNeitherHoldTheViewerNorKeepOthersOut) {
+  // Their time is longer than any test: were the viewer waiting for one of
+  // them, this test would never end.
+  constexpr size_t kHeld = RequestListener::kMostWaiting + 2;
+  std::vector<int> held;
+  std::vector<Wait> steps = {Do([] {
+    g_ViewerState.requestListener->SetLineTime(std::chrono::hours(1));
+    EnableDocumentCommands(false);
+  })};
+  // One connection a step: the viewer takes each before the next comes.
+  for (size_t i = 0; i < kHeld; ++i)
+    steps.push_back(Do([&] {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const sockaddr_un address = Address();
+      EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+      held.push_back(fd);
+    }));
+  const auto heldOnesWait = [&] {
+    EXPECT_EQ(g_ViewerState.requestListener->WaitingConnections(), RequestListener::kMostWaiting);
+    for (size_t i = 0; i < RequestListener::kMostWaiting; ++i)
+      EXPECT_EQ(AnsweredSoFar(held[i]), "") << i;
+  };
+  Exchange refreshed, lineAtLast;
+  steps.push_back(Do([&] {
+    heldOnesWait();
+    // Those past the limit are told at once.
+    for (size_t i = RequestListener::kMostWaiting; i < kHeld; ++i)
+      EXPECT_EQ(AnsweredSoFar(held[i]), "BUSY too many requests under way; try again\n") << i;
+  }));
+  steps.push_back(Host({"refresh"}, refreshed));
+  steps.push_back(Do([&] {
+    EXPECT_EQ(refreshed.output, "viewer: OK refreshed\n");
+    EXPECT_FALSE(Greyed(IDM_NEXT_PAGE));
+  }));
+  steps.push_back(Script("menu View > Show whole page"));
+  steps.push_back(Do([&] {
+    EXPECT_EQ(g_ViewerState.FaxDocument.viewMode, WholePage);
+    EXPECT_TRUE(Checked(IDM_WHOLE_PAGE));
+    heldOnesWait();
+    // A held one that sends its line after all is answered.
+    EXPECT_EQ(::send(held[0], "REFRESH\n", 8, MSG_NOSIGNAL), 8);
+    Collect(held[0], lineAtLast, [] {});
+  }));
+  steps.push_back([&] { return lineAtLast.done; });
+  steps.push_back(Do([&] {
+    EXPECT_EQ(lineAtLast.output, "OK refreshed\n");
+    for (size_t i = 1; i < kHeld; ++i) ::close(held[i]);
+  }));
+  RunSteps(DosName(Sample()), steps);
+}
+
+TEST_F(ViewerRequests, AClientThatSendsNoLineIsAnsweredWhenItsTimeIsUp) {
+  Exchange idle;
+  RunSteps(DosName(Sample()),
+           {Do([&] {
+              g_ViewerState.requestListener->SetLineTime(std::chrono::milliseconds(0));
+              const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+              const sockaddr_un address = Address();
+              EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                        0);
+              Collect(fd, idle, [] {});
+            }),
+            [&] { return idle.done; }, Do([&] {
+              EXPECT_EQ(idle.output, "ERROR no request came in time\n");
+              EXPECT_EQ(g_ViewerState.requestListener->WaitingConnections(), 0u);
+            })});
 }
 
 TEST_F(ViewerRequests, TheSocketIsTheOwnersAloneAndGoesWithTheViewer) {

@@ -98,12 +98,13 @@ Image Crop(const Image& page, int x0, int y0, int w, int h) {
   return part;
 }
 
-// The top-left w x h of what the window shows, 1 = black; any colour other
-// than black and white fails.
-::testing::AssertionResult ShowsPageAt(const Shown& shown, const Image& want) {
+// The w x h of what the window shows from (atX, atY), 1 = black; any
+// colour other than black and white fails.
+::testing::AssertionResult ShowsPageAt(const Shown& shown, const Image& want, int atX = 0,
+                                       int atY = 0) {
   for (int y = 0; y < want.height; ++y)
     for (int x = 0; x < want.width; ++x) {
-      const uint32_t c = shown.At(x, y);
+      const uint32_t c = shown.At(atX + x, atY + y);
       if (c != (want.Pixel(x, y) ? kBlack : kWhite))
         return ::testing::AssertionFailure()
                << "window pixel (" << x << ", " << y << ") is " << std::hex << c;
@@ -350,38 +351,42 @@ TEST_F(ViewsTest, SmallPageIsShownOneToOneAtTheTopLeftWithGreyAroundAndNoBars) {
                       })});
 }
 
-TEST_F(ViewsTest, SmallWholePageIsNotEnlargedAndItsFrameIsLitFromTheTopLeft) {
+TEST_F(ViewsTest, SmallWholePageIsShownOneToOneCentredInsideItsWholeLitFrame) {
   const std::string file = PageFile("small.tif", 320, 120);
+  const Image page = ExpectedPage(file);
   Run(DosName(file), {"key Ctrl+F", Check([&] {
-                        const ViewMapping& m = g_ViewerState.FaxDocument.mapping;
                         const RECT c = Client();
-                        // The page's own size is the box; as wide as it is
-                        // tall for the window, it is centred down.
-                        EXPECT_EQ(m.windowExt.x, 320);
-                        EXPECT_EQ(m.windowExt.y, 120);
-                        EXPECT_EQ(m.viewportExt.x, 320 - 40);
-                        EXPECT_EQ(m.viewportExt.y, 120 - 40);
-                        EXPECT_EQ(m.viewportOrg.x, 20);
-                        EXPECT_EQ(m.viewportOrg.y, c.bottom / 2 - 60 + 20);
                         const POINT top = ToWindow(0, 0);
                         const POINT end = ToWindow(320, 120);
-                        EXPECT_LE(end.x - top.x, 320);
-                        EXPECT_NEAR(end.y - top.y, 80, 1);
-                        // The frame 30 page units out: white above and to
-                        // the left, black below and to the right.
+                        EXPECT_EQ(end.x - top.x, 320);
+                        EXPECT_EQ(end.y - top.y, 120);
+                        EXPECT_EQ(top.x, (c.right - 320) / 2);
+                        EXPECT_EQ(top.y, (c.bottom - 120) / 2);
+                        const Shown shown = ShownColours();
+                        EXPECT_TRUE(ShowsPageAt(shown, page, top.x, top.y));
+                        // The frame 30 pixels out, all of it in the window:
+                        // white above and to the left, black below and to
+                        // the right, grey between it and the page and
+                        // outside it but for the window's white top line.
                         const POINT f0 = ToWindow(-30, -30);
                         const POINT f1 = ToWindow(320 + 30, 120 + 30);
-                        const Shown shown = ShownColours();
-                        const int midX = (f0.x + f1.x) / 2;
-                        const int midY = (f0.y + f1.y) / 2;
-                        EXPECT_EQ(shown.At(midX, f0.y), kWhite);
-                        EXPECT_EQ(shown.At(f0.x, midY), kWhite);
-                        EXPECT_EQ(shown.At(midX, f1.y - 1), kBlack);
-                        EXPECT_EQ(shown.At(f1.x - 1, midY), kBlack);
-                        // Between the frame and the page, and outside it: grey.
-                        EXPECT_EQ(shown.At(midX, (f0.y + top.y) / 2), kGrey);
-                        EXPECT_EQ(shown.At(f1.x + 5, midY), kGrey);
-                        EXPECT_EQ(shown.At(midX, f1.y + 5), kGrey);
+                        ASSERT_GE(f0.x, 0);
+                        ASSERT_GE(f0.y, 0);
+                        ASSERT_LE(f1.x, c.right);
+                        ASSERT_LE(f1.y, c.bottom);
+                        int wrong = 0;
+                        for (int y = 0; y < shown.height; ++y)
+                          for (int x = 0; x < shown.width; ++x) {
+                            if (x >= top.x && x < end.x && y >= top.y && y < end.y) continue;
+                            const bool inFrame = x >= f0.x && x < f1.x && y >= f0.y && y < f1.y;
+                            uint32_t want = kGrey;
+                            if (y == 0 || (inFrame && (y == f0.y || x == f0.x)))
+                              want = kWhite;
+                            else if (inFrame && (y == f1.y - 1 || x == f1.x - 1))
+                              want = kBlack;
+                            if (shown.At(x, y) != want) ++wrong;
+                          }
+                        EXPECT_EQ(wrong, 0);
                       })});
 }
 

@@ -6,15 +6,18 @@
 //                              "\t..." part ignored; "System > Close" for
 //                              the system menu)
 //   key Ctrl+W                 press a key with modifiers (Ctrl, Shift, Alt)
-//   type some text             type characters
-//   click ID | click X Y       a control of the active window, or a point
+//   type some text             type characters: all after the one blank
+//                              that ends the verb, blanks included
+//   click ID | click X Y       a control of the active window (a combo box
+//                              at its field), or a point
 //   drag X1 Y1 X2 Y2           press the left button, move and release it,
 //                              each at an idle of its own (a loop that
 //                              tracks the mouse sees them all)
 //   select ID TEXT             choose a list or combo box item by its text
 //                              or its text up to a TAB; an item of a list
 //                              of several selections is clicked
-//   expect-message TEXT        a message box with this text has appeared;
+//   expect-message TEXT        a message box with this text has appeared
+//                              ("\n" a line break, "\\" one backslash);
 //   answer OK|Cancel|Yes|No    ...and is answered so
 //   expect-title TEXT          the active window's title
 //   expect-text ID TEXT        a control's text

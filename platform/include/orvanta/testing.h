@@ -48,6 +48,15 @@ ORVANTA_API void ClearRecords();
 // answer queued a box returns its first button's id.
 ORVANTA_API void QueueMessageBoxAnswer(int answer);
 
+// NOTEPAD.EXE and WRITE.EXE started in a headless session open nothing on
+// the host; what they were asked to open is noted instead.
+struct ProgramStartRecord {
+  std::string program;                 // "NOTEPAD.EXE"
+  std::vector<std::string> arguments;  // the command line's other words
+};
+ORVANTA_API std::vector<ProgramStartRecord> StartedPrograms();
+ORVANTA_API void ClearStartedPrograms();
+
 // Counts of live objects, to find leaks in tests.
 ORVANTA_API int LiveGlobalBlocks();
 ORVANTA_API int LiveGdiObjects();

@@ -1,4 +1,4 @@
-// The common File Open and Save As dialogs.
+// The common File Open and Save As dialogs, and Print Setup.
 #pragma once
 
 #include "win16/types.h"
@@ -88,6 +88,98 @@ constexpr int edt1 = 0x0480;     // file name
 
 // Registered message sent to the owner when Help is pressed.
 #define HELPMSGSTRING "commdlg_help"
+
+// Print Setup: the printer chosen and its settings. lStructSize is
+// sizeof(PRINTDLG), or 52, the record's size on the 16-bit system. The
+// dialog gives hDevMode and hDevNames as global blocks that the caller
+// frees; blocks passed in say where the dialog starts and are replaced.
+using LPPRINTHOOKPROC = UINT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using LPSETUPHOOKPROC = UINT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+
+struct PRINTDLG {
+  DWORD lStructSize = 0;
+  HWND hwndOwner = 0;
+  HGLOBAL hDevMode = 0;   // a DEVMODE
+  HGLOBAL hDevNames = 0;  // a DEVNAMES
+  HDC hDC = 0;            // out, with PD_RETURNDC or PD_RETURNIC
+  DWORD Flags = 0;
+  UINT nFromPage = 0;
+  UINT nToPage = 0;
+  UINT nMinPage = 0;
+  UINT nMaxPage = 0;
+  UINT nCopies = 0;
+  HINSTANCE hInstance = 0;
+  LPARAM lCustData = 0;
+  LPPRINTHOOKPROC lpfnPrintHook = nullptr;
+  LPSETUPHOOKPROC lpfnSetupHook = nullptr;
+  LPCSTR lpPrintTemplateName = nullptr;
+  LPCSTR lpSetupTemplateName = nullptr;
+  HGLOBAL hPrintTemplate = 0;
+  HGLOBAL hSetupTemplate = 0;
+};
+using LPPRINTDLG = PRINTDLG*;
+
+// The names of a printer: offsets from the start of the block to the
+// NUL-ended driver, device and port names that follow the record.
+struct DEVNAMES {
+  UINT wDriverOffset;
+  UINT wDeviceOffset;
+  UINT wOutputOffset;
+  UINT wDefault;  // DN_DEFAULTPRN: the printer is the default one
+};
+using LPDEVNAMES = DEVNAMES*;
+constexpr UINT DN_DEFAULTPRN = 0x0001;
+
+// PRINTDLG.Flags.
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PD_SHOWHELP = 0x00000800;
+constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;
+constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
+constexpr DWORD PD_ENABLEPRINTTEMPLATE = 0x00004000;
+constexpr DWORD PD_ENABLESETUPTEMPLATE = 0x00008000;
+constexpr DWORD PD_ENABLEPRINTTEMPLATEHANDLE = 0x00010000;
+constexpr DWORD PD_ENABLESETUPTEMPLATEHANDLE = 0x00020000;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
+// CommDlgExtendedError after PrintDlg.
+constexpr DWORD PDERR_SETUPFAILURE = 0x1001;
+constexpr DWORD PDERR_PARSEFAILURE = 0x1002;
+constexpr DWORD PDERR_RETDEFFAILURE = 0x1003;
+constexpr DWORD PDERR_LOADDRVFAILURE = 0x1004;
+constexpr DWORD PDERR_GETDEVMODEFAIL = 0x1005;
+constexpr DWORD PDERR_INITFAILURE = 0x1006;
+constexpr DWORD PDERR_NODEVICES = 0x1007;
+constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+constexpr DWORD PDERR_DNDMMISMATCH = 0x1009;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
+
+// Control ids of the Print Setup dialog (also what scripts use).
+constexpr int psh1 = 0x0400;  // "Options..."
+constexpr int rad1 = 0x0420;  // "Portrait"
+constexpr int rad2 = 0x0421;  // "Landscape"
+constexpr int rad3 = 0x0422;  // "Default Printer"
+constexpr int rad4 = 0x0423;  // "Specific Printer:"
+constexpr int grp1 = 0x0430;  // "Printer"
+constexpr int grp2 = 0x0431;  // "Orientation"
+constexpr int grp3 = 0x0432;  // "Paper"
+constexpr int cmb3 = 0x0472;  // paper source
+// stc1: the default printer's name; cmb1: the printers; cmb2: paper sizes.
+
+WIN16_API BOOL PrintDlg(PRINTDLG FAR* pd);
 
 WIN16_API BOOL GetOpenFileName(OPENFILENAME FAR* ofn);
 WIN16_API BOOL GetSaveFileName(OPENFILENAME FAR* ofn);

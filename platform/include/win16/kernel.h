@@ -186,12 +186,20 @@ WIN16_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text
 
 // ---- Modules, procedure instances, misc ---------------------------------
 WIN16_API HMODULE GetModuleHandle(LPCSTR moduleName);
+// How many tasks run the module (1 for a program that is not a task).
+WIN16_API int GetModuleUsage(HINSTANCE instance);
 WIN16_API FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 WIN16_API void FreeProcInstance(FARPROC proc);
 // Starts a program by its DOS name; > 31 when it started, otherwise 0 (out
 // of memory), 2 (file not found), 3 (path not found) or 11 (not a program).
 WIN16_API UINT WinExec(LPCSTR commandLine, UINT show);
 WIN16_API DWORD GetTickCount();
+
+// ---- Tasks -----------------------------------------------------------------
+WIN16_API HTASK GetCurrentTask();
+WIN16_API BOOL IsTask(HTASK task);
+// Lets the other tasks that have something to do run first.
+WIN16_API void Yield();
 WIN16_API DWORD GetCurrentTime();
 
 // ---- Strings (Windows-1252) ---------------------------------------------

@@ -166,6 +166,9 @@ constexpr int GWW_HWNDPARENT = -8;
 constexpr int GWW_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+
+// Extended styles.
+constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr int GCL_MENUNAME = -8;
 constexpr int GCW_HBRBACKGROUND = -10;
 constexpr int GCW_HCURSOR = -12;
@@ -296,6 +299,7 @@ WIN16_API void WaitMessage();
 WIN16_API BOOL TranslateMessage(const MSG FAR* msg);
 WIN16_API LONG DispatchMessage(const MSG FAR* msg);
 WIN16_API BOOL InSendMessage();
+WIN16_API HTASK GetWindowTask(HWND window);
 WIN16_API DWORD GetMessagePos();
 WIN16_API LONG GetMessageTime();
 WIN16_API DWORD GetQueueStatus(UINT flags);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "commdlg/directory_tree.h"
 #include "commdlg/file_dialog_template.h"
 #include "commdlg/file_patterns.h"
 #include "commdlg/folder_listing.h"
@@ -24,7 +25,6 @@ constexpr const char* kPathNotFound =
 constexpr const char* kInvalidName = "%s\nThis filename is not valid.";
 constexpr const char* kReplace = "%s already exists.\nReplace existing file?";
 constexpr const char* kCreate = "%s\nThis file does not exist.\nCreate the file?";
-constexpr const char* kParentFolder = "[..]";
 constexpr size_t kMaxDefaultExtension = 3;
 
 struct FileDialogState {
@@ -156,12 +156,9 @@ void SelectDrive(HWND dialog, int drive) {
 void ShowFolder(HWND dialog, FileDialogState& s) {
   const std::optional<FolderListing> listing = ListFolder(s.folder);
   SetDlgItemText(dialog, stc1, FittedPath(GetDlgItem(dialog, stc1), s.folder).c_str());
-  std::vector<std::string> folders;
-  if (!s.folder.names.empty()) folders.push_back(kParentFolder);
-  if (listing) {
-    for (const std::string& name : listing->folders) folders.push_back("[" + name + "]");
-  }
-  Refill(GetDlgItem(dialog, lst2), folders);
+  ShowDirectoryRows(
+      GetDlgItem(dialog, lst2),
+      DirectoryRows(s.folder, listing ? listing->folders : std::vector<std::string>{}));
   FillFiles(dialog, s, listing);
   SelectDrive(dialog, s.folder.drive);
   s.inDirectories = false;
@@ -196,15 +193,9 @@ void OpenSelectedFolder(HWND dialog, FileDialogState& s) {
   const HWND folders = GetDlgItem(dialog, lst2);
   const LRESULT index = SendMessage(folders, LB_GETCURSEL, 0, 0);
   if (index < 0) return;
-  const std::string item = ListText(folders, static_cast<int>(index));
-  DosPath next = s.folder;
-  if (item == kParentFolder) {
-    if (!next.names.empty()) next.names.pop_back();
-  } else if (item.size() > 2 && item.front() == '[' && item.back() == ']') {
-    next.names.push_back(item.substr(1, item.size() - 2));
-  } else {
-    return;
-  }
+  const std::optional<DosPath> row = DirectoryOfRow(folders, static_cast<int>(index));
+  if (!row) return;
+  const DosPath& next = *row;
   if (!IsExistingFolder(next)) {
     Ask(dialog, s, kPathNotFound, UpperDos(next.Text()), MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -304,8 +295,7 @@ bool MayTake(HWND dialog, FileDialogState& s, const DosPath& path, const std::st
 
 void Choose(HWND dialog, FileDialogState& s, const std::string& fullPath) {
   s.outcome.chosen = true;
-  // Shown in lower case, handed back as DOS writes full path names; a new
-  // file is then made under that name.
+  // Shown in lower case, handed back as DOS writes full path names.
   s.outcome.path = fullPath;
   s.outcome.readOnly = IsDlgButtonChecked(dialog, chx1) == BST_CHECKED;
   const LRESULT type = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);
@@ -339,7 +329,18 @@ void Accept(HWND dialog, FileDialogState& s) {
   } else {
     AddDefaultExtension(s, path.names.back());
     const std::string fullPath = UpperDos(path.Text());
-    if (MayTake(dialog, s, path, fullPath)) Choose(dialog, s, fullPath);
+    if (!MayTake(dialog, s, path, fullPath)) return;
+    // A file that is not there yet is made under the name as typed.
+    const std::optional<ResolvedPath> resolved = ResolvePath(path);
+    if (resolved && resolved->exists) {
+      Choose(dialog, s, fullPath);
+    } else {
+      DosPath folder = path;
+      folder.names.pop_back();
+      std::string handed = UpperDos(folder.Text());
+      if (handed.back() != '\\') handed += '\\';
+      Choose(dialog, s, handed + path.names.back());
+    }
   }
 }
 
@@ -380,6 +381,8 @@ void TakeStart(FileDialogState& s, std::string& name) {
 void Initialise(HWND dialog, FileDialogState& s) {
   const OPENFILENAME& ofn = *s.ofn;
   SetWindowText(dialog, s.title.c_str());
+  if (s.kind == FileDialogKind::Save) SetDlgItemText(dialog, stc2, "Save File as &Type:");
+  DrawAsDirectoryTree(GetDlgItem(dialog, lst2));
   if ((ofn.Flags & OFN_HIDEREADONLY) != 0) ShowWindow(GetDlgItem(dialog, chx1), SW_HIDE);
   CheckDlgButton(dialog, chx1, (ofn.Flags & OFN_READONLY) != 0 ? BST_CHECKED : BST_UNCHECKED);
   if ((ofn.Flags & OFN_SHOWHELP) == 0) ShowWindow(GetDlgItem(dialog, pshHelp), SW_HIDE);

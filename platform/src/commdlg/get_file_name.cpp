@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commdlg/extended_error.h"
 #include "commdlg/file_dialog.h"
 #include "guarded.h"
 #include "kernel/paths.h"
@@ -15,12 +16,6 @@ namespace {
 
 // The record's size on the 16-bit system; programs written for it pass it.
 constexpr DWORD kSixteenBitRecordSize = 72;
-
-// Windows keeps the last failure of a common dialog for the whole system.
-DWORD& LastError() {
-  static DWORD error = 0;
-  return error;
-}
 
 BOOL Fail(DWORD error) {
   LastError() = error;
@@ -114,6 +109,12 @@ BOOL GuardedGetFileName(OPENFILENAME* ofn, FileDialogKind kind, const char* name
 }
 
 }  // namespace
+
+DWORD& LastError() {
+  static DWORD error = 0;
+  return error;
+}
+
 }  // namespace orvanta::detail::commdlg
 
 using namespace orvanta::detail::commdlg;

@@ -1,6 +1,5 @@
 #include "display/host_clipboard.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,9 +9,10 @@
 #include <vector>
 
 #include "display/host_tools.h"
+#include "gdi/png_export.h"
+#include "host_modules/sdl_calls.h"
 #include "orvanta/display.h"
 #include "orvanta/scoped.h"
-#include "orvanta/snapshot.h"
 #include "user/clipboard.h"
 #include "win16/kernel.h"
 
@@ -87,8 +87,8 @@ bool HostClipboard::OfferBitmap() {
   std::string path;
   const int fd = PrivateTempFile(path);
   if (fd < 0) return false;
-  const bool written = WriteBitmapPng(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), path);
   unlink(path.c_str());
+  const bool written = WriteBitmapPngTo(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), fd);
   bool ok = false;
   if (written) {
     lseek(fd, 0, SEEK_SET);
@@ -118,17 +118,17 @@ bool HostClipboard::OfferText(const std::string& utf8) {
       close(fd);
     }
   }
-  if (!ok) ok = SDL_SetClipboardText(utf8.c_str()) == 0;
+  if (!ok) ok = Sdl().SDL_SetClipboardText(utf8.c_str()) == 0;
   if (ok) lastHostText_ = utf8;
   return ok;
 }
 
 void HostClipboard::TakeNewHostText() {
-  if (busy_ || SDL_HasClipboardText() != SDL_TRUE) return;
-  char* host = SDL_GetClipboardText();
+  if (busy_ || Sdl().SDL_HasClipboardText() != SDL_TRUE) return;
+  char* host = Sdl().SDL_GetClipboardText();
   if (host == nullptr) return;
   const std::string text(host);
-  SDL_free(host);
+  Sdl().SDL_free(host);
   if (text.empty() || text == lastHostText_) return;
   lastHostText_ = text;
   ReplaceClipboardWithText(orvanta::display::Windows1252FromUtf8(text));

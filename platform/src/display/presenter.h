@@ -45,6 +45,8 @@ std::unique_ptr<Presenter> MakeSdlPresenter();
 // Hooks for USER.
 bool WaitForHostInput(Deadline deadline);
 void PollHostInput();
+// Whether a presenter that brings the host's input is chosen.
+bool HasHostInput();
 void HostBeep(UINT style);
 void HostClipboardOpened();
 void HostClipboardChanged();

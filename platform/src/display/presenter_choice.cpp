@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/presenter.h"
+#include "tasks/scheduler.h"
 #include "user/idle_hook.h"
 
 namespace orvanta::detail::display {
@@ -50,23 +51,42 @@ Presenter& ThePresenter() {
 
 Presenter* ChosenPresenter() { return Slot().get(); }
 
+// The host's display is driven from the host task's thread only; other
+// tasks hand it their calls.
 bool WaitForHostInput(Deadline deadline) { return ThePresenter().WaitForInput(deadline); }
-void PollHostInput() { ThePresenter().PollInput(); }
+void PollHostInput() {
+  RunOnHostThread([] { ThePresenter().PollInput(); });
+}
+
+bool HasHostInput() {
+  const Presenter* presenter = ChosenPresenter();
+  return presenter != nullptr && presenter->Kind() != orvanta::display::PresenterKind::Headless;
+}
 
 void HostBeep(UINT style) {
-  if (Presenter* presenter = ChosenPresenter()) presenter->Beep(style);
+  RunOnHostThread([style] {
+    if (Presenter* presenter = ChosenPresenter()) presenter->Beep(style);
+  });
 }
 void HostClipboardOpened() {
-  if (Presenter* presenter = ChosenPresenter()) presenter->ClipboardOpened();
+  RunOnHostThread([] {
+    if (Presenter* presenter = ChosenPresenter()) presenter->ClipboardOpened();
+  });
 }
 void HostClipboardChanged() {
-  if (Presenter* presenter = ChosenPresenter()) presenter->ClipboardChanged();
+  RunOnHostThread([] {
+    if (Presenter* presenter = ChosenPresenter()) presenter->ClipboardChanged();
+  });
 }
 
 }  // namespace orvanta::detail::display
 
 namespace orvanta::display {
 
-PresenterKind ActivePresenter() { return detail::display::ThePresenter().Kind(); }
+PresenterKind ActivePresenter() {
+  PresenterKind kind = PresenterKind::Headless;
+  detail::RunOnHostThread([&kind] { kind = detail::display::ThePresenter().Kind(); });
+  return kind;
+}
 
 }  // namespace orvanta::display

@@ -1,7 +1,7 @@
 // The SDL2 presenter: the desktop in one resizable host window, the host's
 // mouse and keyboard as input, the program's cursor, beeps and the host's
 // clipboard.
-#include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "display/host_clipboard.h"
 #include "display/presenter.h"
 #include "gdi/drawing_surface.h"
+#include "host_modules/sdl_calls.h"
 #include "orvanta/input.h"
 #include "user/cursors.h"
 #include "user/descriptor_watch.h"
@@ -49,9 +50,24 @@ void TakeWaitingEvents(const SDL_Event& first, HandleEvent&& handle) {
   handle(first);
   if (IsMouseButton(first)) return;
   SDL_Event next;
-  while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-         !IsMouseButton(next) && SDL_PollEvent(&next) != 0)
+  while (Sdl().SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         !IsMouseButton(next) && Sdl().SDL_PollEvent(&next) != 0)
     handle(next);
+}
+
+// Without a session bus, SDL's input method support would start one
+// (dbus-launch --autolaunch): a process start on every run, and a bus
+// daemon left behind. There is no input method to reach then, so the
+// autolaunch is turned off for this process.
+void NoBusAutolaunch() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  if (runtime != nullptr && *runtime != '\0' &&
+      stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+    return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 int ZoomSetting() {
@@ -61,13 +77,13 @@ int ZoomSetting() {
 }
 
 struct SdlWindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Window* w) const { Sdl().SDL_DestroyWindow(w); }
 };
 struct SdlCursorDeleter {
-  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+  void operator()(SDL_Cursor* c) const { Sdl().SDL_FreeCursor(c); }
 };
 struct SdlSurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { Sdl().SDL_FreeSurface(s); }
 };
 using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 
@@ -98,8 +114,51 @@ CursorPtr ProgramCursor(const CursorResource& resource) {
     data[i] = static_cast<Uint8>(~(andBits ^ xorBits));
     mask[i] = static_cast<Uint8>(~andBits);
   }
-  return CursorPtr(SDL_CreateCursor(data.data(), mask.data(), kIconSide, kIconSide,
-                                    resource.hotspotX, resource.hotspotY));
+  return CursorPtr(Sdl().SDL_CreateCursor(data.data(), mask.data(), kIconSide, kIconSide,
+                                          resource.hotspotX, resource.hotspotY));
+}
+
+// The areas where the desktop differs from the frame last shown (same size
+// and layout): each run of changed rows, across the columns from the first
+// to the last changed pixel of any of them. Beyond a few dozen, one area
+// that holds them all.
+std::vector<SDL_Rect> ChangedAreas(const Bitmap& desktop, const std::vector<uint8_t>& last) {
+  constexpr size_t kMaxAreas = 32;
+  constexpr size_t kPixelBytes = 3;
+  const size_t rowBytes = static_cast<size_t>(desktop.Width()) * kPixelBytes;
+  const size_t stride = static_cast<size_t>(desktop.Stride());
+  std::vector<SDL_Rect> areas;
+  for (int y = 0; y < desktop.Height(); ++y) {
+    const uint8_t* now = desktop.Row(y);
+    const uint8_t* was = last.data() + static_cast<size_t>(y) * stride;
+    if (std::memcmp(now, was, rowBytes) == 0) continue;
+    size_t first = 0;
+    while (now[first] == was[first]) ++first;
+    size_t end = rowBytes;
+    while (now[end - 1] == was[end - 1]) --end;
+    const int left = static_cast<int>(first / kPixelBytes);
+    const int right = static_cast<int>((end - 1) / kPixelBytes) + 1;
+    SDL_Rect* band = areas.empty() ? nullptr : &areas.back();
+    if (band != nullptr && band->y + band->h == y) {
+      const int bandRight = std::max(band->x + band->w, right);
+      band->x = std::min(band->x, left);
+      band->w = bandRight - band->x;
+      ++band->h;
+    } else {
+      areas.push_back(SDL_Rect{left, y, right - left, 1});
+    }
+  }
+  if (areas.size() > kMaxAreas) {
+    SDL_Rect all = areas.front();
+    for (const SDL_Rect& area : areas) {
+      const int right = std::max(all.x + all.w, area.x + area.w);
+      all.x = std::min(all.x, area.x);
+      all.w = right - all.x;
+    }
+    all.h = areas.back().y + areas.back().h - all.y;
+    areas.assign(1, all);
+  }
+  return areas;
 }
 
 HWND FirstVisibleTopLevel() {
@@ -141,7 +200,8 @@ class SdlPresenter final : public Presenter {
   bool shown_ = false;
   bool dirty_ = true;  // the host window needs drawing whatever the desktop did
   SDL_Rect target_{0, 0, 0, 0};
-  std::vector<uint8_t> lastFrame_;
+  std::vector<uint8_t> lastFrame_;  // the desktop as last shown
+  int lastWidth_ = 0;
   std::string title_;
   HCURSOR cursor_ = 0;
   bool cursorShown_ = true;
@@ -155,28 +215,35 @@ class SdlPresenter final : public Presenter {
 };
 
 std::unique_ptr<Presenter> SdlPresenter::Open() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // SDL2 and the window system are loaded only now, for a window.
+  if (HostModule<SdlCalls>() == nullptr) return nullptr;
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The desktop is drawn in memory: the window is a plain surface, not a
+  // renderer, so SDL loads no OpenGL (Mesa and LLVM: some 130 ms and 90 MB
+  // of a start in a window).
+  Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  NoBusAutolaunch();
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const int zoom = ZoomSetting();
   const Bitmap* desktop = DesktopSurface();
   if (desktop == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        desktop->Width() * zoom, desktop->Height() * zoom,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = Sdl().SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                              desktop->Width() * zoom, desktop->Height() * zoom,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
   std::unique_ptr<SdlPresenter> presenter(new SdlPresenter(window, wayland, zoom));
-  SDL_StartTextInput();
+  Sdl().SDL_StartTextInput();
   // What a program put on the clipboard before it first waited.
   if (CountClipboardFormats() > 0) presenter->clipboard_.Offer();
   return presenter;
@@ -186,7 +253,7 @@ std::unique_ptr<Presenter> SdlPresenter::Open() {
 // host's display libraries while what they allocated is still held.
 SdlPresenter::~SdlPresenter() {
   cursors_.clear();
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (audio_ != 0) Sdl().SDL_CloseAudioDevice(audio_);
   window_.reset();
 }
 
@@ -205,10 +272,10 @@ void SdlPresenter::SyncWindowState() {
   if ((visible != 0) != shown_) {
     shown_ = visible != 0;
     if (shown_) {
-      SDL_ShowWindow(window_.get());
+      Sdl().SDL_ShowWindow(window_.get());
       dirty_ = true;
     } else {
-      SDL_HideWindow(window_.get());
+      Sdl().SDL_HideWindow(window_.get());
     }
   }
   HWND active = GetActiveWindow();
@@ -219,13 +286,13 @@ void SdlPresenter::SyncWindowState() {
     const std::string title = orvanta::display::Utf8FromWindows1252(text);
     if (title != title_) {
       title_ = title;
-      SDL_SetWindowTitle(window_.get(), title_.c_str());
+      Sdl().SDL_SetWindowTitle(window_.get(), title_.c_str());
     }
   }
   const bool capture = GetCapture() != 0;
   if (capture != captured_) {
     captured_ = capture;
-    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
   }
   RECT clip{};
   GetClipCursor(&clip);
@@ -233,7 +300,7 @@ void SdlPresenter::SyncWindowState() {
                     clip.bottom < GetSystemMetrics(SM_CYSCREEN);
   if (grab != grabbed_) {
     grabbed_ = grab;
-    SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
   }
   SyncCursor();
 }
@@ -241,56 +308,80 @@ void SdlPresenter::SyncWindowState() {
 void SdlPresenter::SyncCursor() {
   const HCURSOR cursor = GetCursor();
   if (cursor == 0) {
-    if (cursorShown_) SDL_ShowCursor(SDL_DISABLE);
+    if (cursorShown_) Sdl().SDL_ShowCursor(SDL_DISABLE);
     cursorShown_ = false;
     return;
   }
-  if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
+  if (!cursorShown_) Sdl().SDL_ShowCursor(SDL_ENABLE);
   cursorShown_ = true;
   if (cursor == cursor_) return;
   CursorPtr& made = cursors_[cursor];
   if (!made) {
     if (const CursorResource* resource = CursorResourceOf(cursor)) made = ProgramCursor(*resource);
-    if (!made) made = CursorPtr(SDL_CreateSystemCursor(SdlCursorOf(SystemCursorOf(cursor))));
+    if (!made) made = CursorPtr(Sdl().SDL_CreateSystemCursor(SdlCursorOf(SystemCursorOf(cursor))));
   }
-  if (made) SDL_SetCursor(made.get());
+  if (made) Sdl().SDL_SetCursor(made.get());
   cursor_ = cursor;
 }
 
 // Draws the desktop when it changed (or the host window needs it), scaled
-// to the window with its proportions kept.
+// to the window with its proportions kept. Shown one to one, only the
+// areas that changed since the last frame are drawn and sent to the host.
 void SdlPresenter::Present(bool force) {
   SyncWindowState();
   lastPresent_ = Clock::now();
   if (!shown_) return;
   Bitmap* desktop = DesktopSurface();
   const size_t bytes = desktop->SizeBytes();
-  const bool changed =
-      lastFrame_.size() != bytes || std::memcmp(lastFrame_.data(), desktop->Pixels(), bytes) != 0;
-  if (!changed && !dirty_ && !force) return;
-  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  const bool sameShape = lastFrame_.size() == bytes && lastWidth_ == desktop->Width();
+  std::vector<SDL_Rect> areas;
+  if (sameShape && !dirty_ && !force) {
+    areas = ChangedAreas(*desktop, lastFrame_);
+    if (areas.empty()) return;
+  }
+  SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(
-      SDL_CreateRGBSurfaceWithFormatFrom(desktop->Pixels(), desktop->Width(), desktop->Height(), 24,
-                                         desktop->Stride(), SDL_PIXELFORMAT_BGR24));
+  std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> source(Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
+      desktop->Pixels(), desktop->Width(), desktop->Height(), 24, desktop->Stride(),
+      SDL_PIXELFORMAT_BGR24));
   if (!source) return;
   const double scale = std::min(static_cast<double>(screen->w) / desktop->Width(),
                                 static_cast<double>(screen->h) / desktop->Height());
   // Whole multiples of the desktop where they fit, so pixels stay sharp.
   const double shown = scale >= 1.0 ? std::floor(scale) : scale;
-  target_.w = std::max(1, static_cast<int>(desktop->Width() * shown));
-  target_.h = std::max(1, static_cast<int>(desktop->Height() * shown));
-  target_.x = (screen->w - target_.w) / 2;
-  target_.y = (screen->h - target_.h) / 2;
-  if (dirty_) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-  SDL_Rect to = target_;
-  if (target_.w == desktop->Width() && target_.h == desktop->Height()) {
-    SDL_BlitSurface(source.get(), nullptr, screen, &to);
+  SDL_Rect target;
+  target.w = std::max(1, static_cast<int>(desktop->Width() * shown));
+  target.h = std::max(1, static_cast<int>(desktop->Height() * shown));
+  target.x = (screen->w - target.w) / 2;
+  target.y = (screen->h - target.h) / 2;
+  const bool oneToOne = target.w == desktop->Width() && target.h == desktop->Height();
+  const bool moved = target.x != target_.x || target.y != target_.y || target.w != target_.w ||
+                     target.h != target_.h;
+  target_ = target;
+  if (areas.empty() || moved || !oneToOne) {
+    if (dirty_ || moved)
+      Sdl().SDL_FillRect(screen, nullptr, Sdl().SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_Rect to = target_;
+    if (oneToOne)
+      Sdl().SDL_UpperBlit(source.get(), nullptr, screen, &to);
+    else
+      Sdl().SDL_UpperBlitScaled(source.get(), nullptr, screen, &to);
+    Sdl().SDL_UpdateWindowSurface(window_.get());
+    lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
   } else {
-    SDL_BlitScaled(source.get(), nullptr, screen, &to);
+    std::vector<SDL_Rect> shownAreas;
+    for (SDL_Rect& area : areas) {
+      SDL_Rect to{target_.x + area.x, target_.y + area.y, area.w, area.h};
+      shownAreas.push_back(to);
+      Sdl().SDL_UpperBlit(source.get(), &area, screen, &to);
+      const size_t first = static_cast<size_t>(area.y) * static_cast<size_t>(desktop->Stride());
+      const size_t length = static_cast<size_t>(area.h) * static_cast<size_t>(desktop->Stride());
+      std::memcpy(lastFrame_.data() + first, desktop->Pixels() + first, length);
+    }
+    Sdl().SDL_UpdateWindowSurfaceRects(window_.get(), shownAreas.data(),
+                                       static_cast<int>(shownAreas.size()));
   }
-  SDL_UpdateWindowSurface(window_.get());
-  lastFrame_.assign(desktop->Pixels(), desktop->Pixels() + bytes);
+  lastWidth_ = desktop->Width();
   dirty_ = false;
 }
 
@@ -344,7 +435,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     }
     case SDL_MOUSEWHEEL: {
       const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-      const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      const bool shift = (Sdl().SDL_GetModState() & KMOD_SHIFT) != 0;
       if (event.wheel.y != 0) Wheel(-event.wheel.y * flip * kWheelLines, shift);
       if (event.wheel.x != 0) Wheel(event.wheel.x * flip * kWheelLines, true);
       break;
@@ -385,7 +476,7 @@ bool SdlPresenter::WaitForInput(Deadline deadline) {
       timeout = static_cast<int>(std::clamp<int64_t>(left, 0, slice));
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+    if (Sdl().SDL_WaitEventTimeout(&event, timeout) != 0) {
       TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
       return true;
     }
@@ -401,7 +492,7 @@ void SdlPresenter::PollInput() {
   lastPoll_ = now;
   if (now - lastPresent_ >= kPresentInterval) Present(false);
   SDL_Event event;
-  if (SDL_PollEvent(&event) != 0)
+  if (Sdl().SDL_PollEvent(&event) != 0)
     TakeWaitingEvents(event, [this](const SDL_Event& e) { Handle(e); });
 }
 
@@ -409,14 +500,14 @@ void SdlPresenter::PollInput() {
 bool SdlPresenter::PlayTone(UINT style) {
   if (!audioTried_) {
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{};
       want.freq = 22050;
       want.format = AUDIO_S16SYS;
       want.channels = 1;
       want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+      audio_ = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (audio_ != 0) Sdl().SDL_PauseAudioDevice(audio_, 0);
     }
   }
   if (audio_ == 0) return false;
@@ -427,18 +518,18 @@ bool SdlPresenter::PlayTone(UINT style) {
     const double phase = std::fmod(static_cast<double>(i) * pitch / kRate, 1.0);
     samples[i] = static_cast<Sint16>(phase < 0.5 ? 6000 : -6000);
   }
-  return SDL_QueueAudio(audio_, samples.data(),
-                        static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
+  return Sdl().SDL_QueueAudio(audio_, samples.data(),
+                              static_cast<Uint32>(samples.size() * sizeof(Sint16))) == 0;
 }
 
 void SdlPresenter::Beep(UINT style) {
   if (PlayTone(style) || !shown_) return;
   // No sound: the window flashes white for a moment.
-  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  SDL_FillRect(screen, &target_, SDL_MapRGB(screen->format, 255, 255, 255));
-  SDL_UpdateWindowSurface(window_.get());
-  SDL_Delay(60);
+  Sdl().SDL_FillRect(screen, &target_, Sdl().SDL_MapRGB(screen->format, 255, 255, 255));
+  Sdl().SDL_UpdateWindowSurface(window_.get());
+  Sdl().SDL_Delay(60);
   Present(true);
 }
 

@@ -30,7 +30,8 @@ struct PixelFormat {
 // kept exactly.
 inline constexpr PixelFormat kDisplayFormat{1, 24};
 
-struct DeviceCaps;  // gdi/device_caps.h
+struct DeviceCaps;    // gdi/device_caps.h
+class PrinterDevice;  // print/printer_device.h
 
 struct DeviceContext {
   DeviceKind kind = DeviceKind::Memory;
@@ -62,7 +63,7 @@ struct DeviceContext {
 
   // Where a display DC draws: a 24-bit surface (null: the desktop) and the
   // surface pixel of device point (0, 0). The windowing layer points a
-  // window's DC at its part of the desktop.
+  // window's DC at its part of the desktop; a printer its DC at the band.
   Bitmap* surface = nullptr;
   POINT surfaceOrigin{0, 0};
 
@@ -79,6 +80,9 @@ struct DeviceContext {
   // A printer's capabilities as its driver gives them; null: those of the
   // kind of device (GetDeviceCaps).
   std::shared_ptr<const DeviceCaps> deviceCaps;
+  // The printer of a printer DC, which points `surface` at the band or
+  // page being drawn (null outside a job) and goes with the DC.
+  std::shared_ptr<PrinterDevice> printer;
 };
 
 // The DC of a handle, nullptr for anything else.

@@ -58,7 +58,7 @@ Bitmap* PixelsOf(const DeviceContext& dc) {
   switch (dc.kind) {
     case DeviceKind::Memory: return FindBitmap(dc.bitmap);
     case DeviceKind::Display: return dc.surface != nullptr ? dc.surface : DesktopSurface();
-    case DeviceKind::Printer: return FindBitmap(dc.bitmap);
+    case DeviceKind::Printer: return dc.surface;
   }
   return nullptr;
 }

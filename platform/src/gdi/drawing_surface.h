@@ -21,7 +21,7 @@ Bitmap* DesktopSurface();
 bool ResizeDesktopSurface(int width, int height);
 
 // The pixels a DC draws into: a memory DC's selected bitmap (nullptr when
-// its handle is stale), a display DC's surface.
+// its handle is stale), a display or printer DC's surface.
 Bitmap* PixelsOf(const DeviceContext& dc);
 
 // The device rectangle the DC's pixels cover.

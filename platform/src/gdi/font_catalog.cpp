@@ -1,7 +1,5 @@
 #include "gdi/font_catalog.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+
+#include "host_modules/fontconfig_calls.h"
 
 namespace orvanta::detail {
 namespace {
@@ -64,56 +64,62 @@ constexpr std::array<std::array<HostFace, 2>, 3> kHostFaces{{
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}}}},
 }};
 
-// The file fontconfig has for exactly this family and style; empty when its
-// best match is another family (fontconfig always offers something).
 // The layer's own fontconfig configuration, so that the library's default
-// one (which it never frees) is not made.
-FcConfig* Fontconfig() {
-  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
-                                                                     FcConfigDestroy);
+// one (which it never frees) is not made. Loading it reads every font and
+// cache file of the host, so it is made only for a face whose file is not
+// where the catalogue looks first.
+FcConfig* Fontconfig(const FontconfigCalls& fc) {
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(fc.FcInitLoadConfigAndFonts(),
+                                                                     fc.FcConfigDestroy);
   return config.get();
 }
 
+// The file fontconfig has for exactly this family and style; empty when its
+// best match is another family (fontconfig always offers something).
 std::string AskFontconfig(const char* family, bool bold, bool italic) {
-  FcConfig* config = Fontconfig();
+  const FontconfigCalls* calls = HostModule<FontconfigCalls>();
+  if (calls == nullptr) return {};
+  const FontconfigCalls& fc = *calls;
+  FcConfig* config = Fontconfig(fc);
   if (config == nullptr) return {};
-  FcPattern* pattern = FcPatternCreate();
+  FcPattern* pattern = fc.FcPatternCreate();
   if (pattern == nullptr) return {};
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(config, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc.FcFontMatch(config, pattern, &result);
+  fc.FcPatternDestroy(pattern);
   if (match == nullptr) return {};
   std::string file;
   FcChar8* matchedFamily = nullptr;
   FcChar8* matchedFile = nullptr;
   int weight = 0;
   int slant = 0;
-  if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-      FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch &&
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-      FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+  if (fc.FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+      fc.FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch &&
+      fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+      fc.FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
       std::strcmp(reinterpret_cast<const char*>(matchedFamily), family) == 0 &&
       (weight >= FC_WEIGHT_BOLD) == bold && (slant != FC_SLANT_ROMAN) == italic) {
     file = reinterpret_cast<const char*>(matchedFile);
   }
-  FcPatternDestroy(match);
+  fc.FcPatternDestroy(match);
   return file;
 }
 
+// A face's file where its package puts it, else where fontconfig has it.
 std::string FindHostFile(StandIn standIn, bool bold, bool italic) {
   const auto& candidates = kHostFaces[static_cast<size_t>(standIn)];
   const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
   for (const HostFace& face : candidates) {
-    std::string file = AskFontconfig(face.family, bold, italic);
-    if (!file.empty()) return file;
     std::error_code error;
     if (std::filesystem::is_regular_file(face.files[style], error)) return face.files[style];
+    std::string file = AskFontconfig(face.family, bold, italic);
+    if (!file.empty()) return file;
   }
   return {};
 }
@@ -217,7 +223,7 @@ const FontFamily& MapLogicalFont(const LOGFONT& font) {
 }
 
 std::string StandInFile(StandIn standIn, bool bold, bool italic) {
-  // Looked up once per face: fontconfig's answer does not change in a session.
+  // Looked up once per face: the answer does not change in a session.
   static std::map<std::tuple<StandIn, bool, bool>, std::string> known;
   const auto key = std::make_tuple(standIn, bold, italic);
   auto it = known.find(key);

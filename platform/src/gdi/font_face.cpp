@@ -1,13 +1,10 @@
 #include "gdi/font_face.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 #include <new>
+
+#include "host_modules/freetype_calls.h"
 
 namespace orvanta::detail {
 namespace {
@@ -24,10 +21,13 @@ constexpr std::array<uint16_t, 32> kHighControls{
 std::shared_ptr<FT_LibraryRec_> Library() {
   // Faces keep the library alive, so it is released after the last face
   // whatever order the session's objects go in.
+  // FreeType is loaded with the first font made.
   static std::shared_ptr<FT_LibraryRec_> library = [] {
+    if (HostModule<FreeTypeCalls>() == nullptr) return std::shared_ptr<FT_LibraryRec_>();
     FT_Library raw = nullptr;
-    if (FT_Init_FreeType(&raw) != 0) return std::shared_ptr<FT_LibraryRec_>();
-    return std::shared_ptr<FT_LibraryRec_>(raw, [](FT_Library l) { FT_Done_FreeType(l); });
+    if (FreeType().FT_Init_FreeType(&raw) != 0) return std::shared_ptr<FT_LibraryRec_>();
+    return std::shared_ptr<FT_LibraryRec_>(raw,
+                                           [](FT_Library l) { FreeType().FT_Done_FreeType(l); });
   }();
   return library;
 }
@@ -49,9 +49,9 @@ struct FaceTables {
 std::optional<FaceTables> TablesOf(FT_Face face) {
   FaceTables t{};
   t.units = face->units_per_EM;
-  t.os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  t.hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-  t.post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+  t.os2 = static_cast<const TT_OS2*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  t.hhea = static_cast<const TT_HoriHeader*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  t.post = static_cast<const TT_Postscript*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_POST));
   if (t.units <= 0) return std::nullopt;
   t.winAscent = t.os2 != nullptr ? t.os2->usWinAscent : face->ascender;
   t.winDescent = t.os2 != nullptr ? t.os2->usWinDescent : -face->descender;
@@ -81,8 +81,9 @@ EmSize RasterEm(FT_Face face, const FaceTables& t, const RasterSize& raster) {
   em.y = std::min<double>(raster.cellHeight - raster.internalLeading,
                           raster.cellHeight * t.units / (t.winAscent + t.winDescent));
   FT_Fixed xAdvance = 0;
-  const FT_UInt x = FT_Get_Char_Index(face, 'x');
-  if (x != 0 && FT_Get_Advance(face, x, FT_LOAD_NO_SCALE, &xAdvance) == 0 && xAdvance > 0)
+  const FT_UInt x = FreeType().FT_Get_Char_Index(face, 'x');
+  if (x != 0 && FreeType().FT_Get_Advance(face, x, FT_LOAD_NO_SCALE, &xAdvance) == 0 &&
+      xAdvance > 0)
     em.x = raster.averageWidth * t.units / static_cast<double>(xAdvance);
   else
     em.x = raster.averageWidth * t.units / t.averageUnits;
@@ -116,15 +117,16 @@ int MeasureAdvances(FT_Face face, bool fixedPitch, const std::optional<RasterSiz
                     std::array<int, 256>& advances) {
   int maxWidth = 0;
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt index = FT_Get_Char_Index(face, CodePage1252ToUnicode(static_cast<BYTE>(code)));
+    const FT_UInt index =
+        FreeType().FT_Get_Char_Index(face, CodePage1252ToUnicode(static_cast<BYTE>(code)));
     int advance = 0;
     if (fixedPitch && raster) {
       advance = raster->averageWidth;
     } else if (fixedPitch) {
       FT_Fixed linear = 0;
-      if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &linear) == 0)
+      if (FreeType().FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &linear) == 0)
         advance = static_cast<int>((linear + 0x8000) >> 16);
-    } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
+    } else if (FreeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
       advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
     }
     advances[static_cast<size_t>(code)] = advance;
@@ -185,7 +187,7 @@ struct FontFace::FreeTypeFace {
   std::shared_ptr<FT_LibraryRec_> library;
   FT_Face face = nullptr;
   ~FreeTypeFace() {
-    if (face != nullptr) FT_Done_Face(face);
+    if (face != nullptr) FreeType().FT_Done_Face(face);
   }
 };
 
@@ -203,7 +205,8 @@ std::unique_ptr<FontFace> FontFace::Realize(const LOGFONT& font) {
   auto face = std::unique_ptr<FreeTypeFace>(new (std::nothrow) FreeTypeFace);
   if (!face) return nullptr;
   face->library = Library();
-  if (!face->library || FT_New_Face(face->library.get(), file.c_str(), 0, &face->face) != 0) {
+  if (!face->library ||
+      FreeType().FT_New_Face(face->library.get(), file.c_str(), 0, &face->face) != 0) {
     face->face = nullptr;
     return nullptr;
   }
@@ -225,8 +228,8 @@ bool FontFace::Scale(const LOGFONT& font) {
       std::string_view(family_.name) != "System")
     raster->averageWidth = Round(raster->averageWidth * 1.11);
   const EmSize em = raster ? RasterEm(face, *tables, *raster) : OutlineEm(*tables, font);
-  if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(64, std::lround(em.x * 64)),
-                       std::max<FT_F26Dot6>(64, std::lround(em.y * 64)), 72, 72) != 0)
+  if (FreeType().FT_Set_Char_Size(face, std::max<FT_F26Dot6>(64, std::lround(em.x * 64)),
+                                  std::max<FT_F26Dot6>(64, std::lround(em.y * 64)), 72, 72) != 0)
     return false;
   const int maxWidth =
       MeasureAdvances(face, (family_.pitchAndFamily & 0x03) == FIXED_PITCH, raster, advances_);
@@ -252,9 +255,10 @@ const GlyphImage* FontFace::Glyph(BYTE code) {
   if (tried_[code]) return glyphs_[code] ? &*glyphs_[code] : nullptr;
   tried_[code] = true;
   FT_Face face = face_->face;
-  const FT_UInt index = FT_Get_Char_Index(face, CodePage1252ToUnicode(code));
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return nullptr;
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return nullptr;
+  const FT_UInt index = FreeType().FT_Get_Char_Index(face, CodePage1252ToUnicode(code));
+  if (FreeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
+    return nullptr;
+  if (FreeType().FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return nullptr;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return nullptr;
   if (bitmap.pitch < 0 || static_cast<unsigned>(bitmap.pitch) < (bitmap.width + 7) / 8)

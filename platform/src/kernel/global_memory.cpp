@@ -12,6 +12,8 @@
 
 #include "faults.h"
 #include "orvanta/testing.h"
+#include "tasks/scheduler.h"
+#include "tasks/task_life.h"
 #include "win16/kernel.h"
 
 namespace orvanta::detail {
@@ -111,6 +113,23 @@ GlobalHeap& TheGlobalHeap() {
   return heap;
 }
 
+// Shared (GMEM_DDESHARE) blocks may have been handed to another task: they
+// stay until the last instance of the task's module ends.
+void FreeGlobalBlocksOfTask(HTASK task, bool sharedToo) {
+  GlobalHeap& heap = TheGlobalHeap();
+  std::vector<HGLOBAL> left;
+  heap.Blocks().ForEach([&](HANDLE handle, const GlobalBlock& block) {
+    if (block.owner == task && (sharedToo || (block.flags & GMEM_DDESHARE) == 0))
+      left.push_back(handle);
+  });
+  for (HGLOBAL handle : left) {
+    if (const GlobalBlock* block = heap.Find(handle)) {
+      heap.Reserve(SizeOf(*block), 0);
+      heap.Remove(handle);
+    }
+  }
+}
+
 }  // namespace orvanta::detail
 
 using orvanta::detail::GlobalBlock;
@@ -122,6 +141,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   auto& heap = TheGlobalHeap();
   auto block = std::make_unique<GlobalBlock>();
   block->flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_DDESHARE | GMEM_NOT_BANKED);
+  block->owner = orvanta::detail::CurrentTask();
   if (bytes == 0) {
     // A moveable block of no bytes is born discarded; a fixed one is refused.
     if (!orvanta::detail::IsMoveable(*block)) return 0;

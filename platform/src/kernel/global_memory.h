@@ -44,6 +44,7 @@ struct GlobalBlock {
   UINT flags = 0;  // GMEM_MOVEABLE, GMEM_DISCARDABLE, GMEM_DDESHARE as given
   int lockCount = 0;
   bool discarded = false;  // a moveable block with no storage
+  HTASK owner = 0;         // the task that allocated it
 };
 
 class GlobalHeap {

@@ -9,6 +9,8 @@
 #include "faults.h"
 #include "handle_space.h"
 #include "orvanta/testing.h"
+#include "tasks/scheduler.h"
+#include "tasks/task_life.h"
 #include "win16/kernel.h"
 
 namespace orvanta::detail {
@@ -22,6 +24,7 @@ struct LocalBlock {
   UINT flags = 0;  // LMEM_MOVEABLE and the LMEM_DISCARDABLE bits as given
   int lockCount = 0;
   bool discarded = false;
+  HTASK owner = 0;  // the task whose heap it is in
 };
 
 HandleTable<LocalBlock>& LocalBlocks() {
@@ -55,6 +58,7 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   if (orvanta::detail::ShouldFail(Fault::LocalAlloc)) return 0;
   auto block = std::make_unique<LocalBlock>();
   block->flags = flags & (LMEM_MOVEABLE | LMEM_DISCARDABLE);
+  block->owner = orvanta::detail::CurrentTask();
   if (bytes == 0) {
     // As in the global heap: a moveable empty block is born discarded.
     if (!orvanta::detail::IsMoveable(*block)) return 0;
@@ -88,6 +92,19 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
   block->discarded = false;
   return mem;
 }
+
+namespace orvanta::detail {
+
+// A task's local heap goes with it.
+void FreeLocalBlocksOfTask(HTASK task) {
+  std::vector<HLOCAL> left;
+  LocalBlocks().ForEach([&](HANDLE handle, const LocalBlock& block) {
+    if (block.owner == task) left.push_back(handle);
+  });
+  for (HLOCAL handle : left) LocalBlocks().Remove(handle);
+}
+
+}  // namespace orvanta::detail
 
 HLOCAL LocalFree(HLOCAL mem) { return LocalBlocks().Remove(mem) ? 0 : mem; }
 

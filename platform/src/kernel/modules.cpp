@@ -1,7 +1,9 @@
 #include "kernel/modules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "handle_space.h"
 #include "win16/kernel.h"
@@ -9,9 +11,13 @@
 namespace orvanta::detail {
 namespace {
 
+// A module, or an instance of a module that runs as a second task.
 struct Module {
-  std::string name;  // upper case
+  std::string name;  // upper case; empty for an instance
   const ModuleResources* resources;
+  HMODULE of = 0;                    // an instance's module
+  int usage = 1;                     // a module's running instances
+  std::vector<HINSTANCE> running{};  // a module's instances, oldest first
 };
 
 HandleTable<Module>& Modules() {
@@ -48,6 +54,47 @@ WORD IdOfNumberName(LPCSTR name) {
     if (value > 0xFFFF) return 0;
   }
   return static_cast<WORD>(value);
+}
+
+HMODULE ModuleOfInstance(HINSTANCE instance) {
+  const Module* m = Modules().Find(instance);
+  return m != nullptr && m->of != 0 ? m->of : instance;
+}
+
+HINSTANCE AddModuleInstance(LPCSTR moduleName, const ModuleResources* resources,
+                            HINSTANCE* previous) {
+  *previous = 0;
+  const HMODULE existing = GetModuleHandle(moduleName);
+  Module* module = Modules().Find(existing);
+  if (module == nullptr) {
+    const HINSTANCE first = RegisterModule(moduleName, resources);
+    if (Module* made = Modules().Find(first)) made->running = {first};
+    return first;
+  }
+  if (!module->running.empty()) *previous = module->running.back();
+  const HINSTANCE instance =
+      Modules().Add(std::make_unique<Module>(Module{"", module->resources, existing}));
+  if (instance == 0) return 0;
+  module = Modules().Find(existing);
+  module->running.push_back(instance);
+  module->usage++;
+  return instance;
+}
+
+bool IsLastModuleInstance(HINSTANCE instance) {
+  const Module* module = Modules().Find(ModuleOfInstance(instance));
+  return module != nullptr && module->usage <= 1;
+}
+
+void RemoveModuleInstance(HINSTANCE instance) {
+  const HMODULE of = ModuleOfInstance(instance);
+  Module* module = Modules().Find(of);
+  if (module == nullptr) return;
+  auto& running = module->running;
+  running.erase(std::remove(running.begin(), running.end(), instance), running.end());
+  const bool last = --module->usage <= 0;
+  if (of != instance) Modules().Remove(instance);
+  if (last) Modules().Remove(of);
 }
 
 const ModuleResources* ResourcesOf(HINSTANCE instance) {
@@ -89,7 +136,19 @@ HINSTANCE RegisterModule(LPCSTR moduleName, const ModuleResources* resources) {
   return Modules().Add(std::make_unique<Module>(Module{name, resources}));
 }
 
-void UnregisterModule(HINSTANCE instance) { Modules().Remove(instance); }
+void UnregisterModule(HINSTANCE instance) {
+  const Module* m = Modules().Find(instance);
+  if (m != nullptr && m->of != 0) {
+    RemoveModuleInstance(instance);
+    return;
+  }
+  Modules().Remove(instance);
+}
+
+int GetModuleUsage(HINSTANCE instance) {
+  const Module* module = Modules().Find(ModuleOfInstance(instance));
+  return module != nullptr ? module->usage : 0;
+}
 
 HMODULE GetModuleHandle(LPCSTR moduleName) {
   std::string name = UpperName(moduleName);

@@ -10,6 +10,18 @@
 
 namespace orvanta::detail {
 
+// The module an instance handle is of (the handle itself for a module).
+HMODULE ModuleOfInstance(HINSTANCE instance);
+
+// An instance of a module for a task that runs it: the module itself when
+// it is not loaded, otherwise a new instance of it, with `previous` set to
+// its instance started last.
+HINSTANCE AddModuleInstance(LPCSTR moduleName, const ModuleResources* resources,
+                            HINSTANCE* previous);
+bool IsLastModuleInstance(HINSTANCE instance);
+// The instance has ended; the module goes with its last instance.
+void RemoveModuleInstance(HINSTANCE instance);
+
 // The resources of a registered module, or nullptr.
 const ModuleResources* ResourcesOf(HINSTANCE instance);
 

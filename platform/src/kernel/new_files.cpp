@@ -83,7 +83,10 @@ BOOL ReplaceFile(const char* fromDosPath, const char* targetDosPath) {
 
   struct stat old {};
   const bool replacing = ::lstat(target->host.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return FailWith(DOSERR_ACCESS_DENIED, FALSE);
+  // Only a file (or a link, which is replaced) gives way: a folder, a
+  // device, a FIFO or a socket named as the target stays what it is.
+  if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+    return FailWith(DOSERR_ACCESS_DENIED, FALSE);
   // On disk before it takes the old file's place, so a crash leaves one of
   // the two whole.
   HostOpenResult copy = OpenHostFile(from->host, HostAccess::Read);

@@ -45,6 +45,11 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   return size - 2;
 }
 
+WinIniReadHook& ReadHook() {
+  static WinIniReadHook hook = nullptr;
+  return hook;
+}
+
 int CopyText(const std::string& text, LPSTR buffer, int size) {
   size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
   std::memcpy(buffer, text.data(), n);
@@ -106,6 +111,8 @@ std::optional<ProfileDocument> ReadProfile(const std::string& hostPath) {
   }
   return ProfileDocument::Parse(bytes);
 }
+
+void SetWinIniReadHook(WinIniReadHook hook) { ReadHook() = hook; }
 
 bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) {
   const std::string bytes = document.Serialize();
@@ -182,6 +189,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size) {
+  if (WinIniReadHook hook = ReadHook()) hook(section, key);
   return GetPrivateProfileString(section, key, defaultText, buffer, size, kWinIni);
 }
 

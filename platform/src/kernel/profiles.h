@@ -20,4 +20,10 @@ std::optional<ProfileDocument> ReadProfile(const std::string& hostPath);
 // never sees half of it.
 bool WriteProfile(const std::string& hostPath, const ProfileDocument& document);
 
+// Runs before GetProfileString reads WIN.INI, with the section and key it
+// asks for (either may be null), so that a component keeping entries of its
+// own there (the printer lists) brings them up to date first.
+using WinIniReadHook = void (*)(const char* section, const char* key);
+void SetWinIniReadHook(WinIniReadHook hook);
+
 }  // namespace orvanta::detail

@@ -1,46 +1,10 @@
 // The kernel's string functions over Windows-1252 text.
 #include <cstring>
 
+#include "kernel/collation.h"
 #include "win16/kernel.h"
 
 namespace {
-
-unsigned char UpperOf(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  switch (c) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return c;
-  }
-}
-
-unsigned char LowerOf(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
-// A null text compares as an empty one.
-template <class Fold>
-int Compare(LPCSTR a, LPCSTR b, Fold fold) {
-  const auto* p = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
-  const auto* q = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
-  for (;; ++p, ++q) {
-    const unsigned char x = fold(*p);
-    const unsigned char y = fold(*q);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
 
 template <class Map>
 LPSTR MapInPlace(LPSTR text, Map map) {
@@ -49,6 +13,11 @@ LPSTR MapInPlace(LPSTR text, Map map) {
     *p = static_cast<char>(map(static_cast<unsigned char>(*p)));
   }
   return text;
+}
+
+// A null text compares as an empty one.
+const unsigned char* TextOrEmpty(LPCSTR text) {
+  return reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
 }
 
 }  // namespace
@@ -77,12 +46,17 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src) {
   return dest;
 }
 
+using orvanta::detail::CaseRule;
+using orvanta::detail::CompareCollated;
+
 int lstrcmp(LPCSTR a, LPCSTR b) {
-  return Compare(a, b, [](unsigned char c) { return c; });
+  return CompareCollated(TextOrEmpty(a), TextOrEmpty(b), CaseRule::Sensitive);
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, UpperOf); }
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+  return CompareCollated(TextOrEmpty(a), TextOrEmpty(b), CaseRule::Insensitive);
+}
 
-LPSTR AnsiUpper(LPSTR text) { return MapInPlace(text, UpperOf); }
+LPSTR AnsiUpper(LPSTR text) { return MapInPlace(text, orvanta::detail::UpperOf); }
 
-LPSTR AnsiLower(LPSTR text) { return MapInPlace(text, LowerOf); }
+LPSTR AnsiLower(LPSTR text) { return MapInPlace(text, orvanta::detail::LowerOf); }

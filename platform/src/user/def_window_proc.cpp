@@ -6,6 +6,7 @@
 
 #include "debug_trace.h"
 #include "guarded.h"
+#include "user/icon_windows.h"
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
 #include "user/move_size.h"
@@ -50,6 +51,14 @@ LRESULT EraseBackground(Window& window, HDC dc) {
   const RECT client{0, 0, window.clientRect.right - window.clientRect.left,
                     window.clientRect.bottom - window.clientRect.top};
   FillRect(dc, &client, brush);
+  return 1;
+}
+
+// An icon stands on the desktop: its cell shows the desktop's colour.
+LRESULT EraseIconBackground(const Window& window, HDC dc) {
+  const RECT cell{0, 0, window.clientRect.right - window.clientRect.left,
+                  window.clientRect.bottom - window.clientRect.top};
+  FillRect(dc, &cell, GetSysColorBrush(COLOR_BACKGROUND));
   return 1;
 }
 
@@ -196,9 +205,9 @@ void PositionChanged(HWND handle, const WINDOWPOS& pos) {
 }  // namespace
 
 RECT DefaultClientRect(const Window& window, const RECT& windowRect) {
-  if (window.minimized) return windowRect;
+  if (window.minimized) return IconCellOf(windowRect);
   RECT client = windowRect;
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   client.left += frame;
   client.top += frame;
   client.right -= frame;
@@ -218,7 +227,7 @@ LRESULT DefaultHitTest(const Window& window, POINT screen) {
   if (window.minimized) return HTCAPTION;
   const RECT client = ClientRectOnScreen(window);
   if (Inside(client, screen)) return HTCLIENT;
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   const RECT inner{outer.left + frame, outer.top + frame, outer.right - frame,
                    outer.bottom - frame};
   if (!Inside(inner, screen)) {
@@ -259,6 +268,13 @@ namespace {
 void SetText(HWND handle, Window& window, LPARAM lParam) {
   window.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
   window.ncPaint = true;
+  // An icon's title box takes the size of the new title.
+  if (window.minimized) {
+    const RECT r = RelaidMinimizedRect(window);
+    SetWindowPos(handle, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return;
+  }
   // A caption shows the new text at once, as the frame is not otherwise
   // redrawn until the client area next needs painting.
   if ((window.style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(window)) {
@@ -310,8 +326,8 @@ LRESULT DefaultProcessing(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR: SystemKey(handle, message, wParam, lParam); return 0;
-    case WM_ERASEBKGND:
-    case WM_ICONERASEBKGND: return EraseBackground(*window, static_cast<HDC>(wParam));
+    case WM_ERASEBKGND: return EraseBackground(*window, static_cast<HDC>(wParam));
+    case WM_ICONERASEBKGND: return EraseIconBackground(*window, static_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);

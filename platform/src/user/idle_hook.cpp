@@ -6,6 +6,7 @@
 
 #include "guarded.h"
 #include "orvanta/testing.h"
+#include "user/message_queue.h"
 #include "win16/user.h"
 
 namespace orvanta::detail {
@@ -38,7 +39,7 @@ bool RunIdleHook() {
 bool HasIdleHook() { return static_cast<bool>(Hooks().idle); }
 bool HasNoInputHandler() { return static_cast<bool>(Hooks().noInput); }
 
-// A headless session that runs out of input ends like a closed program
+// A headless session that runs out of input ends like closed programs
 // instead of waiting for ever.
 void RunNoInputHandler() {
   IdleHooks& hooks = Hooks();
@@ -48,7 +49,7 @@ void RunNoInputHandler() {
     return;
   }
   std::fputs("no input left: ending the session\n", stderr);
-  PostQuitMessage(0);
+  QuitEveryTask();
 }
 
 }  // namespace orvanta::detail

@@ -28,7 +28,7 @@ RECT MenuBarRect(HWND handle) {
   if (window == nullptr || (window->style & WS_CHILD) != 0 || FindMenu(window->menu) == nullptr ||
       window->minimized)
     return RECT{0, 0, 0, 0};
-  const int frame = FrameWidth(window->style);
+  const int frame = FrameWidth(window->style, window->exStyle);
   const int width = window->windowRect.right - window->windowRect.left;
   const int top = frame + (HasCaption(window->style) ? GetSystemMetrics(SM_CYCAPTION) : 0);
   return RECT{frame, top, width - frame, top + GetSystemMetrics(SM_CYMENU)};
@@ -82,10 +82,7 @@ void PaintMenuBar(HWND handle, HDC dc, int highlighted) {
     RECT cell = cells[i];
     const bool selected = static_cast<int>(i) == highlighted;
     if (selected) FillRect(dc, &cell, GetSysColorBrush(COLOR_HIGHLIGHT));
-    const bool grey = (item.flags & MF_GRAYED) != 0;
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                 : grey   ? COLOR_GRAYTEXT
-                                          : COLOR_MENUTEXT));
+    SetTextColor(dc, GetSysColor(MenuTextColour(item, selected)));
     const size_t tab = item.text.find('\t');
     const std::string shown = item.text.substr(0, tab);
     DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &cell,

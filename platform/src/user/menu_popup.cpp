@@ -10,6 +10,7 @@
 #include "user/menus.h"
 #include "user/nonclient.h"
 #include "user/update_region.h"
+#include "user/window_position.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
@@ -30,6 +31,8 @@ bool Inside(const RECT& r, POINT p) {
 bool Choosable(const MenuItem& item) {
   return (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0 && item.popup == 0;
 }
+
+int Height(const RECT& r) { return r.bottom - r.top; }
 
 int TextWidth(HDC dc, const std::string& text) {
   SIZE size{};
@@ -53,7 +56,8 @@ class MenuSession {
     SendMessage(window_, WM_INITMENU,
                 selected_ == kSystemMenuItem ? GetSystemMenu(window_, FALSE) : bar_, 0);
     SetCapture(window_);
-    if (open_) OpenPopup(false);
+    // Opened from the keyboard, the popup has its first item highlighted.
+    if (open_) OpenPopup(!mouse_);
     DrawBar();
     while (running_ && IsWindow(window_)) {
       MSG msg;
@@ -86,9 +90,10 @@ class MenuSession {
     RECT outer;
     GetWindowRect(window_, &outer);
     if (item == kSystemMenuItem) {
-      const int frame = (GetWindowLong(window_, GWL_STYLE) & WS_THICKFRAME) != 0
-                            ? GetSystemMetrics(SM_CXFRAME)
-                            : 1;
+      // An icon's system menu opens from the icon itself.
+      if (IsIconic(window_)) return outer;
+      const int frame = FrameWidth(static_cast<DWORD>(GetWindowLong(window_, GWL_STYLE)),
+                                   static_cast<DWORD>(GetWindowLong(window_, GWL_EXSTYLE)));
       return RECT{outer.left + frame, outer.top + frame,
                   outer.left + frame + GetSystemMetrics(SM_CXSIZE),
                   outer.top + frame + GetSystemMetrics(SM_CYCAPTION) - 1};
@@ -126,7 +131,17 @@ class MenuSession {
       y += h;
     }
     popupRect_.bottom = y + 1;
-    // Kept on the screen.
+    // Kept on the screen: above its cell when there is no room below.
+    const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    if (popupRect_.bottom > screenBottom) {
+      const int dy = popupRect_.top - std::max(0, cell.top - 1 - Height(popupRect_));
+      popupRect_.top -= dy;
+      popupRect_.bottom -= dy;
+      for (RECT& r : rows_) {
+        r.top -= dy;
+        r.bottom -= dy;
+      }
+    }
     const int screenRight = GetSystemMetrics(SM_CXSCREEN);
     if (popupRect_.right > screenRight) {
       const int dx = popupRect_.right - screenRight;
@@ -208,15 +223,12 @@ class MenuSession {
       }
       const bool selected = static_cast<int>(i) == item_;
       if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-      const bool grey = (item.flags & MF_GRAYED) != 0;
-      SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                   : grey   ? COLOR_GRAYTEXT
-                                            : COLOR_MENUTEXT));
+      const int ink = MenuTextColour(item, selected);
+      SetTextColor(dc, GetSysColor(ink));
       if ((item.flags & MF_CHECKED) != 0) {
         // A check mark: two strokes.
         const int x = row.left + 4, y = (row.top + row.bottom) / 2;
-        const GdiObject<HPEN> pen(
-            CreatePen(0, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT)));
+        const GdiObject<HPEN> pen(CreatePen(0, 1, GetSysColor(ink)));
         const SelectedObject stroke(dc, pen.Get());
         for (int d = 0; d < 2; ++d) {
           MoveTo(dc, x, y + d - 1);

@@ -156,6 +156,11 @@ char AccessKeyOf(const std::string& text) {
   return 0;
 }
 
+int MenuTextColour(const MenuItem& item, bool highlighted) {
+  if ((item.flags & MF_GRAYED) != 0) return COLOR_GRAYTEXT;
+  return highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+}
+
 MenuItem* FindCommand(HMENU handle, UINT id, HMENU* owner) {
   Menu* menu = FindMenu(handle);
   if (menu == nullptr) return nullptr;

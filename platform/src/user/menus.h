@@ -29,6 +29,12 @@ std::string AcceleratorText(const std::string& text);
 // The access key ("&x" gives 'X', upper case), 0 when none.
 char AccessKeyOf(const std::string& text);
 
+// The system colour an item's text is drawn in, on the bar or in a popup.
+// A greyed item stays grey when highlighted (grey on the highlight), so
+// that it never looks choosable; any other highlighted item is drawn in
+// the highlight's text colour.
+int MenuTextColour(const MenuItem& item, bool highlighted);
+
 // Finds the item with this command anywhere in the menu or its popups.
 MenuItem* FindCommand(HMENU menu, UINT id, HMENU* owner = nullptr);
 

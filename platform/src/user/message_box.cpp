@@ -7,6 +7,7 @@
 
 #include "display/presenter.h"
 #include "guarded.h"
+#include "tasks/scheduler.h"
 #include "user/idle_hook.h"
 #include "win16/user.h"
 
@@ -29,6 +30,16 @@ bool EchoToStderr() {
   return setting != nullptr && std::strcmp(setting, "1") == 0;
 }
 
+// Asked of the presenter already chosen: a box never makes the choice.
+bool ShownOnADisplay() {
+  bool shown = false;
+  RunOnHostThread([&shown] {
+    const display::Presenter* presenter = display::ChosenPresenter();
+    shown = presenter != nullptr && presenter->Kind() == orvanta::display::PresenterKind::Sdl;
+  });
+  return shown;
+}
+
 }  // namespace
 
 int FirstButtonOf(UINT style) {
@@ -46,8 +57,10 @@ int ShowMessageBox(const testing::MessageBoxRecord& box) {
   records.boxes.push_back(box);
   if (EchoToStderr()) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
   if (records.answers.empty()) {
-    // Only something running in the idle hook can answer a real box.
-    if (HasIdleHook()) {
+    // A real box is shown to a person at a display, and to something
+    // running in the idle hook that can answer it; a headless run with
+    // neither has no one to answer.
+    if (HasIdleHook() || ShownOnADisplay()) {
       const int answer = RunMessageBoxWindow(
           box.owner, box.text.c_str(), box.nullCaption ? "Error" : box.caption.c_str(), box.style);
       if (answer > 0) return answer;

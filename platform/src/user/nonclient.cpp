@@ -5,6 +5,7 @@
 
 #include "gdi/dc.h"
 #include "orvanta/scoped.h"
+#include "user/icon_windows.h"
 #include "user/menu_bar.h"
 #include "user/paint.h"
 #include "user/scroll_bars.h"
@@ -15,8 +16,6 @@
 
 namespace orvanta::detail {
 namespace {
-
-constexpr DWORD kModalFrame = 0x80;  // DS_MODALFRAME
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
@@ -131,14 +130,17 @@ void PaintNonClient(HWND handle, bool active) {
   const HDC dc = frameDc.Get();
   const RECT outer{0, 0, window->windowRect.right - window->windowRect.left,
                    window->windowRect.bottom - window->windowRect.top};
+  if (window->minimized) {
+    PaintIconTitle(dc, *window, active);
+    return;
+  }
   const DWORD style = window->style;
-  const int frame = FrameWidth(style);
+  const int frame = FrameWidth(style, window->exStyle);
   if (frame > 0) {
     Outline(dc, outer, COLOR_WINDOWFRAME);
     if (frame > 1) {
       const bool thick = (style & WS_THICKFRAME) != 0;
-      const bool dialog =
-          !thick && ((style & WS_CAPTION) == WS_DLGFRAME || (style & kModalFrame) != 0);
+      const bool dialog = HasDialogFrame(style, window->exStyle);
       const int colour = thick    ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
                          : dialog ? (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
                                   : COLOR_WINDOWFRAME;
@@ -147,13 +149,12 @@ void PaintNonClient(HWND handle, bool active) {
       Fill(dc, band.left, band.bottom - frame + 1, band.right, band.bottom, colour);
       Fill(dc, band.left, band.top, band.left + frame - 1, band.bottom, colour);
       Fill(dc, band.right - frame + 1, band.top, band.right, band.bottom, colour);
-      // A thick frame has its inner edge drawn too.
-      if (thick)
+      // A thick or dialog frame has its inner edge drawn too.
+      if (thick || dialog)
         Outline(dc, RECT{frame - 1, frame - 1, outer.right - frame + 1, outer.bottom - frame + 1},
                 COLOR_WINDOWFRAME);
     }
   }
-  if (window->minimized) return;
   int y = frame;
   if (HasCaption(style)) {
     const int height = GetSystemMetrics(SM_CYCAPTION);

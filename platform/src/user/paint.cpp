@@ -5,6 +5,7 @@
 
 #include "gdi/dc.h"
 #include "orvanta/scoped.h"
+#include "user/icon_windows.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_tree.h"
@@ -139,6 +140,15 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   window->update = Region();
   window->erase = false;
   window->ncPaint = false;
+  if (window->minimized) {
+    // The icon is drawn instead of what the program paints, which goes
+    // nowhere.
+    PaintIconCell(handle, region);
+    *paint = PAINTSTRUCT{};
+    const Region nothing;
+    paint->hdc = NewWindowDC(handle, &nothing);
+    return paint->hdc;
+  }
   // The background is erased first; fErase tells the window it was not.
   const bool erased = erase && EraseBackground(handle, region);
   *paint = PAINTSTRUCT{};

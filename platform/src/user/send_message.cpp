@@ -2,6 +2,7 @@
 #include "user/send_message.h"
 
 #include "guarded.h"
+#include "tasks/scheduler.h"
 #include "user/window_tree.h"
 
 namespace orvanta::detail {
@@ -22,9 +23,12 @@ LRESULT CallProcOfWindow(WNDPROC proc, HWND window, UINT message, WPARAM wParam,
   return result;
 }
 
+// A window of another task is handled by that task, the sender waiting.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const Window* object = FindWindowObject(window);
   if (object == nullptr) return 0;
+  if (object->task != 0 && object->task != CurrentTask() && IsLiveTask(object->task))
+    return SendToTask(object->task, window, message, wParam, lParam);
   return CallProcOfWindow(object->proc, window, message, wParam, lParam);
 }
 
@@ -44,5 +48,4 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
   return CallProcOfWindow(proc, window, message, wParam, lParam);
 }
 
-// Every send comes from the one task of the session, never from another.
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() { return ServingSentMessage() ? TRUE : FALSE; }

@@ -1,6 +1,7 @@
 // Update regions: what each window has to paint, and what shows of it.
 #include "user/update_region.h"
 
+#include "user/icon_windows.h"
 #include "user/window_tree.h"
 #include "win16/gdi.h"
 
@@ -12,8 +13,10 @@ RECT ClientBounds(const Window& window) {
               window.clientRect.bottom - window.clientRect.top};
 }
 
-// Adds to the window's own update region only.
+// Adds to the window's own update region only; a window inside an icon
+// has nothing to paint.
 void InvalidateOwn(Window& window, const Region& region, bool erase) {
+  if (HiddenInIcon(window)) return;
   const Region inside = Region::Combine(region, Region(ClientBounds(window)), RGN_AND);
   if (inside.Empty()) return;
   window.update = Region::Combine(window.update, inside, RGN_OR);
@@ -29,7 +32,7 @@ Region ScreenToClientRegion(const Window& window, const RECT& screenRect) {
 
 }  // namespace
 
-HWND NextWindowToPaint(HWND filter) {
+HWND NextWindowToPaint(HWND filter, HTASK task) {
   std::vector<HWND> order{DesktopWindow()};
   for (HWND top : TopLevelWindows()) {
     const std::vector<HWND> tree = WindowAndDescendants(top);
@@ -38,7 +41,9 @@ HWND NextWindowToPaint(HWND filter) {
   for (HWND handle : order) {
     if (filter != 0 && handle != filter) continue;
     const Window* window = FindWindowObject(handle);
-    if (window != nullptr && !window->update.Empty() && IsReallyVisible(*window)) return handle;
+    if (window == nullptr || (task != 0 && window->task != 0 && window->task != task)) continue;
+    if (!window->update.Empty() && IsReallyVisible(*window) && !HiddenInIcon(*window))
+      return handle;
   }
   return 0;
 }
@@ -113,7 +118,7 @@ void RestackWindow(HWND handle, HWND after) {
 }
 
 Region VisibleOnScreen(const Window& window, const RECT& areaOnScreen) {
-  if (!IsReallyVisible(window)) return Region();
+  if (!IsReallyVisible(window) || HiddenInIcon(window)) return Region();
   Region visible(areaOnScreen);
   for (const Window* level = &window; level != nullptr && !IsDesktop(level->handle);
        level = FindWindowObject(level->parent)) {
@@ -135,7 +140,7 @@ Region VisibleOnScreen(const Window& window, const RECT& areaOnScreen) {
 Region VisibleClientRegion(const Window& window) {
   if (!IsReallyVisible(window)) return Region();
   Region visible = VisibleOnScreen(window, ClientRectOnScreen(window));
-  if ((window.style & WS_CLIPCHILDREN) != 0) {
+  if ((window.style & WS_CLIPCHILDREN) != 0 && !window.minimized) {
     for (HWND childHandle : window.children) {
       const Window* child = FindWindowObject(childHandle);
       if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;

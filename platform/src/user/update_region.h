@@ -7,8 +7,9 @@
 namespace orvanta::detail {
 
 // A window with something to paint (parents before children, top windows
-// first); `filter` limits to that window; 0 when none.
-HWND NextWindowToPaint(HWND filter);
+// first); `filter` limits to that window, `task` to the windows of that
+// task and the desktop; 0 when none.
+HWND NextWindowToPaint(HWND filter, HTASK task = 0);
 
 // Adds a region (client coordinates) to a window's update region, and to
 // its children's unless it clips them.

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "orvanta/tasks.h"
 #include "orvanta/testing.h"
+#include "tasks/scheduler.h"
+#include "tasks/task_life.h"
 #include "user/capture.h"
 #include "user/clipboard.h"
 #include "user/focus.h"
@@ -106,6 +109,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   object->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   object->exStyle = exStyle;
   object->instance = instance;
+  object->task = CurrentTask();
   if (child) {
     object->id = menu;
   } else {
@@ -237,9 +241,32 @@ BOOL DestroyWindow(HWND handle) {
 
 BOOL IsWindow(HWND window) { return FindWindowObject(window) != nullptr ? TRUE : FALSE; }
 
+HTASK GetWindowTask(HWND window) {
+  const Window* object = FindWindowObject(window);
+  return object != nullptr ? object->task : 0;
+}
+
+namespace orvanta::detail {
+
+void DestroyWindowsOfTask(HTASK task) {
+  // Top-level windows first (their children and owned popups go with
+  // them), then any child the task made in another task's window.
+  for (HWND top : TopLevelWindows()) {
+    const Window* window = FindWindowObject(top);
+    if (window != nullptr && window->task == task) DestroyWindow(top);
+  }
+  for (HWND handle : AllWindowHandles()) {
+    const Window* window = FindWindowObject(handle);
+    if (window != nullptr && window->task == task) DestroyWindow(handle);
+  }
+}
+
+}  // namespace orvanta::detail
+
 namespace orvanta::testing {
 
 void ResetWindowing() {
+  tasks::EndOtherTasks();
   for (HWND top : TopLevelWindows()) DestroyWindow(top);
   for (HWND handle : AllWindowHandles()) {
     if (Window* w = FindAnyWindowObject(handle)) w->activeCalls = 0;

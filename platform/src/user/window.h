@@ -19,6 +19,7 @@ struct Window {
   DWORD style = 0;
   DWORD exStyle = 0;
   HINSTANCE instance = 0;
+  HTASK task = 0;   // whose queue gets its messages; 0 for the desktop
   HWND parent = 0;  // the desktop for a top-level window
   HWND owner = 0;
   // Children in z-order, the top one first.

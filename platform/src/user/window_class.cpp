@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "debug_trace.h"
+#include "kernel/modules.h"
+#include "tasks/task_life.h"
 #include "user/controls/control_classes.h"
 #include "user/extra_bytes.h"
 #include "user/window.h"
@@ -36,11 +38,17 @@ bool NameMatches(const WindowClass& c, LPCSTR name) {
   return strcasecmp(c.name.c_str(), name) == 0;
 }
 
-// An application class of exactly this instance, or a global one.
+// Every instance of a module (each task that runs it) has its classes.
+bool SameModule(HINSTANCE a, HINSTANCE b) {
+  return a == b || ModuleOfInstance(a) == ModuleOfInstance(b);
+}
+
+// An application class of this instance's module, or a global one.
 WindowClass* FindExact(LPCSTR name, HINSTANCE instance, bool global) {
   for (auto& c : Registry().classes) {
     if (!NameMatches(*c, name)) continue;
-    if (global ? IsGlobal(*c) : (!IsGlobal(*c) && c->instance == instance)) return c.get();
+    if (global ? IsGlobal(*c) : (!IsGlobal(*c) && SameModule(c->instance, instance)))
+      return c.get();
   }
   return nullptr;
 }
@@ -72,6 +80,16 @@ void RegisterSystemClasses() {
   desktop->background = static_cast<HBRUSH>(COLOR_BACKGROUND + 1);
   registry.classes.push_back(std::move(desktop));
   RegisterControlClasses();
+}
+
+void UnregisterClassesOfModule(HMODULE module) {
+  auto& classes = Registry().classes;
+  classes.erase(std::remove_if(classes.begin(), classes.end(),
+                               [module](const auto& c) {
+                                 return c->instance != 0 && c->windowCount == 0 &&
+                                        ModuleOfInstance(c->instance) == module;
+                               }),
+                classes.end());
 }
 
 void UnregisterAllClasses() {

@@ -6,6 +6,7 @@
 #include "debug_trace.h"
 #include "user/def_window_proc.h"
 #include "user/focus.h"
+#include "user/icon_windows.h"
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_tree.h"
@@ -40,6 +41,7 @@ HWND DeepestWindowAt(HWND parentHandle, POINT screen) {
   const Window* parent = FindWindowObject(parentHandle);
   if (parent == nullptr) return 0;
   if (!IsDesktop(parentHandle) && !Inside(ClientRectOnScreen(*parent), screen)) return parentHandle;
+  if (parent->minimized) return parentHandle;  // an icon shows no children
   for (HWND handle : parent->children) {
     const Window* child = FindWindowObject(handle);
     if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
@@ -68,7 +70,7 @@ std::optional<RECT> Placement(Window& window, int command) {
       window.restoreToMaximized = window.maximized;
       window.maximized = false;
       window.minimized = true;
-      return MinimizedRect();
+      return MinimizedRect(window);
     case SW_SHOWMAXIMIZED:
       if (window.maximized) return std::nullopt;
       if (!window.minimized) window.normalRect = window.windowRect;
@@ -99,9 +101,14 @@ std::optional<RECT> Placement(Window& window, int command) {
 
 }  // namespace
 
-int FrameWidth(DWORD style) {
+bool HasDialogFrame(DWORD style, DWORD exStyle) {
+  if ((style & WS_THICKFRAME) != 0) return false;
+  return (style & WS_CAPTION) == WS_DLGFRAME || (exStyle & WS_EX_DLGMODALFRAME) != 0;
+}
+
+int FrameWidth(DWORD style, DWORD exStyle) {
   if ((style & WS_THICKFRAME) != 0) return GetSystemMetrics(SM_CXFRAME);
-  if ((style & WS_CAPTION) == WS_DLGFRAME) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (HasDialogFrame(style, exStyle)) return GetSystemMetrics(SM_CXDLGFRAME);
   if ((style & WS_BORDER) != 0) return GetSystemMetrics(SM_CXBORDER);
   return 0;
 }
@@ -117,7 +124,7 @@ RECT CalcClientRect(HWND window, const RECT& windowRect) {
 }
 
 RECT MaximizedRect(const Window& window) {
-  const int frame = FrameWidth(window.style);
+  const int frame = FrameWidth(window.style, window.exStyle);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (const Window* parent = FindWindowObject(window.parent);
       parent != nullptr && !IsTopLevel(window)) {
@@ -125,12 +132,6 @@ RECT MaximizedRect(const Window& window) {
                 parent->clientRect.bottom - parent->clientRect.top};
   }
   return RECT{area.left - frame, area.top - frame, area.right + frame, area.bottom + frame};
-}
-
-RECT MinimizedRect() {
-  const int size = GetSystemMetrics(SM_CXICON);
-  const int bottom = GetSystemMetrics(SM_CYSCREEN);
-  return RECT{0, bottom - size, size, bottom};
 }
 
 }  // namespace orvanta::detail
@@ -262,15 +263,25 @@ BOOL IsZoomed(HWND handle) {
   return window != nullptr && window->maximized ? TRUE : FALSE;
 }
 
+// A window that is not there has an empty rectangle, so that a caller never
+// goes on with what its variable held before.
 void GetWindowRect(HWND handle, LPRECT rect) {
+  if (rect == nullptr) return;
   const Window* window = FindWindowObject(handle);
-  if (window == nullptr || rect == nullptr) return;
+  if (window == nullptr) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
   *rect = WindowRectOnScreen(*window);
 }
 
 void GetClientRect(HWND handle, LPRECT rect) {
+  if (rect == nullptr) return;
   const Window* window = FindWindowObject(handle);
-  if (window == nullptr || rect == nullptr) return;
+  if (window == nullptr) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
   *rect = RECT{0, 0, window->clientRect.right - window->clientRect.left,
                window->clientRect.bottom - window->clientRect.top};
 }

@@ -9,11 +9,13 @@ namespace orvanta::detail {
 RECT CalcClientRect(HWND window, const RECT& windowRect);
 
 // The frame Windows draws for these styles, without caption or menu.
-int FrameWidth(DWORD style);
+int FrameWidth(DWORD style, DWORD exStyle);
+
+// True for the thick dialog frame: WS_DLGFRAME without a border, or a
+// modal-frame dialog with or without its caption.
+bool HasDialogFrame(DWORD style, DWORD exStyle);
 
 // The rectangle of a maximised window: the screen with the frame outside it.
 RECT MaximizedRect(const Window& window);
-// The icon place of a minimised window.
-RECT MinimizedRect();
 
 }  // namespace orvanta::detail

@@ -1,9 +1,10 @@
 // The main of every test program. Each test process gets a session root of
-// its own (a fresh folder, mode 0700, under the build's test-sessions/), so
+// its own (a fresh folder, mode 0700, under /tmp/orvanta-tests-<build>/), so
 // that tests run side by side with `ctest -j` never see each other's files.
 // The root is named in ORVANTA_ROOT, which the programs the tests start
-// inherit. It is removed when every test of the process passed and kept,
-// with its place said on stderr, when one failed.
+// inherit; the tests' scratch files (TEST_TMPDIR) go there too. It is
+// removed when every test of the process passed and kept, with its place
+// said on stderr, when one failed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -38,6 +39,7 @@ __attribute__((constructor(101))) void MakePrivateRoot() {
   if (const char* inherited = std::getenv(kOwnerVariable); inherited != nullptr) {
     root.path = inherited;
     ::setenv("ORVANTA_ROOT", inherited, 1);
+    ::setenv("TEST_TMPDIR", inherited, 1);
     return;
   }
   const std::filesystem::path sessions = ORVANTA_TEST_SESSIONS_DIR;
@@ -54,6 +56,9 @@ __attribute__((constructor(101))) void MakePrivateRoot() {
   root.owned = true;
   ::setenv("ORVANTA_ROOT", root.path.c_str(), 1);
   ::setenv(kOwnerVariable, root.path.c_str(), 1);
+  // Scratch files of the tests (::testing::TempDir()) stay in the root too,
+  // so that fixed names cannot meet another run's.
+  ::setenv("TEST_TMPDIR", root.path.c_str(), 1);
 }
 
 }  // namespace

@@ -52,20 +52,27 @@ int ButtonWidth(HWND window) {
   return TypeOf(window) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL);
 }
 
-// Without CBS_NOINTEGRALHEIGHT the room of the list below the field (inside
-// its frame) holds whole rows: the box is made shorter than it was given.
-// Room for less than one row is kept as it is. False when the box is gone.
+// A drop-down box is as tall as its field while its list is up, and
+// takes the height it was given only while the list is down (a simple
+// box always). Without CBS_NOINTEGRALHEIGHT the room of the list below
+// the field (inside its frame) then holds whole rows: the box is made
+// shorter than it was given. Room for less than one row is kept as it is.
+// False when the box is gone.
 bool FitHeight(HWND window, ComboState& s) {
-  if ((StyleOf(window) & CBS_NOINTEGRALHEIGHT) != 0 || s.rows.fitting || s.rows.askedHeight < 0)
-    return true;
+  if (s.rows.fitting || s.rows.askedHeight < 0) return true;
   RECT outer{};
   GetWindowRect(window, &outer);
   const RECT client = ClientRectOf(window);
   const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
   const int row = std::max(1, ControlFontHeight(window, s.font));
   const int field = row + 6;
-  const int room = s.rows.askedHeight - frame - field - 2;
-  const int height = room < row ? s.rows.askedHeight : frame + field + 2 + room / row * row;
+  int height = s.rows.askedHeight;
+  if (!ListShown(window, s)) {
+    height = std::min(height, frame + field);
+  } else if ((StyleOf(window) & CBS_NOINTEGRALHEIGHT) == 0) {
+    const int room = s.rows.askedHeight - frame - field - 2;
+    if (room >= row) height = frame + field + 2 + room / row * row;
+  }
   return SetFittedHeight(window, height, States());
 }
 
@@ -85,6 +92,7 @@ void ShowDropDown(HWND window, ComboState& s, bool show) {
   if (TypeOf(window) == CBS_SIMPLE || show == s.dropped) return;
   if (show) NotifyParent(window, CBN_DROPDOWN);
   s.dropped = show;
+  if (!FitHeight(window, s)) return;
   InvalidateRect(window, nullptr, TRUE);
   if (!show) NotifyParent(window, CBN_CLOSEUP);
 }
@@ -122,15 +130,6 @@ void Paint(HWND window, HDC dc, const ComboState& s) {
     const int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2;
     for (int i = 0; i < 4; ++i)
       Line(dc, cx - 3 + i, cy - 2 + i, cx + 3 - i, cy - 2 + i, GetSysColor(COLOR_BTNTEXT));
-  }
-  if (!ListShown(window, s) && field < client.bottom) {
-    // Closed, the room kept for the list shows the parent's background.
-    HBRUSH below = static_cast<HBRUSH>(GetClassWord(GetParent(window), GCW_HBRBACKGROUND));
-    if (below != 0 && below <= COLOR_ENDCOLORS + 1) below = GetSysColorBrush(below - 1);
-    if (below != 0) {
-      const RECT rest{client.left, client.top + field, client.right, client.bottom};
-      FillRect(dc, &rest, below);
-    }
   }
   if (ListShown(window, s)) {
     const RECT list{client.left, client.top + field, client.right, client.bottom};
@@ -208,16 +207,6 @@ std::optional<LRESULT> WindowMessage(HWND window, ComboState& s, UINT message, W
     case WM_CREATE: CreateEdit(window, s); return 0;
     case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
     case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
-    case WM_NCHITTEST: {
-      // Below the field, unless the list is down, the box is not there:
-      // the controls under the list's place take the mouse.
-      if (!ListShown(window, s)) {
-        POINT p = MousePointOf(lParam);
-        ScreenToClient(window, &p);
-        if (p.y >= FieldHeight(window, s)) return HTTRANSPARENT;
-      }
-      return DefWindowProc(window, message, wParam, lParam);
-    }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, s); });
     case WM_COMMAND:
@@ -335,15 +324,19 @@ std::optional<LRESULT> InputMessage(HWND window, ComboState& s, UINT message, WP
 std::optional<LRESULT> ItemMessage(HWND window, ComboState& s, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
   switch (message) {
-    case CB_ADDSTRING: {
-      const int index = s.items.Add(TextOf(lParam), (StyleOf(window) & CBS_SORT) != 0);
-      if (s.current >= index) ++s.current;
-      InvalidateRect(window, nullptr, TRUE);
-      return index;
-    }
+    case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-      const int index = s.items.Insert(static_cast<int16_t>(wParam), TextOf(lParam));
-      if (index < 0) return CB_ERR;
+      int index = static_cast<int16_t>(wParam);
+      const AddResult added =
+          message == CB_ADDSTRING
+              ? s.items.Add(TextOf(lParam), (StyleOf(window) & CBS_SORT) != 0, index)
+              : s.items.Insert(index, TextOf(lParam));
+      if (added == AddResult::BadIndex) return CB_ERR;
+      if (added == AddResult::NoRoom) {
+        NotifyParent(window, CBN_ERRSPACE);
+        return CB_ERRSPACE;
+      }
+      if (index < 0) index = s.items.Count() - 1;
       if (s.current >= index) ++s.current;
       InvalidateRect(window, nullptr, TRUE);
       return index;

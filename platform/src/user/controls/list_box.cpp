@@ -25,6 +25,9 @@ struct ListBoxState {
   std::vector<int> tabStops;  // dialog units; empty: every 8 characters
   bool hasScrollBar = false;  // made with WS_VSCROLL
   IntegralHeight rows;        // whole rows: the height it was given
+  // WM_SETREDRAW (LBS_NOREDRAW: off from the start): while off, changes
+  // are neither drawn nor shown on the scroll bar until it is on again.
+  bool redraw = true;
 };
 
 ControlStates<ListBoxState>& States() {
@@ -62,6 +65,7 @@ bool FitHeight(HWND window, ListBoxState& state) {
 }
 
 void UpdateScrollBar(HWND window, ListBoxState& state) {
+  if (!state.redraw) return;
   // An empty range hides the bar; it comes back when the items overflow.
   const int extra = std::max(0, state.items.Count() - VisibleCount(window, state));
   SetScrollRange(window, SB_VERT, 0, extra, FALSE);
@@ -87,6 +91,7 @@ void MakeVisible(HWND window, ListBoxState& state, int index) {
 }
 
 void Changed(HWND window, ListBoxState& state) {
+  if (!state.redraw) return;
   if (state.hasScrollBar) UpdateScrollBar(window, state);
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -294,6 +299,10 @@ std::optional<LRESULT> WindowMessage(HWND window, ListBoxState& state, UINT mess
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(state.font);
+    case WM_SETREDRAW:
+      state.redraw = wParam != 0;
+      Changed(window, state);
+      return 0;
     default: return std::nullopt;
   }
 }
@@ -364,15 +373,19 @@ std::optional<LRESULT> InputMessage(HWND window, ListBoxState& state, UINT messa
 std::optional<LRESULT> ItemMessage(HWND window, ListBoxState& state, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
   switch (message) {
-    case LB_ADDSTRING: {
-      const int index = state.items.Add(TextOf(lParam), (StyleOf(window) & LBS_SORT) != 0);
-      if (!IsMulti(window) && state.current >= index) ++state.current;
-      Changed(window, state);
-      return index;
-    }
+    case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-      const int index = state.items.Insert(static_cast<int16_t>(wParam), TextOf(lParam));
-      if (index < 0) return LB_ERR;
+      int index = static_cast<int16_t>(wParam);
+      const AddResult added =
+          message == LB_ADDSTRING
+              ? state.items.Add(TextOf(lParam), (StyleOf(window) & LBS_SORT) != 0, index)
+              : state.items.Insert(index, TextOf(lParam));
+      if (added == AddResult::BadIndex) return LB_ERR;
+      if (added == AddResult::NoRoom) {
+        NotifyParent(window, LBN_ERRSPACE);
+        return LB_ERRSPACE;
+      }
+      if (index < 0) index = state.items.Count() - 1;
       if (!IsMulti(window) && state.current >= index) ++state.current;
       Changed(window, state);
       return index;
@@ -513,10 +526,12 @@ std::optional<LRESULT> SelectionMessage(HWND window, ListBoxState& state, UINT m
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    States().Create(window).hasScrollBar =
-        create != nullptr && (static_cast<DWORD>(create->style) & WS_VSCROLL) != 0;
+    const DWORD style = create != nullptr ? static_cast<DWORD>(create->style) : 0;
+    ListBoxState& made = States().Create(window);
+    made.hasScrollBar = (style & WS_VSCROLL) != 0;
+    made.redraw = (style & LBS_NOREDRAW) == 0;
     TraceStyle("LISTBOX style", lParam,
-               LBS_NOREDRAW | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTICOLUMN |
+               LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTICOLUMN |
                    LBS_WANTKEYBOARDINPUT | LBS_DISABLENOSCROLL);
   }
   ListBoxState* state = States().Find(window);

@@ -71,6 +71,12 @@ void Paint(HWND window, HDC dc, const StaticState& state) {
   }
 }
 
+// An icon control takes the icon's size, whatever size it was made with.
+void FitToIcon(HWND window) {
+  SetWindowPos(window, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -90,6 +96,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (create != nullptr && create->lpszName != nullptr && create->lpszName[0] != '\0')
       state->icon =
           LoadIcon(static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)), create->lpszName);
+    if (state->icon != 0) FitToIcon(window);
   }
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
@@ -108,6 +115,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case STM_SETICON: {
       const HICON previous = state->icon;
       state->icon = static_cast<HICON>(wParam);
+      if (state->icon != 0) FitToIcon(window);
       InvalidateRect(window, nullptr, TRUE);
       return static_cast<LRESULT>(previous);
     }

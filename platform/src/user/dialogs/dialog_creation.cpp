@@ -6,6 +6,7 @@
 
 #include "kernel/modules.h"
 #include "user/dialogs/dialog_state.h"
+#include "user/window_position.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail {
@@ -94,9 +95,12 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
   HMENU menu = resource->menu != nullptr ? LoadMenu(instance, resource->menu) : 0;
 
   PendingProc() = proc;
-  HWND dialog = CreateWindow(resource->className != nullptr ? resource->className : WC_DIALOG,
-                             resource->caption != nullptr ? resource->caption : "", style, origin.x,
-                             origin.y, clientWidth, clientHeight, owner, menu, instance, nullptr);
+  // A modal frame is the window's own, as its low style bits are the class's.
+  const DWORD exStyle = (resource->style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
+  HWND dialog =
+      CreateWindowEx(exStyle, resource->className != nullptr ? resource->className : WC_DIALOG,
+                     resource->caption != nullptr ? resource->caption : "", style, origin.x,
+                     origin.y, clientWidth, clientHeight, owner, menu, instance, nullptr);
   PendingProc() = nullptr;
   DialogState* state = dialog != 0 ? FindDialogState(dialog) : nullptr;
   if (state == nullptr) {
@@ -111,13 +115,13 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource* resource
   state->baseX = baseX;
   state->baseY = baseY;
 
-  // The template gives the client area; the frame comes around it.
-  RECT window{};
-  RECT client{};
-  GetWindowRect(dialog, &window);
-  GetClientRect(dialog, &client);
-  MoveWindow(dialog, origin.x, origin.y, clientWidth + (window.right - window.left) - client.right,
-             clientHeight + (window.bottom - window.top) - client.bottom, FALSE);
+  // The template gives the client area; the frame comes around it,
+  // measured on a rectangle that holds it however small the template.
+  const RECT probe{0, 0, 0x4000, 0x4000};
+  const RECT inside = CalcClientRect(dialog, probe);
+  MoveWindow(dialog, origin.x, origin.y,
+             clientWidth + (probe.right - probe.left) - (inside.right - inside.left),
+             clientHeight + (probe.bottom - probe.top) - (inside.bottom - inside.top), FALSE);
 
   if (state->font != 0) SendMessage(dialog, WM_SETFONT, state->font, FALSE);
   if (!CreateItems(dialog, *resource, instance, *state)) {

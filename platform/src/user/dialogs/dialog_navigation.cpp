@@ -27,7 +27,11 @@ HWND DirectChild(HWND dialog, HWND control) {
   return control;
 }
 
-bool CanFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// The control's own bits: a dialog still hidden (during WM_INITDIALOG)
+// has controls that take the focus all the same.
+bool CanFocus(HWND control) {
+  return (StyleOf(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
 
 int IndexOf(const std::vector<HWND>& controls, HWND control) {
   for (size_t i = 0; i < controls.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include "orvanta/scoped.h"
 #include "user/message_box.h"
+#include "user/window_position.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail {
@@ -16,6 +17,7 @@ constexpr int kIconSize = 32;
 struct BoxButton {
   int id;
   const char* label;
+  RECT place{};  // in the box's client area
 };
 
 std::vector<BoxButton> ButtonsOf(UINT style) {
@@ -30,13 +32,26 @@ std::vector<BoxButton> ButtonsOf(UINT style) {
   }
 }
 
+// The system icon a style names; nullptr for none.
+LPCSTR IconOf(UINT style) {
+  switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+  }
+}
+
 struct BoxLayout {
   const char* text;
+  const char* caption;
   UINT style;
   std::vector<BoxButton> buttons;
+  HICON icon = 0;
+  POINT iconAt{};
   RECT textRect{};
-  int iconOffset = 0;
-  bool hasIcon = false;
+  UINT textFormat = 0;
 };
 
 BoxLayout*& CurrentLayout() {
@@ -50,41 +65,18 @@ std::vector<HWND>& OpenBoxes() {
   return boxes;
 }
 
-void DrawBoxIcon(HDC dc, UINT icon, int x, int y) {
-  COLORREF fill = RGB(255, 255, 255);
-  COLORREF ink = RGB(0, 0, 128);
-  const char* mark = "i";
-  switch (icon) {
-    case MB_ICONHAND:
-      fill = RGB(255, 0, 0);
-      ink = RGB(255, 255, 255);
-      mark = "X";
-      break;
-    case MB_ICONQUESTION: mark = "?"; break;
-    case MB_ICONEXCLAMATION:
-      fill = RGB(255, 255, 0);
-      ink = RGB(0, 0, 0);
-      mark = "!";
-      break;
-    default: break;
-  }
-  {
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
-    const SelectedObject inside(dc, brush.Get());
-    const SelectedObject outline(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, x, y, x + kIconSize, y + kIconSize);
-  }
-  RECT area{x, y, x + kIconSize, y + kIconSize};
-  SetTextColor(dc, ink);
-  DrawText(dc, mark, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-}
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
 
-// What the box's text and buttons measure in the System font.
+// What the box's parts measure in the System font: the text broken into
+// lines as DrawText breaks them within five eighths of the screen, the
+// widest button label and the caption.
 struct BoxMeasures {
-  int baseX;
+  int charWidth;
   int lineHeight;
-  RECT text;
-  int buttonWidth;
+  SIZE text;
+  int labelWidth;
+  int captionWidth;
 };
 
 BoxMeasures Measure(HWND box, const BoxLayout& layout) {
@@ -93,73 +85,88 @@ BoxMeasures Measure(HWND box, const BoxLayout& layout) {
   TEXTMETRIC metrics{};
   GetTextMetrics(dc.Get(), &metrics);
   BoxMeasures measures{};
-  measures.baseX = std::max<int>(metrics.tmAveCharWidth, 1);
+  measures.charWidth = std::max<int>(metrics.tmAveCharWidth, 1);
   measures.lineHeight = std::max<int>(metrics.tmHeight, 1);
-  measures.text =
-      RECT{0, 0, static_cast<decltype(RECT{}.right)>(GetSystemMetrics(SM_CXSCREEN) * 5 / 8), 0};
-  DrawText(dc.Get(), layout.text, -1, &measures.text,
-           DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  measures.buttonWidth = measures.baseX * 10;
-  for (const BoxButton& button : layout.buttons) {
-    SIZE extent{};
-    GetTextExtentPoint(dc.Get(), button.label, static_cast<int>(std::string(button.label).size()),
-                       &extent);
-    measures.buttonWidth =
-        std::max(measures.buttonWidth, static_cast<int>(extent.cx) + 2 * measures.baseX);
-  }
+  RECT text{0, 0, GetSystemMetrics(SM_CXSCREEN) * 5 / 8, 0};
+  DrawText(dc.Get(), layout.text, -1, &text, DT_CALCRECT | layout.textFormat);
+  measures.text = SIZE{Width(text), std::max(Height(text), measures.lineHeight)};
+  auto extent = [&dc](const char* label) {
+    SIZE size{};
+    GetTextExtentPoint(dc.Get(), label, static_cast<int>(std::string(label).size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  for (const BoxButton& button : layout.buttons)
+    measures.labelWidth = std::max(measures.labelWidth, extent(button.label));
+  measures.captionWidth = extent(layout.caption);
   return measures;
 }
 
-void Lay(HWND box, BoxLayout& layout) {
-  const BoxMeasures measures = Measure(box, layout);
-  const int baseX = measures.baseX;
-  const int lineHeight = measures.lineHeight;
-  const RECT text = measures.text;
-  const int buttonWidth = measures.buttonWidth;
-
-  const int margin = baseX * 2;
-  layout.iconOffset = margin;
-  const int buttonHeight = lineHeight * 14 / 8;
-  const int gap = baseX * 2;
-  const int textLeft = margin + (layout.hasIcon ? kIconSize + margin : 0);
-  const int textHeight = std::max<int>(text.bottom - text.top, layout.hasIcon ? kIconSize : 0);
+// The client area of the box laid out: the icon in the top left corner,
+// the text beside it (centred on the icon when shorter, centred in the box
+// when there is no icon), and the buttons, all of one size, in a row
+// centred below. Every part keeps two character widths from the edges and
+// from the others; the box is at least as wide as its caption needs.
+SIZE Arrange(BoxLayout& layout, const BoxMeasures& m) {
+  const int margin = 2 * m.charWidth;
+  const int buttonWidth = std::max(10 * m.charWidth, m.labelWidth + 2 * m.charWidth);
+  const int buttonHeight = m.lineHeight * 7 / 4;
+  const int gap = 2 * m.charWidth;
   const int count = static_cast<int>(layout.buttons.size());
   const int rowWidth = count * buttonWidth + (count - 1) * gap;
-  const int clientWidth =
-      std::max(textLeft + (text.right - text.left) + margin, rowWidth + 2 * margin);
-  const int buttonTop = margin + textHeight + margin;
-  const int clientHeight = buttonTop + buttonHeight + margin;
-  layout.textRect =
-      RECT{static_cast<decltype(RECT{}.left)>(textLeft), static_cast<decltype(RECT{}.top)>(margin),
-           static_cast<decltype(RECT{}.right)>(textLeft + text.right - text.left),
-           static_cast<decltype(RECT{}.bottom)>(margin + textHeight)};
+  const bool hasIcon = layout.icon != 0;
 
+  const int textLeft = margin + (hasIcon ? kIconSize + margin : 0);
+  const int bodyHeight = std::max(m.text.cy, hasIcon ? kIconSize : 0);
+  const int captionRoom = m.captionWidth + GetSystemMetrics(SM_CXSIZE) + 2 * margin;
+  const int width = std::max({textLeft + m.text.cx + margin, rowWidth + 2 * margin, captionRoom});
+  const int buttonTop = margin + bodyHeight + margin;
+  const int height = buttonTop + buttonHeight + margin * 3 / 4;
+
+  layout.iconAt = POINT{margin, margin + (bodyHeight - kIconSize) / 2};
+  const int textTop = margin + (bodyHeight - m.text.cy) / 2;
+  const int textRight = hasIcon ? textLeft + m.text.cx : width - margin;
+  layout.textRect = RECT{textLeft, textTop, textRight, textTop + m.text.cy};
+  if (!hasIcon) layout.textFormat |= DT_CENTER;
+
+  int x = (width - rowWidth) / 2;
+  for (BoxButton& button : layout.buttons) {
+    button.place = RECT{x, buttonTop, x + buttonWidth, buttonTop + buttonHeight};
+    x += buttonWidth + gap;
+  }
+  return SIZE{width, height};
+}
+
+void Lay(HWND box, BoxLayout& layout) {
+  const SIZE client = Arrange(layout, Measure(box, layout));
+  const int count = static_cast<int>(layout.buttons.size());
   const int defaultIndex = std::min(count - 1, static_cast<int>((layout.style >> 8) & 0x3));
-  int x = (clientWidth - rowWidth) / 2;
   for (int i = 0; i < count; ++i) {
     const BoxButton& button = layout.buttons[static_cast<size_t>(i)];
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                         (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND control = CreateWindow("BUTTON", button.label, style, x, buttonTop, buttonWidth,
-                                buttonHeight, box, static_cast<HMENU>(button.id), 0, nullptr);
+    HWND control = CreateWindow("BUTTON", button.label, style, button.place.left, button.place.top,
+                                Width(button.place), Height(button.place), box,
+                                static_cast<HMENU>(button.id), 0, nullptr);
     if (control == 0) {
       EndDialog(box, -1);
       return;
     }
-    x += buttonWidth + gap;
   }
   const int defaultId = layout.buttons[static_cast<size_t>(defaultIndex)].id;
   SendMessage(box, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
   SetFocus(GetDlgItem(box, defaultId));
 
-  RECT window{};
-  RECT client{};
-  GetWindowRect(box, &window);
-  GetClientRect(box, &client);
-  const int width = clientWidth + (window.right - window.left) - client.right;
-  const int height = clientHeight + (window.bottom - window.top) - client.bottom;
-  MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-             (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, FALSE);
+  // The frame and caption around the client area, measured on a rectangle
+  // large enough to hold them; the box centred on the screen, its caption
+  // never off it.
+  const RECT probe{0, 0, 0x4000, 0x4000};
+  const RECT inside = CalcClientRect(box, probe);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int width = std::min(client.cx + Width(probe) - Width(inside), screenWidth);
+  const int height = client.cy + Height(probe) - Height(inside);
+  MoveWindow(box, std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2),
+             width, height, FALSE);
 }
 
 bool HasButton(const BoxLayout& layout, int id) {
@@ -178,13 +185,12 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
       const PaintDc paint(box);
       const HDC dc = paint.Get();
-      if (layout->hasIcon)
-        DrawBoxIcon(dc, layout->style & MB_ICONMASK, layout->iconOffset, layout->iconOffset);
+      if (layout->icon != 0) DrawIcon(dc, layout->iconAt.x, layout->iconAt.y, layout->icon);
       const SelectedObject font(dc, GetStockObject(SYSTEM_FONT));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       RECT text = layout->textRect;
-      DrawText(dc, layout->text, -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+      DrawText(dc, layout->text, -1, &text, layout->textFormat);
       return TRUE;
     }
     case WM_COMMAND: {
@@ -202,10 +208,10 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int RunMessageBoxWindow(HWND owner, const char* text, const char* caption, UINT style) {
-  BoxLayout layout{text, style, ButtonsOf(style)};
-  const UINT icon = style & MB_ICONMASK;
-  layout.hasIcon = icon == MB_ICONHAND || icon == MB_ICONQUESTION || icon == MB_ICONEXCLAMATION ||
-                   icon == MB_ICONASTERISK;
+  BoxLayout layout{text, caption, style, ButtonsOf(style)};
+  // The text as it is: "&" is no access key, tabs go to the next stop.
+  layout.textFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
+  if (LPCSTR icon = IconOf(style)) layout.icon = LoadIcon(0, icon);
   const DialogResource box{
       nullptr, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, caption};
   BoxLayout* outer = CurrentLayout();

@@ -8,9 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "gdi/drawing_surface.h"
+#include "gdi/png_export.h"
 #include "orvanta/display.h"
 #include "orvanta/script.h"
-#include "orvanta/snapshot.h"
 #include "orvanta/testing.h"
 #include "user/script/script_steps.h"
 #include "win16/gdi.h"
@@ -232,23 +233,10 @@ void SetFailureHandler(std::function<void(int line, const std::string&)> handler
   TheRunner().onFailure = std::move(handler);
 }
 
+// The desktop's own pixels, written as they are.
 bool WriteDesktopPng(const std::string& hostPath) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  const HDC screen = GetDC(0);
-  const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  bool ok = false;
-  if (memory != 0 && bitmap != 0) {
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != FALSE;
-    SelectObject(memory, old);
-    ok = ok && WriteBitmapPng(bitmap, hostPath);
-  }
-  if (bitmap != 0) DeleteObject(bitmap);
-  if (memory != 0) DeleteDC(memory);
-  ReleaseDC(0, screen);
-  return ok;
+  const detail::Bitmap* desktop = detail::DesktopSurface();
+  return desktop != nullptr && detail::WritePngFile(*desktop, hostPath);
 }
 
 }  // namespace orvanta::script

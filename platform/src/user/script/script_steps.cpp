@@ -278,7 +278,23 @@ bool BoxShows(HWND box, const std::string& text) {
   return false;
 }
 
-std::string ExpectMessage(const std::string& text) {
+// A step's text with "\\n" for a line feed and "\\\\" for one backslash;
+// every other backslash stands for itself.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+      out += text[i + 1] == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string ExpectMessage(const std::string& escaped) {
+  const std::string text = Unescaped(escaped);
   const std::vector<testing::MessageBoxRecord> records = testing::MessageBoxes();
   size_t& seen = SeenMessageBoxes();
   if (seen > records.size()) seen = 0;  // the records were cleared
@@ -391,7 +407,13 @@ std::vector<Step> ParseScript(const std::string& text) {
     Step step;
     step.line = line;
     step.verb = s.substr(0, space);
-    step.rest = space == std::string::npos ? std::string() : Trim(s.substr(space + 1));
+    if (space != std::string::npos) {
+      // What `type` types is everything after the blank that ends the
+      // verb, blanks too; a line's CR is no part of it.
+      std::string after = raw.substr(raw.find_first_not_of(" \t\r") + space + 1);
+      if (!after.empty() && after.back() == '\r') after.pop_back();
+      step.rest = step.verb == "type" ? after : Trim(after);
+    }
     steps.push_back(std::move(step));
   }
   return steps;

@@ -1,0 +1,223 @@
+// The headless `snapshot` step on the desktop of the viewer showing a fine
+// page, in this process: ours (WriteDesktopPng: the desktop copied into a
+// bitmap and written as PNG) against libpng's defaults on the same copy
+// (24-bit RGB, zlib level 6, adaptive filtering, as a plain libpng program
+// writes it), taken in turns. Both files are read back with pngtopnm and
+// must give the same pixels. Prints the medians, the ratio ours / libpng's
+// defaults and the size of each file. --quick: one repetition, for a smoke
+// test.
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "orvanta/host.h"
+#include "orvanta/script.h"
+#include "orvanta/testing.h"
+#include "viewer/decode/fax_document.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/main_window.h"
+#include "viewer/shell/startup.h"
+#include "viewer/viewer_messages.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double Milliseconds(const std::function<bool()>& run, bool& ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ok = run() && ok;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+bool Run(const std::string& command) {
+  if (std::system(command.c_str()) == 0) return true;
+  std::fprintf(stderr, "snapshot_bench: failed: %s\n", command.c_str());
+  return false;
+}
+
+// The peer: the desktop copied as the snapshot step copies it, its bits
+// taken out and written by libpng with every setting left at its default.
+bool WriteWithLibpngDefaults(const std::string& path) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const HDC screen = GetDC(0);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  const int stride = (width * 24 + 15) / 16 * 2;
+  std::vector<uint8_t> bits(static_cast<size_t>(stride) * static_cast<size_t>(height));
+  const bool copied =
+      GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data()) == LONG(bits.size());
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(0, screen);
+  if (!copied) return false;
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<size_t>(y)] = &bits[static_cast<size_t>(y) * stride];
+  std::remove(path.c_str());  // a new file, as ours
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+struct Figures {
+  double ours = 0;
+  double theirs = 0;
+  uintmax_t ourBytes = 0;
+  uintmax_t theirBytes = 0;
+  bool same = false;
+};
+
+// Opens the page in the running viewer and takes both snapshots in turns.
+bool Measure(const std::string& page, const fs::path& dir, int repetitions, Figures& figures) {
+  CommandLineRequest& request = g_ViewerState.CommandLineRequest;
+  request = CommandLineRequest{};
+  request.hasFile = true;
+  request.RequestedKind = kFileKindTiff;
+  lstrcpyn(request.RequestedFile, page.c_str(), sizeof request.RequestedFile);
+  SendMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_OPEN, 0);
+  if (g_ViewerState.FaxDocument.displayedBitmap == 0) return false;
+  UpdateWindow(g_ViewerState.FaxDocument.mainWindow);
+  const std::string ours = (dir / "ours.png").string();
+  const std::string theirs = (dir / "theirs.png").string();
+  bool ok = true;
+  std::vector<double> ourTimes;
+  std::vector<double> theirTimes;
+  for (int r = 0; r < repetitions; ++r) {
+    const auto mine = [&] {
+      ourTimes.push_back(Milliseconds([&] { return orvanta::script::WriteDesktopPng(ours); }, ok));
+    };
+    const auto peer = [&] {
+      theirTimes.push_back(Milliseconds([&] { return WriteWithLibpngDefaults(theirs); }, ok));
+    };
+    if (r % 2 == 0) {
+      mine();
+      peer();
+    } else {
+      peer();
+      mine();
+    }
+  }
+  if (!ok) return false;
+  figures.ours = Median(ourTimes);
+  figures.theirs = Median(theirTimes);
+  figures.ourBytes = fs::file_size(ours);
+  figures.theirBytes = fs::file_size(theirs);
+  const std::string ourPixels = (dir / "ours.ppm").string();
+  const std::string theirPixels = (dir / "theirs.ppm").string();
+  figures.same = Run("pngtopnm " + ours + " > " + ourPixels + " 2>/dev/null") &&
+                 Run("pngtopnm " + theirs + " > " + theirPixels + " 2>/dev/null") &&
+                 Run("cmp -s " + ourPixels + " " + theirPixels);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int repetitions = quick ? 1 : 21;
+  char pattern[] = "/tmp/snapshot_bench.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const std::string d = dir.string() + "/";
+  // A text page as a fine scan shows ten-point type, and a dithered one.
+  std::string text;
+  for (int line = 1; line <= 60; ++line)
+    text += "Line " + std::to_string(line) +
+            " of a fine text fax: the quick brown fox jumps over the lazy dog.\n";
+  std::ofstream(dir / "text.txt") << text;
+  struct Page {
+    const char* name;
+    std::string tiff;
+  };
+  const Page pages[] = {{"fine text page", d + "text.tif"}, {"dithered fine page", d + "fine.tif"}};
+  if (!Run("pbmtext -builtin fixed < " + d + "text.txt 2>/dev/null | pamscale 2 2>/dev/null | " +
+           "pamditherbw -threshold 2>/dev/null | pamtopnm 2>/dev/null | pnmpad -white -width " +
+           "1728 -height 2200 -halign 0.5 -valign 0.1 > " + d + "text.pbm 2>/dev/null") ||
+      !Run("efix -i pbm -o tiffg3 -r 204x196 -n " + pages[0].tiff + " " + d +
+           "text.pbm 2>/dev/null") ||
+      !Run("pgmramp -diag 1728 2200 | pamditherbw 2>/dev/null | pamtopnm > " + d +
+           "fine.pbm && efix -i pbm -o tiffg3 -n " + pages[1].tiff + " " + d +
+           "fine.pbm 2>/dev/null")) {
+    fs::remove_all(dir);
+    return 1;
+  }
+  if (std::getenv("ORVANTA_ROOT") == nullptr) orvanta::SetSessionRoot(d + "session");
+
+  std::vector<Figures> figures(std::size(pages));
+  bool measured = false;
+  bool ok = true;
+  RegisterViewerModule();
+  orvanta::testing::SetIdleHook([&]() -> bool {
+    if (measured) return false;
+    measured = true;
+    MoveWindow(g_ViewerState.FaxDocument.mainWindow, 0, 0, 1024, 768, TRUE);
+    for (size_t i = 0; ok && i < std::size(pages); ++i)
+      ok = Measure(pages[i].tiff, dir, repetitions, figures[i]);
+    PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    return true;
+  });
+  orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
+  char commandLine[] = "";
+  ViewerWinMain(g_ViewerState.instance, 0, commandLine, SW_SHOWNORMAL);
+  orvanta::testing::SetIdleHook(nullptr);
+  orvanta::testing::SetNoInputHandler(nullptr);
+  fs::remove_all(dir);
+  if (!measured || !ok) {
+    std::fprintf(stderr, "snapshot_bench: a page was not shown or a snapshot failed\n");
+    return 1;
+  }
+  std::printf(
+      "snapshot of the %dx%d desktop, the viewer showing a fine page; median of %d;\n"
+      "peer: the same copy of the desktop written by libpng at its defaults (RGB, level 6)\n",
+      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), repetitions);
+  std::printf("%-22s %9s %12s %7s %10s %13s %5s\n", "desktop", "ours ms", "defaults ms", "ratio",
+              "ours KB", "defaults KB", "same");
+  bool same = true;
+  for (size_t i = 0; i < std::size(pages); ++i) {
+    const Figures& f = figures[i];
+    std::printf("%-22s %9.2f %12.2f %7.2f %10.1f %13.1f %5s\n", pages[i].name, f.ours, f.theirs,
+                f.ours / f.theirs, static_cast<double>(f.ourBytes) / 1024,
+                static_cast<double>(f.theirBytes) / 1024, f.same ? "yes" : "NO");
+    same = same && f.same;
+  }
+  if (!same) std::fprintf(stderr, "snapshot_bench: the two files differ in their pixels\n");
+  return same ? 0 : 1;
+}

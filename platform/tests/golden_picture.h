@@ -1,0 +1,67 @@
+// Golden pictures of what the desktop shows: an area of the screen written
+// as a PNG and compared pixel for pixel (through netpbm's pngtopnm) with the
+// picture of the same name in a golden folder (platform/tests/golden/ unless
+// another is named). After a deliberate change to the look, run once with
+// ORVANTA_REGENERATE_GOLDEN=1, look at the new picture and commit it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "orvanta/snapshot.h"
+#include "win16/win16.h"
+
+namespace golden_picture {
+
+// The picture as pngtopnm decodes it (header and pixels); empty when it
+// cannot.
+inline std::string Decoded(const std::filesystem::path& png) {
+  const std::filesystem::path out = png.string() + ".pnm";
+  const std::string command =
+      "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return std::string();
+  std::ifstream in(out, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(out);
+  return bytes;
+}
+
+inline void ExpectScreenAreaMatches(const RECT& area, const std::string& name,
+                                    const std::filesystem::path& folder =
+                                        std::filesystem::path(__FILE__).parent_path() / "golden") {
+  namespace fs = std::filesystem;
+  SCOPED_TRACE(name);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  const HDC screen = GetDC(0);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(0, screen);
+  const fs::path made = fs::path(::testing::TempDir()) / (name + ".png");
+  const bool written = orvanta::WriteBitmapPng(bitmap, made.string());
+  DeleteObject(bitmap);
+  ASSERT_TRUE(written);
+  const fs::path golden = folder / (name + ".png");
+  const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");
+  if (regenerate != nullptr && std::string(regenerate) == "1") {
+    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; see the top of golden_picture.h";
+  const std::string want = Decoded(golden), got = Decoded(made);
+  ASSERT_FALSE(got.empty());
+  EXPECT_TRUE(got == want) << "differs from " << golden << "; made " << made;
+}
+
+}  // namespace golden_picture

@@ -1,0 +1,339 @@
+// The CUPS driver against a real cupsd of the test's own: a private
+// configuration, a private socket and a queue that prints into a file.
+// The server is stopped by its PID at the end of each test.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "print_support.h"
+
+namespace {
+
+using namespace print_test;
+
+constexpr char kQueue[] = "office";
+
+// A queue whose driver passes the PDF through as it is.
+constexpr char kPassThroughPpd[] = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PASS.PPD"
+*Manufacturer: "Test"
+*Product: "(Pass)"
+*ModelName: "Pass"
+*ShortNickName: "Pass"
+*NickName: "Pass"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 gziptoany"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*PageSize Letter/US Letter: ""
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*PageRegion Letter/US Letter: ""
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 18 577 824"
+*ImageableArea Letter/US Letter: "18 18 594 774"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+*DefaultResolution: 300dpi
+)ppd";
+
+class CupsTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    // The server's children run as another user where we are root: they
+    // must reach the spool and the output, so the server lives outside the
+    // test's private session, in a folder of its own under /tmp (whose
+    // short name also keeps the socket's path within an address).
+    std::string pattern = "/tmp/orvanta-cups-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    server_ = pattern;
+    for (const char* folder : {"conf", "spool", "cache", "state", "log", "tmp", "out"})
+      fs::create_directories(server_ / folder);
+    fs::permissions(server_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(server_ / "out", fs::perms::all);
+    socket_ = server_ / "cups.sock";
+    output_ = server_ / "out" / "office.pdf";
+    ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    std::ofstream(server_ / "pass.ppd") << kPassThroughPpd;
+    ASSERT_TRUE(StartServer(""));
+    std::string said;
+    ASSERT_TRUE(Admin("lpadmin -p office -E -v 'file://" + output_.string() + "' -P '" +
+                          (server_ / "pass.ppd").string() + "'",
+                      &said))
+        << said;
+    ASSERT_TRUE(Admin("lpadmin -p office -o PageSize=A4"));
+    ASSERT_TRUE(Admin("lpadmin -d office"));
+  }
+  void TearDown() override {
+    StopServer();
+    if (spoolMounted_) ::umount2((server_ / "spool").c_str(), MNT_DETACH);
+    std::error_code ec;
+    if (!server_.empty()) fs::remove_all(server_, ec);
+    PrintTest::TearDown();
+  }
+
+  bool StartServer(const std::string& extra) {
+    std::ofstream(server_ / "conf" / "cupsd.conf")
+        << "Listen " << socket_.string() << "\n"
+        << "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+        << extra
+        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+           "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
+           "  </Limit>\n</Policy>\n";
+    std::ofstream(server_ / "conf" / "cups-files.conf")
+        << "FileDevice Yes\n"
+        << "ServerRoot " << (server_ / "conf").string() << "\n"
+        << "RequestRoot " << (server_ / "spool").string() << "\n"
+        << "CacheDir " << (server_ / "cache").string() << "\n"
+        << "StateDir " << (server_ / "state").string() << "\n"
+        << "TempDir " << (server_ / "tmp").string() << "\n"
+        << "ErrorLog " << (server_ / "log" / "error_log").string() << "\n"
+        << "AccessLog " << (server_ / "log" / "access_log").string() << "\n"
+        << "PageLog " << (server_ / "log" / "page_log").string() << "\n";
+    const std::string conf = (server_ / "conf" / "cupsd.conf").string();
+    const std::string files = (server_ / "conf" / "cups-files.conf").string();
+    pid_ = ::fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      // cupsd lives in /usr/sbin, which a user's PATH may lack.
+      ::setenv("PATH",
+               ("/usr/sbin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"))
+                   .c_str(),
+               1);
+      ::execlp("cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+      std::string said;
+      if (Admin("lpstat -r", &said) && said == "scheduler is running\n") return true;
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        ADD_FAILURE() << "cupsd did not start (is package cups-daemon installed?): "
+                      << Slurp(server_ / "log" / "error_log");
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  void StopServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+    pid_ = 0;
+  }
+
+  // A CUPS command against our server.
+  bool Admin(const std::string& command, std::string* output = nullptr) {
+    return RunCommand(
+        "PATH=/usr/sbin:$PATH CUPS_SERVER='" + socket_.string() + "' " + command + " 2>&1", output);
+  }
+
+  // Jobs on the queue that have not finished, as lpstat lists them.
+  std::string PendingJobs() {
+    std::string text;
+    Admin("lpstat -o office", &text);
+    return text;
+  }
+
+  bool WaitForOutput() {
+    for (int i = 0; i < 200; ++i) {
+      if (PendingJobs().empty() && fs::exists(output_) && fs::file_size(output_) > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path server_;
+  fs::path socket_;
+  fs::path output_;
+  pid_t pid_ = 0;
+  bool spoolMounted_ = false;
+};
+
+void DrawPage(HDC dc, int width, int height, int page) {
+  static const Picture picture = SamplePicture(500, 300, 13);
+  PictureDc source(picture);
+  BitBlt(dc, 100 * page, 100, picture.width, picture.height, source.Dc(), 0, 0, SRCCOPY);
+  RECT all{0, 0, width, height};
+  FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+int PrintPages(HDC dc, int pages) {
+  const int width = GetDeviceCaps(dc, HORZRES);
+  const int height = GetDeviceCaps(dc, VERTRES);
+  int result = 1;
+  for (int page = 1; page <= pages && result > 0; ++page)
+    result = PrintPageByBands(dc, [&](HDC d, const RECT&) { DrawPage(d, width, height, page); });
+  return result;
+}
+
+TEST_F(CupsTest, TwoPagesReachTheQueue) {
+  char device[80] = "";
+  GetProfileString("windows", "device", "", device, sizeof device);
+  EXPECT_STREQ(device, "office,CUPS,CUPS:");
+  char listed[80] = "";
+  GetProfileString("devices", kQueue, "", listed, sizeof listed);
+  EXPECT_STREQ(listed, "CUPS,CUPS:");
+
+  const HDC dc = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+  ASSERT_NE(dc, 0);
+  // The queue's own defaults: A4 at 300 dpi.
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  const int width = GetDeviceCaps(dc, HORZRES);
+  const int height = GetDeviceCaps(dc, VERTRES);
+  EXPECT_EQ(width, 2330);
+  EXPECT_EQ(height, 3358);
+  DOCINFO info{10, "C:\\FAX\\IN.TIF", nullptr};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_EQ(PrintPages(dc, 2), 1);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  ASSERT_TRUE(WaitForOutput()) << PendingJobs();
+
+  std::string text;
+  ASSERT_TRUE(RunCommand("pdfinfo '" + output_.string() + "'", &text));
+  EXPECT_NE(text.find("Pages:           2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Title:           C:\\FAX\\IN.TIF\n"), std::string::npos) << text;
+  const fs::path rendered = root_ / "page";
+  ASSERT_TRUE(
+      RunCommand("pdftoppm -mono -r 300 '" + output_.string() + "' '" + rendered.string() + "'"));
+  for (int page = 1; page <= 2; ++page) {
+    const Picture paper = ReadPbm(rendered.string() + "-" + std::to_string(page) + ".pbm");
+    ASSERT_GT(paper.width, 0);
+    // The frame round the printable area, a quarter inch in.
+    int left = paper.width;
+    for (int x = 0; x < paper.width && left == paper.width; ++x)
+      if (!paper.White(x, paper.height / 2)) left = x;
+    EXPECT_NEAR(left, 75, 1) << page;
+  }
+  // The pages' images as they were drawn.
+  const fs::path images = root_ / "image";
+  ASSERT_TRUE(RunCommand("pdfimages '" + output_.string() + "' '" + images.string() + "'"));
+  for (int page = 1; page <= 2; ++page) {
+    const Picture drawn =
+        DrawnPage(width, height, [&](HDC d, const RECT&) { DrawPage(d, width, height, page); });
+    const std::string name = images.string() + "-00" + std::to_string(page - 1) + ".pbm";
+    EXPECT_EQ(DifferentPixels(ReadPbm(name), drawn), 0) << page;
+  }
+}
+
+TEST_F(CupsTest, AStoppedOrRefusingQueueFailsStartDoc) {
+  for (const char* command : {"cupsdisable office", "cupsreject office"}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(Admin(command));
+    const HDC dc = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+    ASSERT_NE(dc, 0);
+    DOCINFO info{10, "C:\\FAX\\IN.TIF", nullptr};
+    EXPECT_LE(StartDoc(dc, &info), 0);
+    DeleteDC(dc);
+    EXPECT_EQ(PendingJobs(), "");
+    ASSERT_TRUE(Admin("cupsenable office"));
+    ASSERT_TRUE(Admin("cupsaccept office"));
+  }
+  EXPECT_FALSE(fs::exists(output_));
+  // A queue the server does not have gives no DC.
+  EXPECT_EQ(CreateDC("CUPS", "nosuchqueue", "CUPS:", nullptr), 0);
+}
+
+TEST_F(CupsTest, DroppedJobsAreCancelledOnTheServer) {
+  // AbortDoc, and a program that ends with its job open.
+  const HDC dc = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+  DOCINFO info{10, "C:\\FAX\\IN.TIF", nullptr};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_EQ(PrintPages(dc, 1), 1);
+  EXPECT_NE(PendingJobs(), "");
+  EXPECT_EQ(AbortDoc(dc), 1);
+  EXPECT_EQ(PendingJobs(), "");
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (StartDoc(dc, &info) <= 0 || PrintPages(dc, 1) != 1) ::_exit(2);
+    std::exit(PendingJobs().empty() ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(PendingJobs(), "");
+  DeleteDC(dc);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(output_));
+}
+
+TEST_F(CupsTest, AServerThatIsGoneFailsTheJob) {
+  const HDC dc = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+  DOCINFO info{10, "C:\\FAX\\IN.TIF", nullptr};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_EQ(PrintPages(dc, 1), 1);
+  StopServer();
+  // The next page goes out as it ends and finds nobody.
+  EXPECT_EQ(PrintPages(dc, 1), SP_ERROR);
+  EXPECT_EQ(AbortDoc(dc), 1);
+  // Listed here, the queue still opens; its job cannot start.
+  EXPECT_EQ(StartDoc(dc, &info), SP_ERROR);
+  DeleteDC(dc);
+  const HDC again = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+  ASSERT_NE(again, 0);
+  EXPECT_EQ(StartDoc(again, &info), SP_ERROR);
+  DeleteDC(again);
+  EXPECT_EQ(CreateDC("CUPS", "nosuchqueue", "CUPS:", nullptr), 0);
+}
+
+TEST_F(CupsTest, AFullSpoolIsOutOfDisk) {
+  // A spool of 60 KB where we may mount one; else a server that takes no
+  // more than that in one document, which answers the same.
+  StopServer();
+  spoolMounted_ = ::mount("tmpfs", (server_ / "spool").c_str(), "tmpfs", 0, "size=60k") == 0;
+  ASSERT_TRUE(StartServer(spoolMounted_ ? "" : "MaxRequestSize 60000\n"));
+  const HDC dc = CreateDC("CUPS", kQueue, "CUPS:", nullptr);
+  DOCINFO info{10, "C:\\FAX\\IN.TIF", nullptr};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  const Picture dense = SamplePicture(1200, 1600, 11);
+  int result = 1;
+  for (int page = 0; page < 10 && result > 0; ++page)
+    result = PrintPageByBands(dc, [&](HDC d, const RECT&) {
+      PictureDc source(dense);
+      StretchBlt(d, 0, 0, 2330, 3358, source.Dc(), 0, 0, dense.width, dense.height, SRCCOPY);
+    });
+  EXPECT_EQ(result, SP_OUTOFDISK);
+  EXPECT_EQ(AbortDoc(dc), 1);
+  DeleteDC(dc);
+  EXPECT_EQ(PendingJobs(), "");
+  EXPECT_FALSE(fs::exists(output_));
+}
+
+}  // namespace
