@@ -1,17 +1,23 @@
 #include "viewer/tests/print_fixtures.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "orvanta/descriptor_watch.h"
+#include "orvanta/host.h"
 #include "orvanta/print_recording.h"
 #include "viewer/print/print_dialogs.h"
 #include "viewer/viewer_state.h"
 #include "win16/win16.h"
+
+extern char** environ;
 
 namespace print_fixtures {
 
@@ -56,6 +62,56 @@ JobWatch::~JobWatch() {
 }
 
 void JobWatch::Arm() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
+
+void StartHost(const std::vector<std::string>& arguments, HostRun& run) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("ORVANTA_ROOT=", 0) != 0) env.emplace_back(*e);
+  env.push_back("ORVANTA_ROOT=" + orvanta::SessionRoot());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args{COMAPP_HOST_PATH};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (spawned != 0) {
+    ::close(fds[0]);
+    ADD_FAILURE() << "comapp-host did not start";
+    run.done = true;
+    return;
+  }
+  const int fd = fds[0];
+  orvanta::WatchDescriptor(
+      fd, POLLIN,
+      [fd, child, &run](int, short) {
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+          run.output.append(chunk, static_cast<size_t>(n));
+          return;
+        }
+        orvanta::UnwatchDescriptor(fd);
+        ::close(fd);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.done = true;
+      },
+      true);
+}
 
 std::string ProgressText() {
   const HWND dialog = g_ViewerState.printJob.progressDialog;

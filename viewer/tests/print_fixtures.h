@@ -57,6 +57,15 @@ class JobWatch {
   std::function<void()> look_;
 };
 
+// comapp-host run while the viewer runs here: started by StartHost, it
+// keeps the run going until it has ended.
+struct HostRun {
+  bool done = false;
+  int status = -1;     // its exit status
+  std::string output;  // its standard output and error
+};
+void StartHost(const std::vector<std::string>& arguments, HostRun& run);
+
 // The progress dialog's text, or "" without a dialog.
 std::string ProgressText();
 
