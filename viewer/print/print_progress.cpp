@@ -44,5 +44,10 @@ void ShowPrintProgress(int page) {
   } else {
     wsprintf(text, "%s %s", job.printingWord, name);
   }
-  if (job.progressDialog != 0) SetDlgItemText(job.progressDialog, IDC_PRINT_PROGRESS, text);
+  if (job.progressDialog == 0) return;
+  // The same text again is not drawn again: the band loop sets it for
+  // every band.
+  char shown[sizeof text];
+  GetDlgItemText(job.progressDialog, IDC_PRINT_PROGRESS, shown, sizeof shown);
+  if (lstrcmp(shown, text) != 0) SetDlgItemText(job.progressDialog, IDC_PRINT_PROGRESS, text);
 }
