@@ -504,4 +504,34 @@ TEST_F(PrintJob, PrinterSetupMakesTheChosenPrinterTheDefault) {
   EXPECT_EQ(DefaultPrinter(), "Fax,FAXDRV,COM2:");
 }
 
+TEST_F(PrintJob, AJobFromTheMenuDropsTheRotatedViewsNotShownWhenMemoryIsShort) {
+  // Free memory of 6,000,000 bytes, below the 7,168,000 a job wants.
+  const auto shortOfMemory = [] {
+    constexpr DWORD kProbe = 16000000;
+    orvanta::testing::SetGlobalMemoryLimit(kProbe);
+    const DWORD used = kProbe - GlobalCompact(0);
+    orvanta::testing::SetGlobalMemoryLimit(used + 6000000);
+    EXPECT_EQ(GlobalCompact(0), 6000000u);
+  };
+  for (const bool shortOf : {false, true}) {
+    SCOPED_TRACE(shortOf ? "short of memory" : "memory enough");
+    UseRecorder();
+    Run(DosName(FivePages()), {Send(IDM_ROTATE_180), Send(IDM_ROTATE_90), Check([&] {
+                                 ASSERT_NE(g_ViewerState.FaxDocument.rotatedViews[1], 0);
+                                 if (shortOf) shortOfMemory();
+                               }),
+                               Post(IDM_PRINT), "click 1", Check([&] {
+                                 orvanta::testing::SetGlobalMemoryLimit(0);
+                                 const FaxDocument& doc = g_ViewerState.FaxDocument;
+                                 // The quarter turn on display stays; the half turn goes.
+                                 EXPECT_NE(doc.rotatedViews[0], 0);
+                                 EXPECT_EQ(doc.rotatedViews[1] == 0, shortOf);
+                                 EXPECT_EQ(doc.displayedBitmap, doc.rotatedViews[0]);
+                               })});
+    orvanta::testing::SetGlobalMemoryLimit(0);
+    EXPECT_EQ(RecordingOf("Rec").documentsDone, 1);
+    EXPECT_TRUE(MessageTexts().empty());
+  }
+}
+
 }  // namespace
