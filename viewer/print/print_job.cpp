@@ -240,9 +240,8 @@ Outcome PrintFileFromCommandLine(HWND mainWindow, LPCSTR path) {
   lstrcpyn(named.filePath, path, sizeof named.filePath);
   named.mainWindow = mainWindow;
   viewer.printingFlag = true;
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  const Outcome read = ReadTiffPage(named.filePath, 1, named, codedData, fillOrder);
+  TiffPageData firstPage;
+  const Outcome read = ReadTiffPage(named.filePath, 1, named, firstPage, viewer.acceptedCodings);
   const orvanta::GlobalBlock namedInfo(named.bitmapInfo);
   if (read == Outcome::Failed) {
     viewer.printingFlag = false;
@@ -437,9 +436,10 @@ Outcome RenderPrintPage(int page, HDC printDC, HBITMAP, int printableWidth, int 
     return Outcome::Failed;
   }
 
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  const Outcome read = ReadTiffPage(document.filePath, page, copy, codedData, fillOrder);
+  // One open for the page's description and its coded data.
+  const orvanta::DosFile file(_lopen(document.filePath, READ));
+  TiffPageData coded;
+  const Outcome read = ReadTiffPage(file.Get(), page, copy, coded, viewer.acceptedCodings);
   // The page's bitmap information lives for this page only, also when the
   // read failed after making it.
   orvanta::GlobalBlock infoBlock(std::exchange(copy.bitmapInfo, HGLOBAL(0)));
@@ -479,8 +479,8 @@ Outcome RenderPrintPage(int page, HDC printDC, HBITMAP, int printableWidth, int 
   const auto lineCount = static_cast<WORD>(copy.highResolution != 0
                                                ? static_cast<WORD>(height)
                                                : static_cast<WORD>(static_cast<WORD>(height) / 2));
-  const Outcome decoded = DecodeT4Stream(document.filePath, codedData, lineCount, fillOrder,
-                                         reinterpret_cast<LINESINK>(sink));
+  const Outcome decoded = DecodeT4Stream(file.Get(), coded.codedData, coded.coding, lineCount,
+                                         coded.fillOrder, reinterpret_cast<LINESINK>(sink));
   FreeProcInstance(sink);
   context.memoryDC = 0;
   context.pageImage = 0;
