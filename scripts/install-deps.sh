@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the platform layer uses
   zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev fontconfig
-  fonts-liberation fonts-dejavu-core libmspack-dev libhpdf-dev libcups2-dev
+  fonts-liberation fonts-dejavu-core libmspack-dev libcups2-dev
   libsdl2-dev
   # oracles and test tools
   libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils ghostscript
