@@ -55,6 +55,15 @@ void ActivateWindow(HWND handle, WPARAM how) {
   SendToWindow(top, WM_ACTIVATE, how, static_cast<LPARAM>(MAKELONG(old, IsIconic(top) ? 1 : 0)));
 }
 
+// The window activation passes to when `handle` gives it up: its owner,
+// else the first top-level window that can take it; 0 when none can.
+HWND NextToActivate(const Window& window, HWND handle) {
+  if (CanTakeActivation(window.owner, handle)) return window.owner;
+  for (HWND top : TopLevelWindows())
+    if (CanTakeActivation(top, handle)) return top;
+  return 0;
+}
+
 void MoveFocusAndActivationAway(HWND handle) {
   FocusState& state = State();
   const Window* window = FindAnyWindowObject(handle);
@@ -64,17 +73,7 @@ void MoveFocusAndActivationAway(HWND handle) {
     SetFocus(parent != nullptr && !parent->destroying ? window->parent : 0);
   }
   if (state.active != handle) return;
-  HWND next = 0;
-  if (CanTakeActivation(window->owner, handle)) {
-    next = window->owner;
-  } else {
-    for (HWND top : TopLevelWindows()) {
-      if (CanTakeActivation(top, handle)) {
-        next = top;
-        break;
-      }
-    }
-  }
+  const HWND next = NextToActivate(*window, handle);
   if (next != 0) {
     ActivateWindow(next, WA_ACTIVE);
     return;
@@ -83,6 +82,17 @@ void MoveFocusAndActivationAway(HWND handle) {
   state.active = 0;
   SendActivateApp(FALSE);
   if (state.focus != 0 && IsSelfOrDescendant(state.focus, handle)) SetFocus(0);
+}
+
+void MoveActivationFromIcon(HWND handle) {
+  FocusState& state = State();
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr) return;
+  // An icon holds no focus: its keys come to it as system keys.
+  if (state.focus != 0 && IsSelfOrDescendant(state.focus, handle)) SetFocus(0);
+  if (state.active != handle || (window = FindWindowObject(handle)) == nullptr) return;
+  const HWND next = NextToActivate(*window, handle);
+  if (next != 0) ActivateWindow(next, WA_ACTIVE);
 }
 
 void ResetFocus() { State() = FocusState{}; }

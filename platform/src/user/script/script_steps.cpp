@@ -344,6 +344,7 @@ std::string ChooseMenu(HWND window, const std::vector<std::string>& path, Delive
   const bool system = path.size() > 1 && (path[0] == "-" || SameAnyCase(path[0], "System"));
   const HMENU bar = system ? GetSystemMenu(window, FALSE) : GetMenu(window);
   if (!IsMenu(bar)) return "the window has no menu";
+  if (system) PrepareSystemMenu(window);
   SendMessage(window, WM_INITMENU, bar, 0);
   HMENU current = bar;
   for (size_t i = system ? 1 : 0; i < path.size(); ++i) {
