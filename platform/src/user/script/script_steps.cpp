@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "orvanta/display.h"
 #include "orvanta/input.h"
 #include "orvanta/script.h"
 #include "orvanta/testing.h"
@@ -455,7 +456,10 @@ std::string RunParsedStep(const Step& step, Delivery delivery, LaterParts* later
   }
   if (verb == "snapshot") {
     if (rest.empty()) return "snapshot needs a file";
-    return orvanta::script::WriteDesktopPng(rest) ? std::string() : "cannot write " + rest;
+    // The step's text is the session's; the file is named on the host.
+    return orvanta::script::WriteDesktopPng(orvanta::display::Utf8FromWindows1252(rest))
+               ? std::string()
+               : "cannot write " + rest;
   }
   if (verb == "close") {
     const HWND window = ActiveWindow();
