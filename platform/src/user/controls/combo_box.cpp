@@ -422,7 +422,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   if (message == WM_NCCREATE) {
     States().Create(window);
     TraceStyle("COMBOBOX style", lParam,
-               CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_OEMCONVERT | CBS_DISABLENOSCROLL);
+               CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_DISABLENOSCROLL);
+    // CBS_OEMCONVERT, as ES_OEMCONVERT, has nothing to change here.
     // A combo box's scroll bar styles are its drop-down list's, not its own.
     SetWindowLong(window, GWL_STYLE,
                   GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
