@@ -34,6 +34,7 @@ struct Instance {
 struct SecondProgram {
   std::vector<Instance> instances;
   std::vector<std::pair<UINT, HTASK>> seen;
+  std::vector<std::pair<WPARAM, LPARAM>> activateApp;
   int paints = 0;
 };
 
@@ -52,6 +53,7 @@ LRESULT CALLBACK SecondProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return MAKELONG(GlobalAlloc(GMEM_MOVEABLE, 4096), LocalAlloc(LMEM_MOVEABLE, 64));
     }
     case WM_POLL_ME: PostMessage(static_cast<HWND>(wParam), WM_ANSWER, 0, 42); return 0;
+    case WM_ACTIVATEAPP: Second().activateApp.emplace_back(wParam, lParam); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
@@ -295,6 +297,52 @@ TEST_F(UserTasks, TaskThatEndsFreesItsWindowsTimersMemoryAndModule) {
   EXPECT_EQ(GetModuleUsage(module), 0);
   // The program's class went with its module; a new start registers it anew.
   EXPECT_NE(StartSecond(), 0);
+}
+
+// The WM_ACTIVATEAPP the first task's windows got.
+std::vector<Logged> ActivateAppLog() {
+  std::vector<Logged> seen;
+  for (const Logged& m : Log())
+    if (m.message == WM_ACTIVATEAPP) seen.push_back(m);
+  return seen;
+}
+
+// The task that activation leaves hears WM_ACTIVATEAPP FALSE, the one it
+// goes to TRUE, each naming the other.
+TEST_F(UserTasks, ActivationMovingBetweenTasksIsToldToBoth) {
+  SetActiveWindow(first_);
+  Log().clear();
+  const HWND second = StartSecond();
+  ASSERT_NE(second, 0);
+  const HTASK mine = GetCurrentTask();
+  const HTASK other = GetWindowTask(second);
+  ASSERT_EQ(GetActiveWindow(), second);
+  auto toFirst = ActivateAppLog();
+  ASSERT_EQ(toFirst.size(), 1u);
+  EXPECT_EQ(toFirst[0].wParam, static_cast<WPARAM>(FALSE));
+  EXPECT_EQ(toFirst[0].lParam, static_cast<LPARAM>(other));
+  ASSERT_EQ(Second().activateApp.size(), 1u);
+  EXPECT_EQ(Second().activateApp[0], std::make_pair(WPARAM{TRUE}, static_cast<LPARAM>(mine)));
+
+  Log().clear();
+  SetActiveWindow(first_);
+  Drain();
+  toFirst = ActivateAppLog();
+  ASSERT_EQ(toFirst.size(), 1u);
+  EXPECT_EQ(toFirst[0].wParam, static_cast<WPARAM>(TRUE));
+  EXPECT_EQ(toFirst[0].lParam, static_cast<LPARAM>(other));
+  ASSERT_EQ(Second().activateApp.size(), 2u);
+  EXPECT_EQ(Second().activateApp[1], std::make_pair(WPARAM{FALSE}, static_cast<LPARAM>(mine)));
+
+  // Within one task nothing is said.
+  const HWND another = CreateWindow("TESTWND", "Task A too", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30,
+                                    30, 100, 80, 0, 0, kInstance, nullptr);
+  Log().clear();
+  SetActiveWindow(another);
+  EXPECT_TRUE(ActivateAppLog().empty());
+  EXPECT_EQ(Second().activateApp.size(), 2u);
+  PostMessage(second, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilAlone());
 }
 
 TEST_F(UserTasks, SecondInstanceIsGivenThePreviousAndSharesTheClasses) {
