@@ -635,6 +635,56 @@ TEST_F(Dialogs, TheProcedureColoursTheBackgroundAndEachControlAsksWithItsCode) {
   DeleteObject(GreyBrush());
 }
 
+// Enter and Escape with a drop-down list open close the list; the dialog
+// takes them once it is closed.
+const DialogItem kDropItems[] = {
+    {301, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 4, 4, 60, 40},
+    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+    {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 70, 22, 40, 14},
+};
+const DialogResource kDrop{nullptr,    0,      WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                           10,         10,     120,
+                           50,         "Drop", nullptr,
+                           nullptr,    0,      nullptr,
+                           kDropItems, 3};
+
+BOOL CALLBACK DropProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    for (const char* item : {"one", "two"})
+      SendDlgItemMessage(dialog, 301, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendDlgItemMessage(dialog, 301, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    const auto chosen = SendDlgItemMessage(dialog, 301, CB_GETCURSEL, 0, 0);
+    EndDialog(dialog, static_cast<int>(wParam) * 10 + static_cast<int>(chosen));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(Dialogs, EnterAndEscapeCloseAnOpenDropDownListFirst) {
+  HWND probe = CreateWindow("COMBOBOX", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  if (probe == 0) GTEST_SKIP() << "no standard controls";
+  DestroyWindow(probe);
+  const auto dropped = [] { return SendMessage(GetFocus(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  for (const int key : {VK_RETURN, VK_ESCAPE}) {
+    bool stillOpen = false;
+    Script({[] { Press(VK_F4); }, [] { Press(VK_DOWN); },
+            [key, &dropped] {
+              EXPECT_TRUE(dropped());
+              Press(key);
+            },
+            [&] {
+              stillOpen = !dropped();
+              Press(key);
+            }});
+    const int result = DialogBoxIndirectParam(Instance(), &kDrop, 0, DropProc, 0);
+    EXPECT_TRUE(stillOpen) << "the list closed, the dialog stayed";
+    EXPECT_EQ(result, (key == VK_RETURN ? IDOK : IDCANCEL) * 10 + 1) << key;
+  }
+}
+
 // The standard controls in a template, when the layer has them.
 const DialogItem kStandardItems[] = {
     {101, "EDIT", "12", WS_TABSTOP | WS_BORDER | WS_GROUP, 4, 4, 60, 12},

@@ -206,7 +206,10 @@ std::optional<LRESULT> WindowMessage(HWND window, ComboState& s, UINT message, W
   switch (message) {
     case WM_CREATE: CreateEdit(window, s); return 0;
     case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
-    case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
+    // While its list is down, Enter and Escape close the list, not the dialog.
+    case WM_GETDLGCODE:
+      return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS |
+                                  (s.dropped ? DLGC_WANTALLKEYS : 0));
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, s); });
     case WM_COMMAND:
