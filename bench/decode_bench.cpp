@@ -1,6 +1,8 @@
 // Decodes the same fax pages with our decoder and with libtiff, taken in
-// turns, and prints the medians and their ratios. Pages are made at run time in a temp folder:
-// a dense dithered standard page, a text page, a fine page.
+// turns, and prints the medians and their ratios. Pages are made at run
+// time in a temp folder: a dense dithered standard page, a text page and a
+// fine page coded one-dimensionally, and the dense and the text page again
+// coded two-dimensionally (T.4) and in Group 4 (T.6).
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -28,7 +30,8 @@ namespace fs = std::filesystem;
 struct Options {
   bool quick = false;
   int repetitions = 21;
-  std::string only;  // when set, only pages whose name contains it
+  std::string only;                // when set, only pages whose name contains it
+  std::vector<std::string> files;  // the first page of each instead of the pages made
 };
 
 int CALLBACK IgnoreLine(LPBYTE, WORD, WORD, WORD) { return 0; }
@@ -78,6 +81,21 @@ std::vector<Page> MakePages(const fs::path& dir, const Options& options) {
           std::to_string(height) + " 2>/dev/null | pnmtotiff -g3 > " + d + "text.tif 2>/dev/null"))
     pages.push_back({"text standard 1728x" + std::to_string(height), d + "text.tif"});
 
+  // The same pages in the two-dimensional codings, as libtiff writes them.
+  const std::vector<Page> oneDimensional = pages;
+  for (const Page& page : oneDimensional) {
+    const std::string name = page.name.substr(0, page.name.find(' '));
+    struct Coding {
+      const char* option;
+      const char* label;
+    };
+    for (const Coding coding : {Coding{"g3:2d", "2-D G3"}, Coding{"g4", "G4"}}) {
+      const std::string out = d + name + "-" + coding.label[0] + ".tif";
+      if (Run("tiffcp -c " + std::string(coding.option) + " " + page.path + " " + out))
+        pages.push_back({name + " " + coding.label, out});
+    }
+  }
+
   const std::string fineHeight = std::to_string(2 * height);
   if (Run("pgmramp -diag 1728 " + fineHeight + " | pamditherbw 2>/dev/null | pamtopnm > " + d +
           "fine.pbm && efix -i pbm -o tiffg3 " + d + "fine.pbm > " + d + "fine.tif 2>/dev/null"))
@@ -112,6 +130,7 @@ struct StripLayout {
   uint32_t width = 0;
   uint32_t rows = 0;
   uint16_t fillOrder = 1;
+  PageCoding coding;
   uint64_t codedBytes = 0;
   std::vector<CodedRange> ranges;
 };
@@ -122,6 +141,17 @@ bool ReadLayout(const std::string& path, StripLayout& layout) {
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout.width);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout.rows);
   TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &layout.fillOrder);
+  uint16_t compression = COMPRESSION_CCITTFAX3;
+  uint32_t rowsPerStrip = 0;
+  uint32_t t4Options = 0;
+  TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  if (compression == COMPRESSION_CCITTFAX3) TIFFGetField(tif, TIFFTAG_GROUP3OPTIONS, &t4Options);
+  layout.coding.width = layout.width;
+  layout.coding.rowsPerStrip = rowsPerStrip;
+  layout.coding.coding = compression == COMPRESSION_CCITTFAX4      ? FaxCoding::Group4
+                         : (t4Options & GROUP3OPT_2DENCODING) != 0 ? FaxCoding::TwoDimensional
+                                                                   : FaxCoding::OneDimensional;
   uint64_t* offsets = nullptr;
   uint64_t* counts = nullptr;
   TIFFGetField(tif, TIFFTAG_STRIPOFFSETS, &offsets);
@@ -163,10 +193,14 @@ int main(int argc, char** argv) {
       options.repetitions = 1;
     } else if (arg == "--page" && k + 1 < argc) {
       options.only = argv[++k];
+    } else if (arg == "--file" && k + 1 < argc) {
+      options.files.push_back(argv[++k]);
     } else if (arg == "--repetitions" && k + 1 < argc) {
       options.repetitions = std::max(1, std::atoi(argv[++k]));
     } else {
-      std::fprintf(stderr, "usage: decode_bench [--quick] [--repetitions N] [--page NAME]\n");
+      std::fprintf(
+          stderr,
+          "usage: decode_bench [--quick] [--repetitions N] [--page NAME] [--file TIFF]...\n");
       return 2;
     }
   }
@@ -174,7 +208,9 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/decode_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path dir = pattern;
-  const std::vector<Page> pages = MakePages(dir, options);
+  std::vector<Page> pages;
+  for (const std::string& file : options.files) pages.push_back({fs::path(file).filename(), file});
+  if (pages.empty()) pages = MakePages(dir, options);
 
   std::printf("median of %d, taken in turns; times in ms; ratio = ours / libtiff\n",
               options.repetitions);
@@ -186,29 +222,31 @@ int main(int argc, char** argv) {
     StripLayout layout;
     if (!ReadLayout(page.path, layout)) continue;
     const auto lines = static_cast<WORD>(std::min<uint32_t>(layout.rows + 1, 65535));
+    const auto decode = [&page, &layout, lines] {
+      DecodeT4Stream(page.path.c_str(), layout.ranges, layout.coding, lines, layout.fillOrder,
+                     &IgnoreLine);
+    };
+    g_ViewerState.acceptedCodings = AcceptedCodings::All;
     const std::vector<double> medians = MedianSeconds(
-        options.repetitions,
-        {[&] { DecodeWithLibtiff(page.path); },
-         [&] {
-           g_ViewerState.printingFlag = false;
-           DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
-         },
-         [&] {
-           g_ViewerState.printingFlag = true;  // no run store: the bare decoding loop
-           DecodeT4Stream(page.path.c_str(), layout.ranges, lines, layout.fillOrder, &IgnoreLine);
-           g_ViewerState.printingFlag = false;
-         },
-         [&] {
-           g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
-           if (LoadTiffPage(page.path.c_str(), 0, screen, 1) == Outcome::Done) ReleaseLoadedPage();
-         }});
+        options.repetitions, {[&page] { DecodeWithLibtiff(page.path); }, decode,
+                              [&decode] {
+                                g_ViewerState.printingFlag =
+                                    true;  // no run store: the bare decoding loop
+                                decode();
+                                g_ViewerState.printingFlag = false;
+                              },
+                              [&page, screen] {
+                                g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
+                                if (LoadTiffPage(page.path.c_str(), 0, screen, 1) == Outcome::Done)
+                                  ReleaseLoadedPage();
+                              }});
     const double libtiff = medians[0];
-    const double decode = medians[1];
+    const double ours = medians[1];
     const double bare = medians[2];
     const double load = medians[3];
     std::printf("%-32s %9.1f %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", page.name.c_str(),
-                static_cast<double>(layout.codedBytes) / 1024.0, libtiff * 1e3, decode * 1e3,
-                decode / libtiff, bare * 1e3, bare / libtiff, load * 1e3, load / libtiff);
+                static_cast<double>(layout.codedBytes) / 1024.0, libtiff * 1e3, ours * 1e3,
+                ours / libtiff, bare * 1e3, bare / libtiff, load * 1e3, load / libtiff);
   }
   DeleteDC(screen);
   fs::remove_all(dir);

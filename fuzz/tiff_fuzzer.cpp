@@ -34,10 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FaxDocument doc;
   for (int page = 1; page <= 3; ++page) {
-    std::vector<CodedRange> ranges;
-    WORD fillOrder = 0;
-    if (ReadTiffPage(path.c_str(), page, doc, ranges, fillOrder) == Outcome::Done) {
-      for (const CodedRange& range : ranges)
+    TiffPageData read;
+    if (ReadTiffPage(path.c_str(), page, doc, read, AcceptedCodings::All) == Outcome::Done) {
+      for (const CodedRange& range : read.codedData)
         if (range.length != kCodedToEnd && range.offset + uint64_t{range.length} > size)
           __builtin_trap();  // a strip past the end of the file
     }
@@ -45,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReleaseDocument(doc);
 
   g_ViewerState.FaxDocument.fileKind = kFileKindTiff;
+  g_ViewerState.acceptedCodings = AcceptedCodings::All;
   LoadTiffPage(path.c_str(), 0, 0, 1);
   ReleaseDocument(g_ViewerState.FaxDocument);
   orvanta::testing::ClearRecords();

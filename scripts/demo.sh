@@ -3,8 +3,9 @@
 # bundled sample fax in the viewer. With a display the viewer comes up in a
 # window for you to work with; close it to go on. Then a headless run takes
 # a short scripted tour of the fax and leaves PNG snapshots of the desktop
-# in out/, and fax2pbm writes the decoded pages beside them. Last, the
-# installer puts the suite from its disk into a session of its own.
+# in out/, and fax2pbm writes the decoded pages beside them; the sample is
+# printed to a PDF file, and the installer puts the suite from its disk
+# into a fresh session whose Program Manager is snapshotted.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -29,6 +30,14 @@ for ((p = 1; p <= pages; p++)); do
   "$fax2pbm" --page "$p" "$sample" "$out/letter-page$p.pbm"
   echo "page $p -> $out/letter-page$p.pbm"
 done
+
+# Printing: the sample printed with /P on the PDF printer of a session of
+# its own, as a user prints a fax without opening it.
+printing="$out/print-session"
+rm -rf "$printing"
+ORVANTA_DISPLAY=headless ORVANTA_ROOT="$printing" "$bin/viewer/zelta_vw" /P "$sample"
+cp "$printing/drive_c/PDF/LETTER.pdf" "$out/letter.pdf"
+echo "printed -> $out/letter.pdf"
 
 # The installer: the distribution disk made from this build, installed into
 # a fresh session of its own; the snapshot shows Program Manager with the

@@ -9,11 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the platform layer uses
   zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev fontconfig
-  fonts-liberation fonts-dejavu-core libmspack-dev libhpdf-dev libcups2-dev
+  fonts-liberation fonts-dejavu-core libmspack-dev libcups2-dev
   # the window: Xlib and its shared-memory images, SDL2 where there is no X server
   libx11-dev libxext-dev libsdl2-dev
   # oracles and test tools
-  libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils
+  libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils ghostscript
   xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils libglib2.0-bin pngcheck
   # a private CUPS server for the printing tests: cupsd, its admin tools and
   # the pass-through filter of the test queue

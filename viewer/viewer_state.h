@@ -9,6 +9,8 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/formats/raw_t4.h"
+#include "viewer/formats/tiff_reader.h"
+#include "viewer/print/print_state.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
@@ -23,11 +25,15 @@ struct ViewerState {
 
   // The one document: the open file and its page on display.
   ::FaxDocument FaxDocument;
-  // The print job's state joins here, its copy of the document (a second
-  // record of the FaxDocument's layout) among it.
+  // The print job: its copy of the document, the page it decodes, its
+  // dialogs and flags.
+  PrintJobState printJob;
   // Set while a print job decodes pages for the printer: the run store of
   // the page on display is then neither reset nor appended to.
   bool printingFlag = false;
+  // The codings pages are opened in: ZELTA_VW.INI [Configuration]
+  // OpenAllCodings, read at start-up.
+  AcceptedCodings acceptedCodings = AcceptedCodings::Group3;
 
   ::CommandLineRequest CommandLineRequest;
   ::PageLoadContext PageLoadContext;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -35,19 +36,33 @@ enum class HandleKind : uint8_t {
 
 class HandleSpace {
  public:
-  // 0 when every number is taken.
+  // 0 when every number is taken. The object belongs to the task of the
+  // calling thread (see TaskOfThisThread).
   HANDLE Allocate(HandleKind kind);
   void Release(HANDLE handle);
   HandleKind KindOf(HANDLE handle) const { return kinds_[handle]; }
   bool Is(HANDLE handle, HandleKind kind) const { return handle != 0 && kinds_[handle] == kind; }
 
+  // The task an object belongs to: freed with it when it ends. 0 for the
+  // session's own objects (made outside any task, or given up: the
+  // clipboard's data, the layer's caches).
+  HTASK OwnerOf(HANDLE handle) const { return owners_[handle]; }
+  void SetOwner(HANDLE handle, HTASK task) { owners_[handle] = task; }
+  // The live handles of a kind that a task owns.
+  std::vector<HANDLE> OwnedBy(HTASK task, HandleKind kind) const;
+
  private:
   std::array<HandleKind, 0x10000> kinds_{};
+  std::array<HTASK, 0x10000> owners_{};
   uint32_t next_ = 0x20;
   uint32_t live_ = 0;
 };
 
 HandleSpace& Handles();
+
+// The task the calling thread runs, 0 on a thread that runs none; unlike
+// CurrentTask it makes no task.
+HTASK TaskOfThisThread();
 
 // Objects of one kind, owned by the table and found by handle. Find refuses
 // a handle of another kind, a freed one, and 0.

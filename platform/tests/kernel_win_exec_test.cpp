@@ -114,7 +114,7 @@ TEST_F(KernelWinExec, InstalledProgramRunsWithItsWordsInTheSameSession) {
     const char* line;
     const char* words;
   } const cases[] = {
-      {"C:\\ORVANTA\\ZELTA_VW.EXE C:\\FAX\\PAGE1.TIF /P", "C:\\FAX\\PAGE1.TIF\n/P\n"},
+      {"C:\\ORVANTA\\ZELTA_VW.EXE C:\\FAX\\PAGE1.TIF /P", "/drive_c/FAX/PAGE1.TIF\n/P\n"},
       {"c:\\orvanta\\zelta_vw.exe", ""},
       {"C:\\ORVANTA\\ECHO \"a b\" $HOME", "\"a\nb\"\n$HOME\n"},
   };
@@ -122,9 +122,42 @@ TEST_F(KernelWinExec, InstalledProgramRunsWithItsWordsInTheSameSession) {
     SCOPED_TRACE(c.line);
     fs::remove(root_ + "/argv.txt");
     EXPECT_GT(WinExec(c.line, 1), 31u);
-    EXPECT_EQ(WaitForOutput("argv.txt"), std::string(c.words) + "root=" + root_ + "\nscript=no\n");
+    // A DOS path arrives as its host path.
+    std::string words = c.words;
+    if (words.rfind("/drive_c", 0) == 0) words = root_ + words;
+    EXPECT_EQ(WaitForOutput("argv.txt"), words + "root=" + root_ + "\nscript=no\n");
   }
   ::unsetenv("ORVANTA_SCRIPT");
+}
+
+// The words reach a host program as host text: a DOS path as its host path
+// (UTF-8), which the suite's programs turn back into the very DOS name,
+// aliases included; other words in UTF-8. A program setting in WIN.INI is
+// the session's text too.
+TEST_F(KernelWinExec, DosPathsReachAHostProgramAsHostPathsThatComeBackAsTheSameNames) {
+  const std::string faxes = root_ + "/drive_c/FAXES";
+  fs::create_directories(faxes);
+  const std::string summer = faxes + "/\xC3\xA9t\xC3\xA9.tif";  // été.tif
+  const std::string japan = faxes + "/\xE6\x97\xA5\xE6\x9C\xAC.tif";
+  std::ofstream(summer) << "II*";
+  std::ofstream(japan) << "II*";
+  const std::string alias = orvanta::DosPathOf(japan);
+  ASSERT_NE(alias.find('\xA4'), std::string::npos) << alias;
+  const std::string folder = root_ + "/bin \xC3\xA9";
+  Install(ARGV_PROBE_PATH, folder + "/probe", fs::perms::owner_all);
+  ASSERT_TRUE(
+      WriteProfileString("orvanta.programs", "PROBE.EXE", (root_ + "/bin \xE9/probe").c_str()));
+
+  const std::string line = "PROBE.EXE C:\\FAXES\\\xE9t\xE9.tif C:\\FAXES\\\xC9T\xC9.TIF " + alias +
+                           " \xDC"
+                           "ber /P";
+  EXPECT_GT(WinExec(line.c_str(), 1), 31u);
+  EXPECT_EQ(WaitForOutput("argv.txt"), summer + "\n" + summer + "\n" + japan +
+                                           "\n\xC3\x9C"
+                                           "ber\n/P\nroot=" +
+                                           root_ + "\nscript=no\n");
+  EXPECT_EQ(orvanta::DosPathOf(summer), "C:\\FAXES\\\xE9t\xE9.tif");
+  EXPECT_EQ(orvanta::DosPathOf(japan), alias);
 }
 
 // What a Windows program copies is 0600, as every file the session makes:
@@ -197,7 +230,7 @@ TEST_F(KernelWinExec, NotepadAndWriteAreNotedInAHeadlessSession) {
   // A host editor named in the settings comes first.
   ASSERT_TRUE(WriteProfileString("orvanta.programs", "NOTEPAD.EXE", script_.c_str()));
   EXPECT_GT(WinExec("NOTEPAD.EXE C:\\A.TXT", 1), 31u);
-  EXPECT_EQ(WaitForOutput(), "C:\\A.TXT\nroot=" + root_ + "\n");
+  EXPECT_EQ(WaitForOutput(), root_ + "/drive_c/A.TXT\nroot=" + root_ + "\n");
   EXPECT_EQ(orvanta::testing::StartedPrograms().size(), std::size(cases));
 }
 

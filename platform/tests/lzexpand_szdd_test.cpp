@@ -423,6 +423,53 @@ TEST_F(LzExpand, AFullDiskFailsAndLeavesNoPartialTarget) {
   EXPECT_EQ(Contents(disk_ + "/FULL/MINE.BIN"), "KEEP");
 }
 
+// A failed copy deletes a target LZOpenFile made only while the handle and
+// the name still stand for that very file: not after the target was closed
+// with _lclose and its number went to another file, nor once the name was
+// given to another file.
+TEST_F(LzExpand, AFailedCopyDeletesOnlyTheFileLzOpenFileMade) {
+  const std::string whole = Contents(disk_ + "/" + Compress("SRC.BIN", RepetitiveBytes(5000)));
+  WriteFile(disk_ + "/CUT.BI_", whole.substr(0, whole.size() / 2));
+  const auto failingCopyInto = [](HFILE target) {
+    HFILE from = _lopen("CUT.BI_", OF_READ);
+    const LONG copied = CopyLZFile(from, target);
+    _lclose(from);
+    return copied;
+  };
+
+  OFSTRUCT of{};
+  const HFILE old = LZOpenFile("OLD.BIN", &of, OF_CREATE);
+  ASSERT_GE(old, 5);
+  EXPECT_EQ(_lwrite(old, "OLD", 3), 3u);
+  _lclose(old);  // not LZClose: the record of the target stays
+  // Handle numbers come round again after every other number was used.
+  HFILE mine = HFILE_ERROR;
+  for (int i = 0; i < 0x8000 && mine != old; ++i) {
+    if (mine != HFILE_ERROR) _lclose(mine);
+    mine = _lcreat("MINE.BIN", 0);
+    ASSERT_GE(mine, 5);
+  }
+  ASSERT_EQ(mine, old);
+  EXPECT_EQ(_lwrite(mine, "KEEP", 4), 4u);
+  EXPECT_EQ(failingCopyInto(mine), LZERROR_READ);
+  _lclose(mine);
+  EXPECT_EQ(Contents(disk_ + "/OLD.BIN"), "OLD");
+  EXPECT_EQ(Contents(disk_ + "/MINE.BIN"), "KEEP");
+
+  // The target renamed and its name given to another file.
+  const HFILE target = LZOpenFile("NEW.BIN", &of, OF_CREATE);
+  ASSERT_GE(target, 5);
+  fs::rename(disk_ + "/NEW.BIN", disk_ + "/MOVED.BIN");
+  WriteFile(disk_ + "/NEW.BIN", "OTHER");
+  EXPECT_EQ(failingCopyInto(target), LZERROR_READ);
+  LZClose(target);
+  EXPECT_EQ(Contents(disk_ + "/NEW.BIN"), "OTHER");
+
+  // Still the file it made: deleted.
+  EXPECT_EQ(OpenAndCopy("CUT.BI_", "GONE.BIN"), LZERROR_READ);
+  EXPECT_FALSE(fs::exists(disk_ + "/GONE.BIN"));
+}
+
 TEST_F(LzExpand, BadHandlesAndValuesAreRefused) {
   const std::string compressed = Compress("DATA.BIN", RepetitiveBytes(2000));
   OFSTRUCT of{};

@@ -263,6 +263,7 @@ TEST_F(RecorderTest, AbortProcedureRunsEachBandAndStopsTheJob) {
   EXPECT_EQ(EndPage(dc), 1);
   EXPECT_EQ(AbortCalls(), 6);
   EXPECT_GT(EndDoc(dc), 0);
+  EXPECT_EQ(AbortCalls(), 7);
 
   // A 0 on the third call cancels the job there.
   AbortCalls() = 0;
@@ -274,7 +275,16 @@ TEST_F(RecorderTest, AbortProcedureRunsEachBandAndStopsTheJob) {
   const PrintRecording r = RecordingOf(kDevice);
   EXPECT_EQ(r.documentsDone, 1);
   EXPECT_EQ(r.documentsDropped, 1);
-  EXPECT_EQ(r.abortProcCalls, 9);
+  EXPECT_EQ(r.abortProcCalls, 10);
+
+  // A job stopped between pages is dropped at EndDoc, not finished.
+  AbortCalls() = 0;
+  AbortAfter() = 6;
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_EQ(PrintPageByBands(dc, DrawSample), 1);
+  EXPECT_EQ(EndDoc(dc), SP_USERABORT);
+  EXPECT_EQ(RecordingOf(kDevice).documentsDropped, 2);
+  EXPECT_EQ(RecordingOf(kDevice).documentsDone, 1);
   DeleteDC(dc);
 }
 

@@ -252,6 +252,58 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
   EXPECT_EQ(hi, 20 - 60 / 16);
 }
 
+// LBS_DISABLENOSCROLL: the bar stays while the items fit, greyed and
+// without a thumb, and works again once they overflow.
+TEST_F(ListBoxTest, ABarThatMayNotGoIsShownDisabledWhileTheItemsFit) {
+  const HWND box = Make("LISTBOX", "", WS_VSCROLL | LBS_DISABLENOSCROLL, 5, 0, 0, 100, 60);
+  const auto bar = [box] {
+    RECT client;
+    GetClientRect(box, &client);
+    POINT at{client.right, 0};
+    ClientToScreen(box, &at);
+    const HDC screen = GetDC(0);
+    std::vector<COLORREF> pixels;
+    for (int y = at.y; y < at.y + client.bottom; ++y)
+      for (int x = at.x; x < at.x + GetSystemMetrics(SM_CXVSCROLL); ++x)
+        pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(0, screen);
+    return pixels;
+  };
+  for (int i = 0; i < 2; ++i) SendMessage(box, LB_ADDSTRING, 0, Str("item"));
+  Drain();
+  EXPECT_NE(GetWindowLong(box, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  int lo = -1, hi = -1;
+  GetScrollRange(box, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, lo) << "nothing to scroll";
+  const std::vector<COLORREF> disabled = bar();
+  // As a scroll bar control with nothing to scroll draws itself.
+  RECT client;
+  GetClientRect(box, &client);
+  const HWND plain =
+      Make("SCROLLBAR", "", SBS_VERT, 6, 200, 0, GetSystemMetrics(SM_CXVSCROLL), client.bottom);
+  SetScrollRange(plain, SB_CTL, 0, 0, TRUE);
+  Drain();
+  POINT at{200, 0};
+  ClientToScreen(parent_, &at);
+  const HDC screen = GetDC(0);
+  std::vector<COLORREF> reference;
+  for (int y = at.y; y < at.y + client.bottom; ++y)
+    for (int x = at.x; x < at.x + GetSystemMetrics(SM_CXVSCROLL); ++x)
+      reference.push_back(GetPixel(screen, x, y));
+  ReleaseDC(0, screen);
+  EXPECT_EQ(disabled, reference);
+
+  for (int i = 0; i < 20; ++i) SendMessage(box, LB_ADDSTRING, 0, Str("item"));
+  Drain();
+  GetScrollRange(box, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, 22 - 60 / 16);
+  EXPECT_NE(bar(), disabled) << "arrows and thumb of a bar that scrolls";
+  SendMessage(box, LB_RESETCONTENT, 0, 0);
+  Drain();
+  EXPECT_NE(GetWindowLong(box, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  EXPECT_EQ(bar(), disabled);
+}
+
 // The 8-point sans face of dialogs: 13-pixel rows, where the System font's are 16.
 HFONT SmallSans() {
   return CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,

@@ -564,6 +564,127 @@ TEST_F(Dialogs, ProcedureAnswersFocusBrushAndResult) {
   DeleteObject(FieldBrush());
 }
 
+// Every control asks its parent for its colours with its own code, and the
+// dialog's procedure is asked for the brush its background is erased with.
+const DialogItem kColouredItems[] = {
+    {501, "STATIC", "Label", SS_LEFT, 4, 4, 40, 10},
+    {502, "BUTTON", "Check", BS_CHECKBOX, 4, 16, 40, 10},
+    {503, "BUTTON", "Push", BS_PUSHBUTTON, 4, 28, 40, 14},
+    {504, "EDIT", "text", WS_BORDER, 50, 4, 40, 12},
+    {505, "LISTBOX", "", WS_BORDER, 50, 20, 40, 30},
+    {506, "SCROLLBAR", "", SBS_VERT, 100, 4, 8, 40},
+};
+const DialogResource kColoured{
+    nullptr, 0,       WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr, nullptr,
+    0,       nullptr, kColouredItems,        6};
+
+struct ColourRequest {
+  int id;
+  UINT code;
+};
+std::vector<ColourRequest>& ColourRequests() {
+  static std::vector<ColourRequest> requests;
+  return requests;
+}
+HBRUSH& GreyBrush() {
+  static HBRUSH brush = 0;
+  return brush;
+}
+
+BOOL CALLBACK ColouringProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_CTLCOLOR) return FALSE;
+  const auto from = static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam)));
+  const UINT code = HIWORD(static_cast<DWORD>(lParam));
+  ColourRequests().push_back({from == dialog ? 0 : GetDlgCtrlID(from), code});
+  return code == CTLCOLOR_DLG ? static_cast<BOOL>(GreyBrush()) : FALSE;
+}
+
+TEST_F(Dialogs, TheProcedureColoursTheBackgroundAndEachControlAsksWithItsCode) {
+  HWND probe = CreateWindow("EDIT", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  if (probe == 0) GTEST_SKIP() << "no standard controls";
+  DestroyWindow(probe);
+  ColourRequests().clear();
+  GreyBrush() = CreateSolidBrush(RGB(192, 192, 192));
+  HWND dialog = CreateDialogIndirectParam(Instance(), &kColoured, 0, ColouringProc, 0);
+  ASSERT_NE(dialog, 0);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+
+  const struct {
+    int id;
+    UINT code;
+  } expected[] = {{0, CTLCOLOR_DLG},        {501, CTLCOLOR_STATIC}, {502, CTLCOLOR_BTN},
+                  {503, CTLCOLOR_BTN},      {504, CTLCOLOR_EDIT},   {505, CTLCOLOR_LISTBOX},
+                  {506, CTLCOLOR_SCROLLBAR}};
+  for (const auto& want : expected) {
+    const bool asked =
+        std::any_of(ColourRequests().begin(), ColourRequests().end(),
+                    [&](const ColourRequest& r) { return r.id == want.id && r.code == want.code; });
+    EXPECT_TRUE(asked) << "control " << want.id << " code " << want.code;
+  }
+  // Beside the controls, below the last one: the dialog's own background.
+  RECT client;
+  GetClientRect(dialog, &client);
+  POINT spot{client.right / 2, client.bottom - 2};
+  ClientToScreen(dialog, &spot);
+  const HDC screen = GetDC(0);
+  EXPECT_EQ(GetPixel(screen, spot.x, spot.y), RGB(192, 192, 192));
+  ReleaseDC(0, screen);
+  DestroyWindow(dialog);
+  DeleteObject(GreyBrush());
+}
+
+// Enter and Escape with a drop-down list open close the list; the dialog
+// takes them once it is closed.
+const DialogItem kDropItems[] = {
+    {301, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 4, 4, 60, 40},
+    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 70, 4, 40, 14},
+    {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 70, 22, 40, 14},
+};
+const DialogResource kDrop{nullptr,    0,      WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                           10,         10,     120,
+                           50,         "Drop", nullptr,
+                           nullptr,    0,      nullptr,
+                           kDropItems, 3};
+
+BOOL CALLBACK DropProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    for (const char* item : {"one", "two"})
+      SendDlgItemMessage(dialog, 301, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendDlgItemMessage(dialog, 301, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    const auto chosen = SendDlgItemMessage(dialog, 301, CB_GETCURSEL, 0, 0);
+    EndDialog(dialog, static_cast<int>(wParam) * 10 + static_cast<int>(chosen));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(Dialogs, EnterAndEscapeCloseAnOpenDropDownListFirst) {
+  HWND probe = CreateWindow("COMBOBOX", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  if (probe == 0) GTEST_SKIP() << "no standard controls";
+  DestroyWindow(probe);
+  const auto dropped = [] { return SendMessage(GetFocus(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  for (const int key : {VK_RETURN, VK_ESCAPE}) {
+    bool stillOpen = false;
+    Script({[] { Press(VK_F4); }, [] { Press(VK_DOWN); },
+            [key, &dropped] {
+              EXPECT_TRUE(dropped());
+              Press(key);
+            },
+            [&] {
+              stillOpen = !dropped();
+              Press(key);
+            }});
+    const int result = DialogBoxIndirectParam(Instance(), &kDrop, 0, DropProc, 0);
+    EXPECT_TRUE(stillOpen) << "the list closed, the dialog stayed";
+    EXPECT_EQ(result, (key == VK_RETURN ? IDOK : IDCANCEL) * 10 + 1) << key;
+  }
+}
+
 // The standard controls in a template, when the layer has them.
 const DialogItem kStandardItems[] = {
     {101, "EDIT", "12", WS_TABSTOP | WS_BORDER | WS_GROUP, 4, 4, 60, 12},

@@ -190,4 +190,62 @@ TEST_F(IconWindows, AnIconsSystemMenuOpensAboveItAndRestoresIt) {
   DestroyWindow(w);
 }
 
+TEST_F(IconWindows, TheOnlyWindowMinimisedStaysActiveAndTheKeyboardReachesItsIcon) {
+  const HWND w = Framed("WITHICON", "Fax");
+  const HWND child = Child(w, 1, 0, 0, 100, 60);
+  SetFocus(child);
+  SendMessage(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Drain();
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_EQ(GetActiveWindow(), w);
+  EXPECT_EQ(GetFocus(), 0) << "an icon holds no focus";
+  // Its title is drawn as the active window's.
+  const RECT r = RectOf(w);
+  POINT cell{0, 0};
+  ClientToScreen(w, &cell);
+  const int side = GetSystemMetrics(SM_CYICON) + 4;
+  int active = 0;
+  for (COLORREF p : ScreenPixels(RECT{r.left, cell.y + side, r.right, r.bottom}))
+    active += p == GetSysColor(COLOR_ACTIVECAPTION);
+  EXPECT_GT(active, 10);
+
+  // The icon's system menu: Size and Minimize greyed, the rest to choose.
+  EXPECT_NE(orvanta::script::RunStep("menu System > Size"), "");
+  const HMENU menu = GetSystemMenu(w, FALSE);
+  const struct {
+    UINT command;
+    bool greyed;
+  } items[] = {{SC_RESTORE, false},
+               {SC_MOVE, false},
+               {SC_SIZE, true},
+               {SC_MINIMIZE, true},
+               {SC_MAXIMIZE, false}};
+  for (const auto& item : items)
+    EXPECT_EQ((GetMenuState(menu, item.command, MF_BYCOMMAND) & MF_GRAYED) != 0, item.greyed)
+        << item.command;
+
+  // Enter restores it, and the keyboard is back in the window.
+  EXPECT_EQ(orvanta::script::RunStep("key Enter"), "");
+  Drain();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(GetActiveWindow(), w);
+  EXPECT_EQ(GetFocus(), w);
+  // Restored, its own menu greys Restore again.
+  EXPECT_NE(orvanta::script::RunStep("menu System > Restore"), "");
+  EXPECT_NE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  DestroyWindow(w);
+}
+
+TEST_F(IconWindows, MinimisingPassesActivationToAnotherWindowWhenOneCanTakeIt) {
+  const HWND other = Framed("WITHICON", "Other");
+  const HWND w = Framed("WITHICON", "Fax");
+  ASSERT_EQ(GetActiveWindow(), w);
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(GetFocus(), other);
+  DestroyWindow(w);
+  DestroyWindow(other);
+}
+
 }  // namespace

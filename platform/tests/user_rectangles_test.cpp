@@ -39,4 +39,21 @@ TEST(Rectangles, OffsetMovesAndInflateGrowsOnEverySide) {
   EXPECT_TRUE(Same(r, RECT{5, 27, 25, 47}));
 }
 
+TEST(Rectangles, EmptyMeansNoPointInside) {
+  struct Case {
+    RECT r;
+    BOOL empty;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, TRUE},      {{0, 0, 1, 1}, FALSE},  {{5, 0, 5, 10}, TRUE},
+      {{0, 7, 10, 7}, TRUE},     {{10, 0, 0, 10}, TRUE}, {{0, 10, 10, 0}, TRUE},
+      {{-3, -3, -1, -2}, FALSE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRectEmpty(&c.r), c.empty);
+    // The rectangles that hold no point are those no point lies in.
+    EXPECT_EQ(!PtInRect(&c.r, POINT{c.r.left, c.r.top}), c.empty != 0);
+  }
+}
+
 }  // namespace

@@ -143,6 +143,51 @@ TEST_F(ScriptTest, MenuOpensModalDialogThatTheScriptDrives) {
   EXPECT_FALSE(IsWindow(window_));
 }
 
+// OK refuses once with a message box, as a program that checks a field
+// does; the second click on it is a click of its own, never lost.
+BOOL CALLBACK RefusingOnceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && wParam == IDOK) {
+    if (++Seen().result == 1) {
+      MessageBox(0, "Not yet.", "Options", MB_OK | MB_ICONEXCLAMATION);
+    } else {
+      EndDialog(dialog, IDOK);
+    }
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(ScriptTest, AClickAfterAnAnsweredMessageBoxIsAClickAgain) {
+  Seen() = OptionsSeen{};
+  int result = 0;
+  const Answer demo = Answers();
+  Answers() = [demo, &result](HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_COMMAND && wParam == 105) {
+      result = DialogBoxIndirectParam(kInstance, &kOptions, hwnd, RefusingOnceProc, 0);
+      return 0;
+    }
+    return demo(hwnd, message, wParam, lParam);
+  };
+  AppendMenu(GetSubMenu(GetMenu(window_), 0), MF_STRING, 105, "&Refusing...");
+  std::vector<std::string> failures;
+  orvanta::script::SetFailureHandler(
+      [&](int line, const std::string& what) { failures.push_back(std::to_string(line) + what); });
+  orvanta::script::Start(
+      "menu File > Refusing...\n"
+      "click 1\n"
+      "expect-message Not yet.\n"
+      "answer OK\n"
+      "click 1\n"
+      "wait idle\n"
+      "expect-title Demo\n"
+      "menu File > Exit\n");
+  Loop();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(Seen().result, 2) << "OK seen twice";
+  EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(ScriptTest, FailedExpectationNamesItsLine) {
   std::vector<int> lines;
   orvanta::script::SetFailureHandler([&](int line, const std::string&) {

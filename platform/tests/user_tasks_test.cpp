@@ -23,6 +23,7 @@ constexpr UINT WM_NOTE = WM_USER + 3;      // noted with the task it ran on
 constexpr UINT WM_ALLOCATE = WM_USER + 4;  // memory blocks and a timer of its own
 constexpr UINT WM_POLL_ME = WM_USER + 5;   // posts WM_ANSWER to the window in wParam
 constexpr UINT WM_ANSWER = WM_USER + 6;
+constexpr UINT WM_MAKE_GDI = WM_USER + 7;  // GDI objects of its own, in the record in lParam
 
 // What the instances of the second program saw. Only the running task
 // touches it: the session lock keeps the threads apart.
@@ -34,7 +35,22 @@ struct Instance {
 struct SecondProgram {
   std::vector<Instance> instances;
   std::vector<std::pair<UINT, HTASK>> seen;
+  std::vector<std::pair<WPARAM, LPARAM>> activateApp;
   int paints = 0;
+};
+
+// What the second program made: left to the end of its task, selected into
+// a DC of the first task, and put on the clipboard.
+struct MadeObjects {
+  HDC firstTaskDc = 0;  // given
+  HBRUSH brush = 0;
+  HPEN pen = 0;
+  HFONT font = 0;
+  HRGN region = 0;
+  HDC dc = 0;
+  HBITMAP selected = 0;  // into its own DC
+  HBRUSH lent = 0;       // selected into the first task's DC
+  HBITMAP clipboard = 0;
 };
 
 SecondProgram& Second() {
@@ -52,6 +68,27 @@ LRESULT CALLBACK SecondProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return MAKELONG(GlobalAlloc(GMEM_MOVEABLE, 4096), LocalAlloc(LMEM_MOVEABLE, 64));
     }
     case WM_POLL_ME: PostMessage(static_cast<HWND>(wParam), WM_ANSWER, 0, 42); return 0;
+    case WM_MAKE_GDI: {
+      auto& made = *reinterpret_cast<MadeObjects*>(lParam);
+      made.brush = CreateSolidBrush(RGB(1, 2, 3));
+      made.pen = CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
+      made.font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+      made.region = CreateRectRgn(0, 0, 5, 5);
+      made.dc = CreateCompatibleDC(0);
+      made.selected = CreateCompatibleBitmap(made.dc, 8, 8);
+      SelectObject(made.dc, made.selected);
+      SelectObject(made.dc, GetStockObject(BLACK_BRUSH));
+      made.lent = CreateSolidBrush(RGB(7, 8, 9));
+      SelectObject(made.firstTaskDc, made.lent);
+      made.clipboard = CreateBitmap(8, 8, 1, 1, nullptr);
+      if (OpenClipboard(hwnd)) {
+        EmptyClipboard();
+        SetClipboardData(CF_BITMAP, made.clipboard);
+        CloseClipboard();
+      }
+      return 0;
+    }
+    case WM_ACTIVATEAPP: Second().activateApp.emplace_back(wParam, lParam); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
@@ -295,6 +332,89 @@ TEST_F(UserTasks, TaskThatEndsFreesItsWindowsTimersMemoryAndModule) {
   EXPECT_EQ(GetModuleUsage(module), 0);
   // The program's class went with its module; a new start registers it anew.
   EXPECT_NE(StartSecond(), 0);
+}
+
+// The WM_ACTIVATEAPP the first task's windows got.
+std::vector<Logged> ActivateAppLog() {
+  std::vector<Logged> seen;
+  for (const Logged& m : Log())
+    if (m.message == WM_ACTIVATEAPP) seen.push_back(m);
+  return seen;
+}
+
+// The task that activation leaves hears WM_ACTIVATEAPP FALSE, the one it
+// goes to TRUE, each naming the other.
+TEST_F(UserTasks, ActivationMovingBetweenTasksIsToldToBoth) {
+  SetActiveWindow(first_);
+  Log().clear();
+  const HWND second = StartSecond();
+  ASSERT_NE(second, 0);
+  const HTASK mine = GetCurrentTask();
+  const HTASK other = GetWindowTask(second);
+  ASSERT_EQ(GetActiveWindow(), second);
+  auto toFirst = ActivateAppLog();
+  ASSERT_EQ(toFirst.size(), 1u);
+  EXPECT_EQ(toFirst[0].wParam, static_cast<WPARAM>(FALSE));
+  EXPECT_EQ(toFirst[0].lParam, static_cast<LPARAM>(other));
+  ASSERT_EQ(Second().activateApp.size(), 1u);
+  EXPECT_EQ(Second().activateApp[0], std::make_pair(WPARAM{TRUE}, static_cast<LPARAM>(mine)));
+
+  Log().clear();
+  SetActiveWindow(first_);
+  Drain();
+  toFirst = ActivateAppLog();
+  ASSERT_EQ(toFirst.size(), 1u);
+  EXPECT_EQ(toFirst[0].wParam, static_cast<WPARAM>(TRUE));
+  EXPECT_EQ(toFirst[0].lParam, static_cast<LPARAM>(other));
+  ASSERT_EQ(Second().activateApp.size(), 2u);
+  EXPECT_EQ(Second().activateApp[1], std::make_pair(WPARAM{FALSE}, static_cast<LPARAM>(mine)));
+
+  // Within one task nothing is said.
+  const HWND another = CreateWindow("TESTWND", "Task A too", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30,
+                                    30, 100, 80, 0, 0, kInstance, nullptr);
+  Log().clear();
+  SetActiveWindow(another);
+  EXPECT_TRUE(ActivateAppLog().empty());
+  EXPECT_EQ(Second().activateApp.size(), 2u);
+  PostMessage(second, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilAlone());
+}
+
+// A task's GDI objects and DCs go with it; what a DC of another task holds
+// selected, the clipboard's bitmap and the stock objects stay.
+TEST_F(UserTasks, TaskThatEndsFreesItsGdiObjectsButNotWhatOthersStillUse) {
+  const HBRUSH stock = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const HDC mine = CreateCompatibleDC(0);
+  // A first run fills the session's own caches (the system colours' brushes).
+  ASSERT_NE(StartSecond(), 0);
+  PostMessage(Second().instances.back().window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilAlone());
+  const int objectsBefore = orvanta::testing::LiveGdiObjects();
+  const HWND second = StartSecond();
+  ASSERT_NE(second, 0);
+  MadeObjects made;
+  made.firstTaskDc = mine;
+  SendMessage(second, WM_MAKE_GDI, 0, reinterpret_cast<LPARAM>(&made));
+  ASSERT_NE(made.dc, 0);
+  ASSERT_NE(made.clipboard, 0);
+
+  PostMessage(second, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilAlone());
+  for (HGDIOBJ gone : {HGDIOBJ(made.brush), HGDIOBJ(made.pen), HGDIOBJ(made.font),
+                       HGDIOBJ(made.region), HGDIOBJ(made.selected)})
+    EXPECT_EQ(GetObjectType(gone), 0) << gone;
+  EXPECT_EQ(GetObjectType(made.dc), 0);
+  EXPECT_EQ(GetObjectType(made.lent), OBJ_BRUSH) << "selected into my DC";
+  EXPECT_EQ(GetObjectType(stock), OBJ_BRUSH);
+  ASSERT_TRUE(OpenClipboard(first_));
+  EXPECT_EQ(GetClipboardData(CF_BITMAP), made.clipboard);
+  EXPECT_EQ(GetObjectType(made.clipboard), OBJ_BITMAP);
+  EmptyClipboard();
+  CloseClipboard();
+  SelectObject(mine, GetStockObject(WHITE_BRUSH));
+  EXPECT_TRUE(DeleteObject(made.lent));
+  EXPECT_EQ(orvanta::testing::LiveGdiObjects(), objectsBefore);
+  DeleteDC(mine);
 }
 
 TEST_F(UserTasks, SecondInstanceIsGivenThePreviousAndSharesTheClasses) {

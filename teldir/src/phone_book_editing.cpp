@@ -1,4 +1,5 @@
-// Changing a phone book: appending an entry, deleting one by writing the
+// Changing a phone book: appending an entry (before a NUL that ends the
+// book, by writing the book anew beside it), deleting one by writing the
 // book anew beside it, replacing one by deleting and appending.
 #include <cstring>
 #include <string>
@@ -74,6 +75,21 @@ bool EndsWithLineEnd(HFILE book, LONG size, bool& endsLine) {
   return true;
 }
 
+// Where the book ends for its readers: at its first NUL, or its size
+// when it has none; -1 when it cannot be read.
+LONG ReadersEnd(HFILE book, LONG size) {
+  if (_llseek(book, 0, 0) != 0) return -1;
+  std::vector<char> chunk(kCopyChunkBytes);
+  for (LONG at = 0; at < size;) {
+    const LONG got = _hread(book, chunk.data(), kCopyChunkBytes);
+    if (got <= 0) return -1;
+    if (const void* nul = std::memchr(chunk.data(), '\0', static_cast<size_t>(got)))
+      return at + static_cast<LONG>(static_cast<const char*>(nul) - chunk.data());
+    at += got;
+  }
+  return size;
+}
+
 // The book without the entry's line, every other byte as it was, in a new
 // file beside the book that then takes its place.
 enum class Rewrite { Done, NoScratch, Failed };
@@ -84,6 +100,26 @@ Rewrite RewriteWithout(HFILE book, LPCSTR path, const EntryLine& entry) {
   if (!scratch.IsOpen()) return Rewrite::NoScratch;
   const bool copied = CopyBytes(book, 0, entry.offset, scratch.Get()) &&
                       CopyBytes(book, entry.offset + entry.size, -1, scratch.Get());
+  if (scratch.Close() != 0 || !copied || !orvanta::ReplaceFile(scratchPath, path)) {
+    RemoveFile(scratchPath);
+    return Rewrite::Failed;
+  }
+  return Rewrite::Done;
+}
+
+// A book with a NUL ends there for every reader: the entry goes in before
+// it, on a line of its own, and every byte from the NUL on follows it as it
+// was, in a new file beside the book that then takes its place.
+Rewrite RewriteWithBefore(HFILE book, LPCSTR path, LONG nul, const std::string& line) {
+  char scratchPath[kScratchPathBytes] = {};
+  orvanta::DosFile scratch(orvanta::CreateFileBeside(path, scratchPath, sizeof scratchPath));
+  if (!scratch.IsOpen()) return Rewrite::NoScratch;
+  bool endsLine = true;
+  const bool copied = EndsWithLineEnd(book, nul, endsLine) &&
+                      CopyBytes(book, 0, nul, scratch.Get()) &&
+                      Write(scratch.Get(), "\r\n", endsLine ? 0 : 2) &&
+                      Write(scratch.Get(), line.c_str(), static_cast<int>(line.size())) &&
+                      CopyBytes(book, nul, -1, scratch.Get());
   if (scratch.Close() != 0 || !copied || !orvanta::ReplaceFile(scratchPath, path)) {
     RemoveFile(scratchPath);
     return Rewrite::Failed;
@@ -109,8 +145,16 @@ BookChange AddEntry(HWND owner, LPSTR name, LPCSTR number) {
     return BookChange::Failed;
   }
   const LONG end = _llseek(file.Get(), 0, 2);
+  const LONG readersEnd = end >= 0 ? ReadersEnd(file.Get(), end) : -1;
+  if (readersEnd >= 0 && readersEnd < end) {
+    const std::string entry = std::string(name) + '\t' + number + "\r\n";
+    if (RewriteWithBefore(file.Get(), book, readersEnd, entry) == Rewrite::Done)
+      return BookChange::Done;
+    ShowQuoting(owner, kWriteFailure, book, kCaptionPhoneBook);
+    return BookChange::Failed;
+  }
   bool endsLine = true;
-  if (end >= 0 && EndsWithLineEnd(file.Get(), end, endsLine) &&
+  if (readersEnd == end && EndsWithLineEnd(file.Get(), end, endsLine) &&
       _llseek(file.Get(), end, 0) == end) {
     // A last line without its end is ended first, so that the entry starts
     // a line of its own.

@@ -145,6 +145,33 @@ TEST_F(BookTest, AddAppendsATrimmedLineOnALineOfItsOwn) {
   }
 }
 
+// A NUL ends the book for every reader: the entry is added before it, so
+// that it is found and listed, and every byte from the NUL on is kept.
+TEST_F(BookTest, AddPutsTheEntryBeforeANulThatEndsTheBook) {
+  const std::string tail = std::string("\0Old\t9\r\n", 8);
+  for (const std::string& before :
+       {std::string(), std::string("Ann\t1\r\n"), std::string("Ann\t1")}) {
+    SCOPED_TRACE(before);
+    UseBook(before + tail);
+    EXPECT_EQ(Add("Bob", "2"), BookChange::Done);
+    const std::string ended = before.empty() || before.back() == '\n' ? before : before + "\r\n";
+    EXPECT_EQ(Book(), ended + "Bob\t2\r\n" + tail);
+    EXPECT_EQ(Find("Bob").number, "2");
+    EXPECT_EQ(Find("Old").result, FindResult::NotFound) << "still after the NUL";
+    EXPECT_EQ(ScratchFiles(), 0);
+  }
+  EXPECT_EQ(MessageCount(), 0u);
+
+  // A failed rewrite leaves the book as it was.
+  UseBook("Ann\t1\r\n" + tail);
+  InjectFault(Fault::FileWrite);
+  EXPECT_EQ(Add("Bob", "2"), BookChange::Failed);
+  EXPECT_EQ(OnlyMessage(),
+            "Failure on writing phone book file :\n\"C:\\BOOK.PHB\" | Phone Book | 0");
+  EXPECT_EQ(Book(), "Ann\t1\r\n" + tail);
+  EXPECT_EQ(ScratchFiles(), 0);
+}
+
 TEST_F(BookTest, AddRefusesANameThatAnEntryBeginsWith) {
   UseBook("Smithson\t1\r\n");
   char name[] = "  Smith ";

@@ -1,11 +1,13 @@
 // fax2pbm: a fax page as the viewer holds it, written as a binary PBM.
 //
-//   fax2pbm [--page N] FILE OUT.pbm
+//   fax2pbm [--all-codings] [--page N] FILE OUT.pbm
 //   fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm
-//   fax2pbm --info FILE
+//   fax2pbm [--all-codings] --info FILE
 //
 // The page goes through the viewer's own loading path; on failure the
-// viewer's message goes to stderr and nothing is written.
+// viewer's message goes to stderr and nothing is written. --all-codings
+// opens Group 4 and modified Huffman pages too, as the viewer does with
+// OpenAllCodings=1 in ZELTA_VW.INI.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -38,9 +40,9 @@ constexpr int kExitFailed = 1;
 
 const orvanta::ProgramUsage kUsage{
     "fax2pbm",
-    "fax2pbm [--page N] FILE OUT.pbm\n"
+    "fax2pbm [--all-codings] [--page N] FILE OUT.pbm\n"
     "fax2pbm --raw --width W [--height H] [--offset N] [--reverse-bit] FILE OUT.pbm\n"
-    "fax2pbm --info FILE",
+    "fax2pbm [--all-codings] --info FILE",
     "Writes a page of a TIFF or raw T.4 fax file as a binary PBM, as the viewer\n"
     "holds it (standard-resolution rows doubled, 1 for black).\n\n"
     "  --page N            the page to write (1 and up; default 1)\n"
@@ -49,7 +51,8 @@ const orvanta::ProgramUsage kUsage{
     "  --height H          lines of a raw file (0 or none: 1000)\n"
     "  --offset N          bytes before the code of a raw file\n"
     "  --reverse-bit       a raw file's bytes start with their least significant bit\n"
-    "  --info              print pages=N and a line per page instead\n",
+    "  --info              print pages=N and a line per page instead\n"
+    "  --all-codings       also open Group 4 (T.6) and modified Huffman (RLE) pages\n",
     orvanta::OtherOptions::Own};
 
 enum class Mode { Page, Raw, Info };
@@ -61,6 +64,7 @@ struct Options {
   long height = 0;
   long offset = 0;
   bool reverseBit = false;
+  AcceptedCodings codings = AcceptedCodings::Group3;
   std::vector<std::string> files;
 };
 
@@ -88,6 +92,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
       options.mode = Mode::Info;
     } else if (arg == "--raw") {
       options.mode = Mode::Raw;
+    } else if (arg == "--all-codings") {
+      options.codings = AcceptedCodings::All;
     } else if (arg == "--page") {
       if (!(value = number(1, INT16_MAX))) return std::nullopt;
       options.page = *value;
@@ -117,7 +123,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
       if (options.files.size() != 1 || sawRawOnly) return std::nullopt;
       break;
     case Mode::Raw:
-      if (options.files.size() != 2 || options.width == 0) return std::nullopt;
+      if (options.files.size() != 2 || options.width == 0 ||
+          options.codings != AcceptedCodings::Group3)
+        return std::nullopt;
       break;
     case Mode::Page:
       if (options.files.size() != 2 || sawRawOnly) return std::nullopt;
@@ -196,33 +204,41 @@ int WritePage(HBITMAP bitmap, const std::string& out) {
   return EXIT_SUCCESS;
 }
 
-int RunInfo(const std::string& file) {
-  FaxDocument doc;
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  std::ostringstream info;
-  int pages = 1;
-  for (int page = 1; page <= pages; ++page) {
-    if (ReadTiffPage(file.c_str(), page, doc, codedData, fillOrder) == Outcome::Failed) {
-      ReportMessages();
-      if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
-      return kExitFailed;
-    }
-    if (page == 1) {
-      pages = doc.pageCount;
-      info << "pages=" << pages << "\n";
-    }
-    const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(doc.bitmapInfo);
-    if (!header) break;
-    info << "page=" << page << " width=" << header->biWidth << " height=" << header->biHeight
-         << " resolution=" << (doc.highResolution != 0 ? "fine" : "standard") << "\n";
+const char* CodingName(FaxCoding coding) {
+  switch (coding) {
+    case FaxCoding::OneDimensional: return "1d";
+    case FaxCoding::TwoDimensional: return "2d";
+    case FaxCoding::Group4: return "g4";
+    case FaxCoding::HuffmanRows: return "mh";
   }
-  GlobalFree(doc.bitmapInfo);
-  std::fputs(info.str().c_str(), stdout);
+  return "?";
+}
+
+// One walk of the file's directories, however many pages it has.
+int RunInfo(const std::string& file, AcceptedCodings codings) {
+  FaxDocument doc;
+  std::ostringstream pages;
+  const Outcome read = ReadTiffPages(
+      file.c_str(), doc, codings,
+      [&pages](int index, const FaxDocument& page, const TiffPageData& data) {
+        const orvanta::GlobalLockGuard<const BITMAPINFOHEADER> header(page.bitmapInfo);
+        if (!header) return;
+        pages << "page=" << index << " width=" << header->biWidth << " height=" << header->biHeight
+              << " resolution=" << (page.highResolution != 0 ? "fine" : "standard")
+              << " coding=" << CodingName(data.coding.coding) << "\n";
+      });
+  if (doc.bitmapInfo != 0) GlobalFree(doc.bitmapInfo);
+  if (read == Outcome::Failed) {
+    ReportMessages();
+    return kExitFailed;
+  }
+  std::printf("pages=%d\n", doc.pageCount);
+  std::fputs(pages.str().c_str(), stdout);
   return EXIT_SUCCESS;
 }
 
 int RunPage(const Options& options) {
+  g_ViewerState.acceptedCodings = options.codings;
   FaxDocument& doc = g_ViewerState.FaxDocument;
   doc.fileKind = kFileKindTiff;
   const std::string& file = options.files[0];
@@ -259,7 +275,7 @@ int main(int argc, char** argv) {
       orvanta::DosPathOf(std::filesystem::absolute(options->files[0]).lexically_normal().string());
   RegisterViewerModule();
   switch (options->mode) {
-    case Mode::Info: return RunInfo(options->files[0]);
+    case Mode::Info: return RunInfo(options->files[0], options->codings);
     case Mode::Raw: return RunRaw(*options);
     case Mode::Page: break;
   }

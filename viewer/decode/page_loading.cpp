@@ -96,14 +96,13 @@ void BlankUnreachedRows(const FaxDocument& doc, const PageLoadContext& load, LON
 // LoadTiffPage under the hourglass. Each failure gives back what the load
 // obtained, in the order the load gives it up: the bitmap, the bitmap
 // information block, the memory context, the sink's instance.
-Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC,
-                 int pageIndex) {
+Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displayDC, int pageIndex,
+                 AcceptedCodings accepted) {
   load = PageLoadContext{};
   // One open for the page's description and its coded data.
   const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
-  std::vector<CodedRange> codedData;
-  WORD fillOrder = 1;
-  if (ReadTiffPage(file.Get(), pageIndex, doc, codedData, fillOrder) == Outcome::Failed)
+  TiffPageData page;
+  if (ReadTiffPage(file.Get(), pageIndex, doc, page, accepted) == Outcome::Failed)
     return Outcome::Failed;
 
   orvanta::GlobalLockGuard<BITMAPINFO> info(doc.bitmapInfo);
@@ -140,7 +139,7 @@ Outcome LoadPage(FaxDocument& doc, PageLoadContext& load, LPCSTR path, HDC displ
       MakeProcInstance(reinterpret_cast<FARPROC>(&FLUSHTIFFLINE), g_ViewerState.instance);
   const LONG height = header.biHeight;
   const auto lineCount = static_cast<WORD>(doc.highResolution != 0 ? height : height / 2);
-  if (DecodeT4Stream(file.Get(), codedData, lineCount, fillOrder,
+  if (DecodeT4Stream(file.Get(), page.codedData, page.coding, lineCount, page.fillOrder,
                      reinterpret_cast<LINESINK>(sink)) == Outcome::Failed) {
     load = PageLoadContext{};
     bitmap.Reset();
@@ -180,7 +179,7 @@ Outcome LoadFirstPage(LPCSTR path, HWND owner, HDC displayDC) {
 Outcome LoadTiffPage(LPCSTR path, HWND, HDC displayDC, int pageIndex) {
   const HCURSOR previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
   const Outcome loaded = LoadPage(g_ViewerState.FaxDocument, g_ViewerState.PageLoadContext, path,
-                                  displayDC, pageIndex);
+                                  displayDC, pageIndex, g_ViewerState.acceptedCodings);
   SetCursor(previousCursor);
   return loaded;
 }

@@ -7,6 +7,7 @@
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_line_decoder.h"
+#include "viewer/decode/two_dimensional_decoder.h"
 #include "viewer/viewer_messages.h"
 #include "viewer/viewer_state.h"
 
@@ -28,8 +29,8 @@ RunStore* ResetDisplayedRuns() {
 
 }  // namespace
 
-Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
-                       WORD fillOrder, LINESINK sink) {
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink) {
   if (path == nullptr || path[0] == '\0') {
     ResetDisplayedRuns();
     ShowDecoderMessage(
@@ -43,11 +44,11 @@ Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD 
     ShowDecoderMessage(path, "Ouverture fichier impossible.");
     return Outcome::Failed;
   }
-  return DecodeT4Stream(file.Get(), ranges, lineCount, fillOrder, sink);
+  return DecodeT4Stream(file.Get(), ranges, coding, lineCount, fillOrder, sink);
 }
 
-Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, WORD lineCount,
-                       WORD fillOrder, LINESINK sink) {
+Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink) {
   RunStore* const store = ResetDisplayedRuns();
 
   // The working buffers, from the local heap, locked while the page decodes.
@@ -70,9 +71,14 @@ Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, WORD l
     return Outcome::Failed;
   }
 
-  CodedDataReader reader(file, ranges);
   const DecodeBuffers buffers{coded.Get(), runs.Get(), line.Get()};
-  const DecodeError result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
+  DecodeError result = DecodeError::None;
+  if (coding.coding == FaxCoding::OneDimensional) {
+    CodedDataReader reader(file, ranges);
+    result = DecodeLines(reader, buffers, lineCount, fillOrder, sink, store);
+  } else {
+    result = DecodeCodedLines(file, ranges, coding, buffers, lineCount, fillOrder, sink, store);
+  }
   if (result != DecodeError::None) {
     char text[64];
     std::snprintf(text, sizeof text,
@@ -82,6 +88,11 @@ Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, WORD l
     ShowDecoderMessage(text);
   }
   return Outcome::Done;
+}
+
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
+                       WORD fillOrder, LINESINK sink) {
+  return DecodeT4Stream(path, ranges, PageCoding{}, lineCount, fillOrder, sink);
 }
 
 Outcome DecodeT4Stream(LPCSTR path, DWORD offset, WORD lineCount, WORD fillOrder, LINESINK sink) {

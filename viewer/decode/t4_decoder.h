@@ -26,6 +26,24 @@ struct CodedRange {
   uint32_t length;
 };
 
+// How a page's lines are coded.
+enum class FaxCoding {
+  OneDimensional,  // T.4 modified Huffman, an EOL before every line
+  TwoDimensional,  // T.4 modified READ: the tag bit after each EOL says how the next line is coded
+  Group4,          // T.6: two-dimensional lines without EOLs, each strip from a white line
+  HuffmanRows,     // modified Huffman rows without EOLs, each row from a byte boundary
+};
+
+// What a decode needs to know of a page beyond its bytes: the width of its
+// lines (lines without EOLs end there, and two-dimensional lines refer to
+// the line above up to it) and, for the codings whose strips start afresh,
+// the rows of each strip.
+struct PageCoding {
+  FaxCoding coding = FaxCoding::OneDimensional;
+  uint32_t width = 1728;
+  uint32_t rowsPerStrip = 0xFFFFFFFFu;
+};
+
 extern const BYTE BitReverseTable[256];
 
 // Decodes lineCount lines (numbers 0 .. lineCount - 1) of the coded data at
@@ -33,10 +51,14 @@ extern const BYTE BitReverseTable[256];
 // store. Failed when the path is missing, the file cannot be opened or a
 // buffer cannot be obtained (after its message); Done otherwise, also after
 // a decoding error (reported with its code).
-Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
-                       WORD fillOrder, LINESINK sink);
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink);
 // The same from a file the caller has open.
-Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, WORD lineCount,
+Outcome DecodeT4Stream(HFILE file, const std::vector<CodedRange>& ranges, const PageCoding& coding,
+                       WORD lineCount, WORD fillOrder, LINESINK sink);
+
+// One-dimensional data at `ranges`.
+Outcome DecodeT4Stream(LPCSTR path, const std::vector<CodedRange>& ranges, WORD lineCount,
                        WORD fillOrder, LINESINK sink);
 
 // One range from `offset` to the end of the file.

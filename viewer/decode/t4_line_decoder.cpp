@@ -4,16 +4,16 @@
 #include <array>
 #include <cstring>
 
+#include "viewer/decode/coded_bits.h"
+#include "viewer/decode/line_writer.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_window_tables.h"
 
 namespace {
 
-uint64_t LoadBigEndian(const BYTE* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return __builtin_bswap64(word);
-}
+using t4::BitWindow;
+using t4::CodedBits;
+using t4::LineWriter;
 
 // The tables of one colour's code words, and those of the other colour.
 struct ColourCodes {
@@ -29,204 +29,6 @@ constexpr ColourCodes kWhiteCodes{t4::kPairTables.whiteThenBlack, t4::kWindowTab
                                   64 - t4::kWhiteWindowBits, &kBlackCodes, true};
 constexpr ColourCodes kBlackCodes{t4::kPairTables.blackThenWhite, t4::kWindowTables.black,
                                   64 - t4::kBlackWindowBits, &kWhiteCodes, false};
-
-// The coded stream as bits, most significant first: bytes of fill order 1
-// are used as they are, others bit-reversed once as they are read.
-class CodedBits {
- public:
-  // Bits of Peek() that are data (or the zeros after the stream's end).
-  static constexpr uint32_t kPeekBits = 57;
-
-  CodedBits(CodedDataReader& reader, BYTE* buffer, bool reverseBytes)
-      : reader_(reader), buffer_(buffer), reverse_(reverseBytes) {
-    std::memset(buffer_, 0, kCodedBufferBytes);
-  }
-
-  // Bits left in the buffer; once the stream has ended, all that are left.
-  uint32_t Available() const { return static_cast<uint32_t>(length_ * 8 - bitPos_); }
-
-  // Keeps a whole 64-bit window backed by data while the stream lasts.
-  void Refill() {
-    if (ended_ || Available() >= 64) return;
-    const size_t from = bitPos_ >> 3;
-    const size_t kept = length_ - from;
-    std::memmove(buffer_, buffer_ + from, kept);
-    bitPos_ &= 7;
-    length_ = kept;
-    const UINT got = reader_.Read(buffer_ + length_, kCodedBlockBytes);
-    if (reverse_)
-      for (UINT k = 0; k < got; ++k) buffer_[length_ + k] = BitReverseTable[buffer_[length_ + k]];
-    length_ += got;
-    streamBytes_ += got;
-    if (got < kCodedBlockBytes) {
-      ended_ = true;
-      // The stream is read as 16-bit words: a final odd byte is not used.
-      if ((streamBytes_ & 1u) != 0 && length_ > 0) --length_;
-      if (length_ * 8 < bitPos_) bitPos_ = length_ * 8;
-    }
-    std::memset(buffer_ + length_, 0, 8);
-  }
-
-  // The next 64 bits, most significant first; the top kPeekBits are valid.
-  uint64_t Peek() const {
-    uint64_t word;
-    std::memcpy(&word, buffer_ + (bitPos_ >> 3), sizeof word);
-    return __builtin_bswap64(word) << (bitPos_ & 7);
-  }
-
-  void Skip(uint32_t bits) { bitPos_ += bits; }
-
-  // For a loop that reads the buffer itself: the data, the position, and
-  // the end of the bytes read.
-  const BYTE* Data() const { return buffer_; }
-  size_t Position() const { return bitPos_; }
-  void SetPosition(size_t bitPos) { bitPos_ = bitPos; }
-  const BYTE* DataEnd() const { return buffer_ + length_; }
-
- private:
-  CodedDataReader& reader_;
-  BYTE* buffer_;
-  bool reverse_;
-  size_t length_ = 0;
-  size_t bitPos_ = 0;
-  uint64_t streamBytes_ = 0;
-  bool ended_ = false;
-};
-
-// The bits ahead of a fast decode, in a register: `buffered` of them at
-// the top of `window`, the rest from `next` on. Refilling after every code
-// word without a branch keeps at least 56 bits there; bits loaded twice are
-// the same bits, so or-ing them in again changes nothing.
-struct BitWindow {
-  explicit BitWindow(const CodedBits& bits)
-      : data(bits.Data()),
-        next(data + (bits.Position() >> 3)),
-        window(LoadBigEndian(next) << (bits.Position() & 7)),
-        head(window),
-        buffered(64 - static_cast<uint32_t>(bits.Position() & 7)),
-        lastNext(bits.DataEnd() - 8) {
-    next += 8;
-  }
-
-  // Both loads of a code word stay within the data read.
-  bool HasData() const { return next <= lastNext; }
-  // The bit position in the coded buffer of the next code word.
-  size_t Position() const { return static_cast<size_t>(next - data) * 8 - buffered; }
-
-  void Consume(uint32_t length) {
-    window <<= length;
-    head = window;
-    buffered -= length;
-    window |= LoadBigEndian(next) >> buffered;
-    next += (63 - buffered) >> 3;
-    buffered |= 56;
-  }
-
-  const BYTE* data;
-  const BYTE* next;
-  uint64_t window;
-  // The window before its refill: after a code word (13 bits at most) its
-  // top 43 bits or more are the next bits already, enough for any table,
-  // so the next lookup need not wait for the refill.
-  uint64_t head;
-  uint32_t buffered;
-  const BYTE* lastNext;
-};
-
-// kTailFrom[p]: the bits of a word from pixel p to its end.
-constexpr std::array<uint64_t, 64> kTailFrom = [] {
-  std::array<uint64_t, 64> tails{};
-  for (uint32_t p = 0; p < 64; ++p) tails[p] = ~uint64_t{0} >> p;
-  return tails;
-}();
-
-// Collects pixels most significant bit first and stores them 8 bytes at a
-// time. Runs alternate in colour, white first, so a run is kept as the
-// place where the colour changes: from the end of each run to the end of
-// the word the bits are flipped, and the word's tail always holds the
-// colour of the next run.
-class LineWriter {
- public:
-  explicit LineWriter(BYTE* line) : out_(line), end_(line + kBitbufBytes) {}
-
-  // The word being filled: a small value, so that a decoding loop can keep
-  // it in registers and hand it back.
-  struct Pending {
-    uint64_t bits = 0;
-    uint32_t pos = 0;  // pixels of the word so far
-
-    // Two runs, the first of the colour of the next run, if they end within
-    // the word; false (and nothing emitted) otherwise.
-    bool EmitPairInWord(uint32_t first, uint32_t second) {
-      const uint32_t firstEnd = pos + first;
-      const uint32_t secondEnd = firstEnd + second;
-      if (secondEnd >= 64) return false;
-      bits ^= kTailFrom[firstEnd] ^ kTailFrom[secondEnd];
-      pos = secondEnd;
-      return true;
-    }
-  };
-
-  Pending Take() const { return pending_; }
-  void Put(Pending pending) { pending_ = pending; }
-
-  // The next run.
-  void Emit(uint32_t count) {
-    pending_.pos += count;
-    if (pending_.pos < 64) [[likely]] {
-      pending_.bits ^= kTailFrom[pending_.pos];
-      return;
-    }
-    // The run reached the word's end: the word is stored, then the whole
-    // words of the run's colour after it, and the run ends in a new word.
-    const uint64_t colour = uint64_t{0} - (pending_.bits & 1);  // the tail: the run's colour
-    Store(pending_.bits);
-    if (pending_.pos >= 128) out_ = FillWords(out_, end_, colour, pending_.pos / 64 - 1);
-    pending_.pos %= 64;
-    pending_.bits = colour ^ kTailFrom[pending_.pos];
-  }
-
-  // Pixels emitted, while they fit the line.
-  uint32_t Pixels() const { return kBitbufBytes * 8 - Room(); }
-  // Pixels the line still has room for.
-  uint32_t Room() const { return static_cast<uint32_t>(end_ - out_) * 8 - pending_.pos; }
-  bool Full() const { return out_ == end_; }
-
-  // Stores the pixels still pending and sets every byte after them to 0xFF,
-  // as if the line had been filled with 0xFF before it was packed: the
-  // words before were all stored by this line, so the whole line is new
-  // whatever the last sink did with it. The pixels of a last partial byte
-  // belong to the page, so that byte is stored too (if the line has room
-  // for it), its bits after the last run left 1.
-  void Finish() {
-    if (out_ < end_) {
-      Store(pending_.bits | (~uint64_t{0} >> pending_.pos));
-      if (out_ < end_) std::memset(out_, 0xFF, static_cast<size_t>(end_ - out_));
-    }
-  }
-
- private:
-  // A full word of pixels; words past the line's end are dropped.
-  void Store(uint64_t word) {
-    if (out_ < end_) {
-      const uint64_t big = __builtin_bswap64(word);
-      std::memcpy(out_, &big, sizeof big);
-      out_ += 8;
-    }
-  }
-
-  // `count` words of `colour` (the same byte throughout) from `out` on;
-  // words past the line's end are dropped. Where the next word goes.
-  [[gnu::noinline]] static BYTE* FillWords(BYTE* out, BYTE* end, uint64_t colour, size_t count) {
-    const size_t bytes = std::min(8 * count, static_cast<size_t>(end - out));
-    std::memset(out, static_cast<int>(colour & 0xFF), bytes);
-    return out + bytes;
-  }
-
-  BYTE* out_;
-  BYTE* end_;
-  Pending pending_;
-};
 
 // The line being decoded: its run list and its scan line, packed as each
 // run completes, with the checks of a whole-line pack done run by run (a

@@ -9,10 +9,11 @@
 #include "viewer/decode/t4_decoder.h"
 
 // Room the decoder needs in the coded-data buffer: one block of the file,
-// the few bytes of a block not yet decoded when the next one is read, and
-// zero padding so that the next 64 bits can always be loaded at once.
+// the bytes of a block not yet decoded when the next one is read (a few,
+// or what a two-dimensional decoding step may take), and zero padding so
+// that the next 64 bits can always be loaded at once.
 constexpr UINT kCodedBlockBytes = kT4buffWords * 2;
-constexpr UINT kCodedBufferBytes = kCodedBlockBytes + 16;
+constexpr UINT kCodedBufferBytes = kCodedBlockBytes + 512;
 
 // What the decoding loop makes of a line; the number of an error is the
 // code its message shows.

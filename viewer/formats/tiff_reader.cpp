@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <set>
+#include <unordered_set>
 
 #include "orvanta/scoped.h"
 #include "viewer/resources/string_table.h"
@@ -17,8 +17,11 @@ constexpr WORD kTagCompression = 259;
 constexpr WORD kTagPhotometric = 262;
 constexpr WORD kTagFillOrder = 266;
 constexpr WORD kTagStripOffsets = 273;
+constexpr WORD kTagRowsPerStrip = 278;
 constexpr WORD kTagStripByteCounts = 279;
 constexpr WORD kTagYResolution = 283;
+constexpr WORD kTagT4Options = 292;
+constexpr WORD kTagT6Options = 293;
 constexpr WORD kTagPageNumber = 297;
 
 constexpr WORD kTypeByte = 1;
@@ -30,7 +33,16 @@ constexpr WORD kTypeUndefined = 7;
 constexpr WORD kTypeSshort = 8;
 constexpr WORD kTypeSrational = 10;
 
+constexpr DWORD kCompressionCcittRle = 2;  // modified Huffman rows, no EOLs
 constexpr DWORD kCompressionCcittT4 = 3;
+constexpr DWORD kCompressionCcittT6 = 4;
+constexpr DWORD kT4TwoDimensional = 1;  // T4Options bit 0
+constexpr DWORD kT4Uncompressed = 2;    // T4Options bit 1
+constexpr DWORD kT6Uncompressed = 2;    // T6Options bit 1
+
+// Where the user's choice of codings is kept.
+constexpr char kSettingsFile[] = "ZELTA_VW.INI";
+constexpr char kSettingsSection[] = "Configuration";
 constexpr DWORD kFineResolutionMin = 101;  // lines per inch (numerator only)
 constexpr int kBitmapInfoClearedBytes = 44;
 constexpr int kEntryBytes = 12;
@@ -217,28 +229,60 @@ bool CollectStrips(TiffFile& tiff, const DirectoryEntry* offsets, const Director
   return true;
 }
 
-// The entries of directory `pageIndex` (1 the first); false when the chain
-// leaves the file or loops (a directory seen twice) before reaching it.
-bool FindDirectory(TiffFile& tiff, int pageIndex, std::vector<DirectoryEntry>& entries) {
-  std::set<DWORD> visited;
-  uint64_t nextPointer = 4;
-  for (int k = 0; k != pageIndex;) {
+// The directories of a file in chain order. The walk ends where the chain
+// ends, leaves the file or comes back to a directory already seen.
+// Directories of a sound file do not overlap, so together they hold no more
+// entry bytes than the file: past that the chain is corrupt, and stopping
+// keeps the walk linear.
+class DirectoryChain {
+ public:
+  explicit DirectoryChain(TiffFile& tiff) : tiff_(tiff), entryBytesLeft_(tiff.Size()) {}
+
+  // Moves to the next directory and reads its entries (or, without
+  // `entries`, passes over them); false at the end of the chain.
+  bool Next(std::vector<DirectoryEntry>* entries) {
     DWORD directory = 0;
-    if (!tiff.Read32(nextPointer, directory) || directory == 0) return false;
-    if (!visited.insert(directory).second) return false;
+    if (!tiff_.Read32(nextPointer_, directory) || directory == 0) return false;
+    if (!visited_.insert(directory).second) return false;
     WORD entryCount = 0;
-    if (!tiff.Read16(directory, entryCount)) return false;
-    ++k;
+    if (!tiff_.Read16(directory, entryCount)) return false;
+    const uint64_t entryBytes = static_cast<uint64_t>(entryCount) * kEntryBytes;
+    if (entryBytes > entryBytesLeft_) return false;
+    entryBytesLeft_ -= entryBytes;
     const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
-    nextPointer = entriesAt + static_cast<uint64_t>(entryCount) * kEntryBytes;
-    if (k == pageIndex) return tiff.ReadEntries(entriesAt, entryCount, entries);
+    if (entries != nullptr && !tiff_.ReadEntries(entriesAt, entryCount, *entries)) return false;
+    nextPointer_ = entriesAt + entryBytes;
+    return true;
   }
-  return false;
+
+ private:
+  TiffFile& tiff_;
+  std::unordered_set<DWORD> visited_;
+  uint64_t entryBytesLeft_;
+  uint64_t nextPointer_ = 4;
+};
+
+// The entries of directory `pageIndex` (1 the first); false when the chain
+// ends before it or its entries cannot be read.
+bool FindDirectory(TiffFile& tiff, int pageIndex, std::vector<DirectoryEntry>& entries) {
+  DirectoryChain chain(tiff);
+  for (int k = 1; k < pageIndex; ++k)
+    if (!chain.Next(nullptr)) return false;
+  return chain.Next(&entries);
+}
+
+// A PageNumber total as the document keeps it.
+int16_t ClampPageCount(DWORD count) {
+  return static_cast<int16_t>(std::min<DWORD>(count, kMaxPageCount));
 }
 
 // What a page's directory says beyond what goes straight into the document.
 struct PageTags {
   DWORD compression = kCompressionCcittT4;
+  DWORD t4Options = 0;
+  DWORD t6Options = 0;
+  DWORD rowsPerStrip = 0xFFFFFFFFu;
+  DWORD pageTotal = 0;  // PageNumber's total; 0 when the tag has none (or says it is not known)
   bool haveOffsets = false;
   bool haveCounts = false;
   DirectoryEntry offsets{};
@@ -246,7 +290,7 @@ struct PageTags {
 };
 
 // Reads the directory's tags, in their order, into the header, the
-// document's flags and page numbering, the fill order and `tags`; false
+// document's flags and current page, the fill order and `tags`; false
 // when a value cannot be read.
 bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, FaxDocument& doc,
                   BITMAPINFOHEADER& header, WORD& fillOrder, PageTags& tags) {
@@ -276,6 +320,9 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
         tags.offsets = entry;
         tags.haveOffsets = true;
         break;
+      case kTagRowsPerStrip:
+        if (!tiff.IntegerValue(entry, 0, tags.rowsPerStrip)) return false;
+        break;
       case kTagStripByteCounts:
         tags.counts = entry;
         tags.haveCounts = true;
@@ -284,19 +331,76 @@ bool ReadPageTags(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, Fa
         if (!tiff.Numerator(entry, value)) return false;
         doc.highResolution = value >= kFineResolutionMin ? 1 : 0;
         break;
+      case kTagT4Options:
+        if (!tiff.IntegerValue(entry, 0, tags.t4Options)) return false;
+        break;
+      case kTagT6Options:
+        if (!tiff.IntegerValue(entry, 0, tags.t6Options)) return false;
+        break;
       case kTagPageNumber: {
         if (!tiff.IntegerValue(entry, 0, value)) return false;
         const auto number = static_cast<int16_t>(LOWORD(value));
         DWORD total = 0;
         if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return false;
         doc.currentPage = number < 1 ? int16_t{1} : number;
-        doc.pageCount = static_cast<int16_t>(LOWORD(total));
+        tags.pageTotal = LOWORD(total);
         break;
       }
       default: break;
     }
   }
   return true;
+}
+
+// The coding of the page, if the viewer decodes it: Group 3 one- or
+// two-dimensional, and when accepted Group 4 and modified Huffman rows.
+// Pages that may use uncompressed mode are not decoded.
+bool PageCodingOf(const PageTags& tags, AcceptedCodings accepted, FaxCoding& coding) {
+  switch (tags.compression) {
+    case kCompressionCcittT4:
+      if ((tags.t4Options & kT4Uncompressed) != 0) return false;
+      coding = (tags.t4Options & kT4TwoDimensional) != 0 ? FaxCoding::TwoDimensional
+                                                         : FaxCoding::OneDimensional;
+      return true;
+    case kCompressionCcittT6:
+      if (accepted != AcceptedCodings::All || (tags.t6Options & kT6Uncompressed) != 0) return false;
+      coding = FaxCoding::Group4;
+      return true;
+    case kCompressionCcittRle:
+      if (accepted != AcceptedCodings::All) return false;
+      coding = FaxCoding::HuffmanRows;
+      return true;
+    default: return false;
+  }
+}
+
+// Why a page is not loaded, as the message that says so.
+enum class PageVerdict { Accepted, NotTiff, NotSupported };
+
+int VerdictMessage(PageVerdict verdict) {
+  return verdict == PageVerdict::NotSupported ? IDS_NOT_GROUP3 : IDS_NOT_TIFF;
+}
+
+// One page from its directory's entries: the header (locked by the
+// caller), the document's flags and current page, and `page`.
+PageVerdict DescribePage(TiffFile& tiff, const std::vector<DirectoryEntry>& entries, int pageIndex,
+                         FaxDocument& doc, BITMAPINFOHEADER& header, AcceptedCodings accepted,
+                         TiffPageData& page, PageTags& tags) {
+  doc.photometric = 0;
+  doc.highResolution = 0;
+  const int16_t rememberedPage = doc.currentPage;
+  page.fillOrder = 1;
+  if (!ReadPageTags(tiff, entries, doc, header, page.fillOrder, tags)) return PageVerdict::NotTiff;
+  if (!PageCodingOf(tags, accepted, page.coding.coding)) return PageVerdict::NotSupported;
+  if (!CollectStrips(tiff, tags.haveOffsets ? &tags.offsets : nullptr,
+                     tags.haveCounts ? &tags.counts : nullptr, page.codedData))
+    return PageVerdict::NotTiff;
+  page.coding.width = static_cast<uint32_t>(header.biWidth);
+  page.coding.rowsPerStrip = tags.rowsPerStrip;
+  if (doc.highResolution == 0)
+    header.biHeight = ClampToLong(static_cast<uint64_t>(static_cast<DWORD>(header.biHeight)) * 2);
+  if (doc.currentPage == rememberedPage) doc.currentPage = static_cast<int16_t>(pageIndex);
+  return PageVerdict::Accepted;
 }
 
 }  // namespace
@@ -339,22 +443,25 @@ BITMAPINFO* PrepareBitmapInfo(FaxDocument& doc) {
   return info;
 }
 
-Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc,
-                     std::vector<CodedRange>& codedData, WORD& fillOrder) {
-  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
-  return ReadTiffPage(file.Get(), pageIndex, doc, codedData, fillOrder);
+AcceptedCodings ReadAcceptedCodings() {
+  return GetPrivateProfileInt(kSettingsSection, kOpenAllCodingsKey, 0, kSettingsFile) != 0
+             ? AcceptedCodings::All
+             : AcceptedCodings::Group3;
 }
 
-Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc,
-                     std::vector<CodedRange>& codedData, WORD& fillOrder) {
+Outcome ReadTiffPage(LPCSTR path, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted) {
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  return ReadTiffPage(file.Get(), pageIndex, doc, page, accepted);
+}
+
+Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc, TiffPageData& page,
+                     AcceptedCodings accepted) {
   BITMAPINFO* info = PrepareBitmapInfo(doc);
   if (info == nullptr) return Outcome::Failed;
-  BITMAPINFOHEADER& header = info->bmiHeader;
-
   doc.photometric = 0;
   doc.highResolution = 0;
   doc.pageCount = -1;
-  const int16_t rememberedPage = doc.currentPage;
 
   auto fail = [&](int message) {
     ShowViewerMessage(message);
@@ -366,68 +473,84 @@ Outcome ReadTiffPage(HFILE file, int pageIndex, FaxDocument& doc,
   TiffFile tiff(file);
   if (!tiff.ReadHeader() || pageIndex < 1) return fail(IDS_NOT_TIFF);
 
-  fillOrder = 1;
   std::vector<DirectoryEntry> entries;
+  if (!FindDirectory(tiff, pageIndex, entries)) return fail(IDS_NOT_TIFF);
   PageTags tags;
-  if (!FindDirectory(tiff, pageIndex, entries) ||
-      !ReadPageTags(tiff, entries, doc, header, fillOrder, tags))
-    return fail(IDS_NOT_TIFF);
+  const PageVerdict verdict =
+      DescribePage(tiff, entries, pageIndex, doc, info->bmiHeader, accepted, page, tags);
+  if (verdict == PageVerdict::NotTiff) return fail(IDS_NOT_TIFF);
+  // Refused for its coding, the page is still counted with the others.
+  if (verdict == PageVerdict::NotSupported) ShowViewerMessage(IDS_NOT_GROUP3);
+  GlobalUnlock(doc.bitmapInfo);
+  if (tags.pageTotal != 0) {
+    doc.pageCount = ClampPageCount(tags.pageTotal);
+  } else {
+    const int count = CountTiffPages(file);
+    doc.pageCount = count <= 0 ? int16_t{1} : static_cast<int16_t>(count);
+  }
+  return verdict == PageVerdict::Accepted ? Outcome::Done : Outcome::Failed;
+}
 
-  auto finish = [&]() {
-    GlobalUnlock(doc.bitmapInfo);
-    if (doc.pageCount == -1) {
-      const int count = CountTiffPages(file);
-      doc.pageCount = count == -1 ? int16_t{1} : static_cast<int16_t>(count);
-    }
-  };
-
-  if (tags.compression != kCompressionCcittT4) {
-    ShowViewerMessage(IDS_NOT_GROUP3);
-    finish();
+Outcome ReadTiffPages(
+    LPCSTR path, FaxDocument& doc, AcceptedCodings accepted,
+    const std::function<void(int pageIndex, const FaxDocument&, const TiffPageData&)>& onPage) {
+  doc.pageCount = -1;
+  const orvanta::DosFile file(path != nullptr ? _lopen(path, READ) : HFILE_ERROR);
+  if (!file) {
+    ShowViewerMessage(IDS_OPEN_FILE);
     return Outcome::Failed;
   }
-  if (!CollectStrips(tiff, tags.haveOffsets ? &tags.offsets : nullptr,
-                     tags.haveCounts ? &tags.counts : nullptr, codedData))
-    return fail(IDS_NOT_TIFF);
-
-  if (doc.highResolution == 0)
-    header.biHeight = ClampToLong(static_cast<uint64_t>(static_cast<DWORD>(header.biHeight)) * 2);
-  if (doc.currentPage == rememberedPage) doc.currentPage = static_cast<int16_t>(pageIndex);
-  finish();
+  TiffFile tiff(file.Get());
+  if (!tiff.ReadHeader()) {
+    ShowViewerMessage(IDS_NOT_TIFF);
+    return Outcome::Failed;
+  }
+  DirectoryChain chain(tiff);
+  std::vector<DirectoryEntry> entries;
+  int16_t known = 0;  // the page count, once a total gives it
+  int pages = 0;
+  while (pages < kMaxPageCount && (known == 0 || pages < known) && chain.Next(&entries)) {
+    ++pages;
+    BITMAPINFO* info = PrepareBitmapInfo(doc);
+    if (info == nullptr) return Outcome::Failed;
+    TiffPageData page;
+    PageTags tags;
+    const PageVerdict verdict =
+        DescribePage(tiff, entries, pages, doc, info->bmiHeader, accepted, page, tags);
+    GlobalUnlock(doc.bitmapInfo);
+    if (verdict != PageVerdict::Accepted) {
+      ShowViewerMessage(VerdictMessage(verdict));
+      return Outcome::Failed;
+    }
+    // Page 1's own total, else the first directory's that is not 0.
+    if (known == 0 && tags.pageTotal != 0) known = ClampPageCount(tags.pageTotal);
+    if (pages > known && known != 0) break;
+    onPage(pages, doc, page);
+  }
+  if (pages == 0) {
+    ShowViewerMessage(IDS_NOT_TIFF);
+    return Outcome::Failed;
+  }
+  doc.pageCount = known != 0 ? known : static_cast<int16_t>(pages);
   return Outcome::Done;
 }
 
 int CountTiffPages(HFILE file) {
   TiffFile tiff(file);
   if (!tiff.ReadHeader()) return -1;
-  // A chain that leaves the file or comes back to a directory already
-  // counted ends the count there. Directories of a sound file do not
-  // overlap, so together they hold no more entry bytes than the file: past
-  // that the chain is corrupt, and stopping keeps the walk linear.
-  std::set<DWORD> visited;
-  uint64_t entryBytesLeft = tiff.Size();
+  DirectoryChain chain(tiff);
+  std::vector<DirectoryEntry> entries;
   int count = 0;
-  uint64_t nextPointer = 4;
-  for (;;) {
-    DWORD directory = 0;
-    if (!tiff.Read32(nextPointer, directory) || directory == 0) return count;
-    if (!visited.insert(directory).second) return count;
-    WORD entryCount = 0;
-    if (!tiff.Read16(directory, entryCount)) return count;
-    const uint64_t entryBytes = static_cast<uint64_t>(entryCount) * kEntryBytes;
-    if (entryBytes > entryBytesLeft) return count;
-    entryBytesLeft -= entryBytes;
-    const uint64_t entriesAt = static_cast<uint64_t>(directory) + 2;
-    std::vector<DirectoryEntry> entries;
-    if (!tiff.ReadEntries(entriesAt, entryCount, entries)) return count;
+  while (count < kMaxPageCount && chain.Next(&entries)) {
     for (const DirectoryEntry& entry : entries) {
-      if (entry.tag == kTagPageNumber) {
-        DWORD total = 0;
-        if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return count;
-        return static_cast<int16_t>(LOWORD(total));
-      }
+      if (entry.tag != kTagPageNumber) continue;
+      DWORD total = 0;
+      if (entry.count >= 2 && !tiff.IntegerValue(entry, 1, total)) return count;
+      // A total of 0 says the number of pages is not known.
+      if (LOWORD(total) != 0) return ClampPageCount(LOWORD(total));
+      break;
     }
     ++count;
-    nextPointer = entriesAt + entryBytes;
   }
+  return count;
 }

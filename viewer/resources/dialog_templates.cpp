@@ -3,6 +3,7 @@
 #include "viewer/resources/dialog_templates.h"
 
 #include "viewer/formats/ask_dims_dialog.h"
+#include "viewer/print/print_dialogs.h"
 #include "viewer/shell/button_bar.h"
 
 namespace {
@@ -93,6 +94,31 @@ const DialogItem kAskDimsItems[] = {
     {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | kTab, 75, 91, 55, 15},
 };
 
+// The print dialog: which pages, and how they fit the paper.
+const DialogItem kPrintItems[] = {
+    {IDC_PRINT_ALL, "BUTTON", "All", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 11, 9, 20, 10},
+    {IDC_PRINT_CURRENT, "BUTTON", "Current Page", BS_AUTORADIOBUTTON, 11, 24, 54, 10},
+    {IDC_PRINT_PAGES, "BUTTON", "Pages", BS_AUTORADIOBUTTON, 11, 39, 32, 10},
+    {IDC_PRINT_FIRST, "EDIT", "", ES_LEFT | WS_BORDER | WS_DISABLED | WS_GROUP | kTab, 46, 38, 19,
+     12},
+    {-1, "STATIC", "To", SS_LEFT, 69, 40, 10, 8},
+    {IDC_PRINT_LAST, "EDIT", "", ES_LEFT | WS_BORDER | WS_DISABLED | kTab, 84, 38, 19, 12},
+    {-1, "BUTTON", "", BS_GROUPBOX, 26, 57, 116, 46},
+    {IDC_PRINT_QUICK, "BUTTON", "Quick Print", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 31, 64, 49,
+     10},
+    {IDC_PRINT_PRESERVE, "BUTTON", "Enlarge && preserve scale", BS_AUTORADIOBUTTON, 31, 76, 94, 10},
+    {IDC_PRINT_STRETCH, "BUTTON", "Enlarge && stretch to fit page", BS_AUTORADIOBUTTON, 31, 88, 104,
+     10},
+    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_GROUP | kTab, 114, 5, 50, 14},
+    {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | kTab, 114, 22, 50, 14},
+};
+
+// The progress of a print job, with its Cancel.
+const DialogItem kAbortPrintItems[] = {
+    {IDC_PRINT_PROGRESS, "STATIC", "", SS_CENTER, 10, 15, 136, 8},
+    {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_GROUP | kTab, 61, 38, 40, 14},
+};
+
 const DialogResource kDialogs[] = {
     {"GOTOPAGE", 0, kModal, 40, 40, 145, 53, "Goto Page", nullptr, nullptr, 8, "MS Sans Serif",
      kGotoPageItems, Count(kGotoPageItems)},
@@ -106,6 +132,11 @@ const DialogResource kDialogs[] = {
      nullptr, 8, "MS Sans Serif", kButtonBarItems, Count(kButtonBarItems)},
     {"ASKDIMSDLG", 0, DS_MODALFRAME | WS_POPUP | WS_CAPTION, 4, 17, 139, 112, "Image dimensions",
      nullptr, nullptr, 0, nullptr, kAskDimsItems, Count(kAskDimsItems)},
+    {"PRINT", 0, kModal, 93, 63, 170, 107, "Print Fax", nullptr, nullptr, 8, "MS Sans Serif",
+     kPrintItems, Count(kPrintItems)},
+    // Shown as it is made: the job creates it modeless.
+    {"ABORTPRINT", 0, kModal | WS_VISIBLE, 74, 65, 160, 57, "Printing...", nullptr, nullptr, 8,
+     "MS Sans Serif", kAbortPrintItems, Count(kAbortPrintItems)},
 };
 
 }  // namespace

@@ -61,7 +61,10 @@ void ReadCommandLine(HWND mainWindow, LPSTR text) {
   if (dot == nullptr) return;
   if (std::strlen(dot) >= 4 && SameLetters(dot, ".TIF", 4))
     request.RequestedKind = kFileKindTiff;
-  else if (std::strlen(dot + 1) == 2 && SameLetters(dot + 1, "T4", 2))
+  else if (std::strlen(dot + 1) == 2 &&
+           (SameLetters(dot + 1, "T4", 2) || SameLetters(dot + 1, "G3", 2)))
+    // G3 is the other name raw fax files go by on the host; the desktop
+    // hands both to the viewer.
     request.RequestedKind = kFileKindRawFirst;
   else
     return;

@@ -78,7 +78,7 @@ int16_t KindOfExtension(LPCSTR path) {
   const char* dot = std::strrchr(path, '.');
   if (dot == nullptr) return 0;
   if (lstrcmpi(dot + 1, "TIF") == 0) return kFileKindTiff;
-  if (lstrcmpi(dot + 1, "T4") == 0) return kFileKindRawFirst;
+  if (lstrcmpi(dot + 1, "T4") == 0 || lstrcmpi(dot + 1, "G3") == 0) return kFileKindRawFirst;
   return 0;
 }
 

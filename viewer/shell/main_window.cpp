@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "viewer/decode/run_store.h"
+#include "viewer/formats/tiff_reader.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/shell_dialogs.h"
 #include "viewer/viewer_messages.h"
@@ -35,6 +36,7 @@ void Create(ViewerState& viewer, HWND window) {
       GetPrivateProfileInt(kSettingsSection, kLeftMarginKey, kDefaultMarginTenths, kSettingsFile));
   doc.rightMargin = MarginPixels(
       GetPrivateProfileInt(kSettingsSection, kRightMarginKey, kDefaultMarginTenths, kSettingsFile));
+  viewer.acceptedCodings = ReadAcceptedCodings();
   EnableDocumentCommands(false);
   LoadAppTitle();
   UpdateTitle();

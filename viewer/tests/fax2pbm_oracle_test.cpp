@@ -1,4 +1,5 @@
 // fax2pbm against libtiff's and netpbm's own decoders of the same files.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -117,14 +118,86 @@ TEST_F(Fax2pbmTest, PagesMatchLibtiffUnderTheViewerRowRules) {
   }
 }
 
+// Fax files as today's tools write them: Ghostscript's fax devices, which
+// put a PageNumber total of 0 on every page, and libtiff's codings with
+// the other fill order and many strips. Every page is libtiff's page under
+// the viewer's row rules, and the page count is the number of directories.
+TEST_F(Fax2pbmTest, EveryCodingsPagesMatchLibtiffAndAreCounted) {
+  const std::string g3 = GhostscriptFax(dir_, "tiffg3", "204x196", 3);
+  ASSERT_FALSE(g3.empty()) << "gs (package ghostscript) is needed";
+  struct Case {
+    std::string make;  // a shell command making case.tif, or a Ghostscript file
+    const char* coding;
+    bool allCodings;  // opened only with --all-codings
+  };
+  const Case cases[] = {
+      {g3, "1d", false},
+      {GhostscriptFax(dir_, "tiffg3", "204x98", 3), "1d", false},
+      {GhostscriptFax(dir_, "tiffg32d", "204x196", 3), "2d", false},
+      {GhostscriptFax(dir_, "tiffg32d", "204x98", 2), "2d", false},
+      {GhostscriptFax(dir_, "tiffg4", "204x196", 2), "g4", true},
+      {GhostscriptFax(dir_, "tiffg4", "204x98", 2), "g4", true},
+      {GhostscriptFax(dir_, "tiffcrle", "204x196", 2), "mh", true},
+      {"tiffcp -c g3:2d " + Quote(g3) + " case.tif", "2d", false},
+      {"tiffcp -c g3:2d:fill -f lsb2msb -r 16 " + Quote(g3) + " case.tif", "2d", false},
+      {"tiffcp -c g4 -r 7 -f lsb2msb " + Quote(g3) + " case.tif", "g4", true},
+      {"tiffcp -r 100 " + Quote(GhostscriptFax(dir_, "tiffcrle", "204x98", 1)) + " case.tif", "mh",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    ASSERT_FALSE(c.make.empty());
+    std::string tiff = c.make;
+    if (c.make.rfind("tiffcp", 0) == 0) {
+      Sh("rm -f case.tif && " + c.make);
+      tiff = Path("case.tif");
+    }
+    const std::string all = c.allCodings ? "--all-codings " : "";
+    const ToolRun info = Fax2pbm(all + "--info " + Quote(tiff));
+    ASSERT_EQ(info.status, 0) << info.err;
+    const int directories = std::stoi(
+        RunCapture("tiffinfo " + Quote(tiff) + " 2>/dev/null | grep -c '^TIFF Directory'"));
+    ASSERT_GT(directories, 0);
+    EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "pages=" + std::to_string(directories));
+    EXPECT_NE(info.out.find(std::string(" coding=") + c.coding + "\n"), std::string::npos);
+    for (int directory = 0; directory < directories; ++directory) {
+      SCOPED_TRACE(directory);
+      const size_t line = info.out.find("\npage=" + std::to_string(directory + 1) + " ");
+      ASSERT_NE(line, std::string::npos);
+      const std::string described = info.out.substr(line, info.out.find('\n', line + 1) - line);
+      const bool fine = described.find("resolution=fine") != std::string::npos;
+      const Image decoded = LibtiffImage(tiff, directory, false);
+      ASSERT_GT(decoded.height, 2);
+      const std::string out = Path("case.pbm");
+      const ToolRun run = Fax2pbm(all + "--page " + std::to_string(directory + 1) + " " +
+                                  Quote(tiff) + " " + Quote(out));
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::optional<Image> page = ReadPbm(out);
+      ASSERT_TRUE(page.has_value());
+      const Image want = ViewerPage(decoded, fine, decoded.height - 1);
+      ASSERT_EQ(page->height, want.height);
+      EXPECT_EQ(FirstDifferentRow(*page, want), -1);
+    }
+    // Without the option Group 4 and rows of runs are refused, as Group 3
+    // readers have always refused them.
+    if (c.allCodings) {
+      const ToolRun refused = Fax2pbm(Quote(tiff) + " " + Quote(Path("refused.pbm")));
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(
+          refused.err,
+          "Not a fax group 3 TIFF file.\nUnable to load fax image - format not supoported.\n");
+    }
+  }
+}
+
 TEST_F(Fax2pbmTest, TheBundledSampleLoadsLikeLibtiffReadsIt) {
   const std::string sample = std::string(ORVANTA_SAMPLES_DIR) + "/letter.tif";
   const ToolRun info = Fax2pbm("--info " + Quote(sample));
   ASSERT_EQ(info.status, 0);
   EXPECT_EQ(info.out,
             "pages=2\n"
-            "page=1 width=1728 height=2292 resolution=fine\n"
-            "page=2 width=1728 height=2292 resolution=standard\n");
+            "page=1 width=1728 height=2292 resolution=fine coding=1d\n"
+            "page=2 width=1728 height=2292 resolution=standard coding=1d\n");
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     const ToolRun run = Fax2pbm("--page " + std::to_string(page) + " " + Quote(sample) + " " +
@@ -154,15 +227,30 @@ TEST_F(Fax2pbmTest, InfoListsEveryPage) {
             "pages=2\n"
             "page=1 width=1728 height=" +
                 std::to_string(length("fine.tif")) +
-                " resolution=fine\n"
+                " resolution=fine coding=1d\n"
                 "page=2 width=1728 height=" +
-                std::to_string(2 * length("standard.tif")) + " resolution=standard\n");
+                std::to_string(2 * length("standard.tif")) + " resolution=standard coding=1d\n");
 
+  // A PageNumber total of 0 is not known: the directories count.
+  Sh("tiffset -s 297 0 0 two.tif");
+  EXPECT_EQ(Fax2pbm("--info " + Quote(Path("two.tif"))).out, run.out);
   // PageNumber gives the count (the total of page 1's tag).
   Sh("tiffset -s 297 1 1 two.tif");
   const ToolRun numbered = Fax2pbm("--info " + Quote(Path("two.tif")));
   EXPECT_EQ(numbered.status, 0);
   EXPECT_EQ(numbered.out.substr(0, 8), "pages=1\n");
+
+  // Thousands of pages, each listed (the reader walks the chain once).
+  TiffBuilder builder;
+  const uint32_t data = builder.AddData(std::string(64, '\0'));
+  for (int p = 0; p < 4000; ++p) builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 98));
+  WriteFile(Path("many.tif"), builder.Build().bytes);
+  const ToolRun many = Fax2pbm("--info " + Quote(Path("many.tif")));
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.out.substr(0, 11), "pages=4000\n");
+  EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '\n'), 4001);
+  EXPECT_NE(many.out.find("\npage=4000 width=1728 height=20 resolution=standard coding=1d\n"),
+            std::string::npos);
 }
 
 TEST_F(Fax2pbmTest, FailuresShowTheViewerMessageAndWriteNothing) {
@@ -201,7 +289,7 @@ TEST_F(Fax2pbmTest, UsageErrorsExitWithStatus2) {
   for (const char* arguments :
        {"", "only-one.tif", "--page", "--page 0 a.tif b.pbm", "--page x a.tif b.pbm",
         "--raw a.t4 b.pbm", "--raw --width 0 a.t4 b.pbm", "--info", "--info a.tif b.tif",
-        "--bogus a.tif b.pbm", "--width 1728 a.tif b.pbm"}) {
+        "--bogus a.tif b.pbm", "--width 1728 a.tif b.pbm", "--all-codings --raw --width 8 a b"}) {
     SCOPED_TRACE(arguments);
     const ToolRun run = Fax2pbm(arguments);
     EXPECT_EQ(run.status, 2);

@@ -335,6 +335,30 @@ Image ThroughNetpbm(const std::string& dir, const Image& image, const std::strin
   return ReadPbm(out).value_or(Image{});
 }
 
+std::string GhostscriptFax(const std::string& dir, const std::string& device,
+                           const std::string& resolution, int pages) {
+  const std::string document = dir + "/fax-document.ps";
+  WriteFile(document,
+            "%!PS\n"
+            "/Times-Roman findfont 14 scalefont setfont\n"
+            "1 1 " +
+                std::to_string(pages) +
+                " {\n"
+                "  /page exch def\n"
+                "  72 720 moveto (Telecopie - page ) show page 3 string cvs show\n"
+                "  0 1 30 { 20 mul 700 exch sub 72 exch moveto\n"
+                "    (The quick brown fox jumps over the lazy dog, 0123456789.) show } for\n"
+                "  2 setlinewidth 80 80 moveto page 40 mul 500 add 300 lineto stroke\n"
+                "  newpath 300 150 page 10 mul 40 add 0 360 arc fill\n"
+                "  showpage\n"
+                "} for\n");
+  const std::string out = dir + "/" + device + "-" + resolution + ".tif";
+  if (RunShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=" + device + " -r" + resolution +
+               " -sOutputFile=" + Quote(out) + " " + Quote(document) + " >/dev/null 2>&1") != 0)
+    return "";
+  return out;
+}
+
 Image TifftopnmPage(const std::string& dir, const std::string& tiff, int directory) {
   const std::string one = dir + "/tifftopnm-page.tif";
   const std::string pbm = dir + "/tifftopnm-page.pbm";

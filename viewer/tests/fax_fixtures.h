@@ -116,6 +116,12 @@ Image ThroughNetpbm(const std::string& dir, const Image& image, const std::strin
 // libtiff's picture of one directory (page) of a TIFF file, 1 = black, made
 // with tiffcp and tifftopnm in `dir`; empty when they fail.
 Image TifftopnmPage(const std::string& dir, const std::string& tiff, int directory);
+// A fax file of `pages` pages of text and lines made by Ghostscript's fax
+// device `device` (tiffg3, tiffg32d, tiffg4, tiffcrle) at "204x196" or
+// "204x98" from a PostScript document written in `dir`; its path, or ""
+// when Ghostscript fails.
+std::string GhostscriptFax(const std::string& dir, const std::string& device,
+                           const std::string& resolution, int pages);
 
 }  // namespace fax_fixtures
 

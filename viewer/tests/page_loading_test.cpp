@@ -6,6 +6,7 @@
 #include "viewer/formats/raw_t4.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
+#include "viewer/tests/t4_test_streams.h"
 #include "viewer/viewer_messages.h"
 #include "viewer/viewer_state.h"
 
@@ -112,6 +113,40 @@ TEST_F(PageLoadingTest, PagesHoldTheirLinesUnderTheRowRules) {
     ExpectSameImage(BitmapImage(g_ViewerState.FaxDocument.displayedBitmap),
                     ViewerPage(decoded, c.fine, lastLine, c.photometric));
   }
+}
+
+// One image in every coding libtiff writes: the same page bitmap and the
+// same runs in the store, which the turns are built from.
+TEST_F(PageLoadingTest, EveryCodingGivesTheSameBitmapAndRunStore) {
+  WritePbm(Path("pattern.pbm"), TestPattern(1723, 300, 21));
+  ASSERT_EQ(RunShell("cd " + Quote(dir_) +
+                     " && pnmtotiff -none -miniswhite -yresolution 98 pattern.pbm > none.tif"
+                     " 2>/dev/null"),
+            0);
+  g_ViewerState.acceptedCodings = AcceptedCodings::All;
+  Image firstBitmap;
+  std::vector<int16_t> firstRuns;
+  for (const char* options :
+       {"-c g3", "-c g3:2d -r 11", "-c g3:2d:fill -f lsb2msb", "-c g4 -r 5 -f lsb2msb"}) {
+    SCOPED_TRACE(options);
+    ReleaseDocument();
+    ASSERT_EQ(RunShell("cd " + Quote(dir_) + " && rm -f coded.tif && tiffcp " + options +
+                       " none.tif coded.tif"),
+              0);
+    ASSERT_EQ(Load(Path("coded.tif")), Outcome::Done);
+    EXPECT_TRUE(MessageTexts().empty());
+    const Image bitmap = BitmapImage(g_ViewerState.FaxDocument.displayedBitmap);
+    const std::vector<int16_t> runs = StoredRuns(g_ViewerState.FaxDocument.runStore);
+    ASSERT_EQ(bitmap.height, 600);
+    if (firstRuns.empty()) {
+      firstBitmap = bitmap;
+      firstRuns = runs;
+      continue;
+    }
+    EXPECT_EQ(FirstDifferentRow(bitmap, firstBitmap), -1);
+    EXPECT_EQ(runs, firstRuns);
+  }
+  g_ViewerState.acceptedCodings = AcceptedCodings::Group3;
 }
 
 TEST_F(PageLoadingTest, StandardPageRowLayout) {

@@ -10,6 +10,7 @@
 #include "viewer/decode/code_tree.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_line_decoder.h"
+#include "viewer/decode/two_dimensional_decoder.h"
 
 std::string CodeBits(bool white, int length) {
   if (length >= 0 && length < 64)
@@ -117,8 +118,12 @@ std::vector<int16_t> StoredRuns(const RunStore& store) {
   return runs;
 }
 
-WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRange>& ranges,
-                             WORD lineCount, WORD fillOrder) {
+namespace {
+
+// The decoding loop of `coding` over the ranges of a file, with buffers and
+// a run store of its own.
+WalkOutcome DecodeWithLoop(const std::string& path, const std::vector<CodedRange>& ranges,
+                           const PageCoding& coding, WORD lineCount, WORD fillOrder) {
   WalkOutcome out;
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) throw std::runtime_error("cannot open " + path);
@@ -128,13 +133,30 @@ WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRan
   RunStore store;
   ResetRunStore(store);
   CapturedLines().clear();
-  CodedDataReader reader(file, ranges);
-  out.result = DecodeLines(reader, {coded.data(), runs.data(), line.data()}, lineCount, fillOrder,
-                           &CapturingSink, &store);
+  const DecodeBuffers buffers{coded.data(), runs.data(), line.data()};
+  if (coding.coding == FaxCoding::OneDimensional) {
+    CodedDataReader reader(file, ranges);
+    out.result = DecodeLines(reader, buffers, lineCount, fillOrder, &CapturingSink, &store);
+  } else {
+    out.result = DecodeCodedLines(file, ranges, coding, buffers, lineCount, fillOrder,
+                                  &CapturingSink, &store);
+  }
   _lclose(file);
   out.lines = std::move(CapturedLines());
   CapturedLines().clear();
   out.stored = StoredRuns(store);
   FreeRunStore(store);
   return out;
+}
+
+}  // namespace
+
+WalkOutcome ProductionDecode(const std::string& path, const std::vector<CodedRange>& ranges,
+                             WORD lineCount, WORD fillOrder) {
+  return DecodeWithLoop(path, ranges, PageCoding{}, lineCount, fillOrder);
+}
+
+WalkOutcome ProductionCodedDecode(const std::string& path, const std::vector<CodedRange>& ranges,
+                                  const PageCoding& coding, WORD lineCount, WORD fillOrder) {
+  return DecodeWithLoop(path, ranges, coding, lineCount, fillOrder);
 }

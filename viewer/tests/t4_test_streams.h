@@ -51,6 +51,10 @@ inline WalkOutcome ProductionDecode(const std::string& path, WORD lineCount, WOR
   return ProductionDecode(path, {{0, kCodedToEnd}}, lineCount, fillOrder);
 }
 
+// The same for the codings beyond one-dimensional T.4.
+WalkOutcome ProductionCodedDecode(const std::string& path, const std::vector<CodedRange>& ranges,
+                                  const PageCoding& coding, WORD lineCount, WORD fillOrder);
+
 // The entries of a run store.
 std::vector<int16_t> StoredRuns(const RunStore& store);
 

@@ -1,7 +1,9 @@
 #include "viewer/formats/tiff_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +30,18 @@ class TiffReaderTest : public FaxTest {
     Outcome result = Outcome::Failed;
     std::vector<CodedRange> ranges;
     WORD fillOrder = 0;
+    PageCoding coding;
     BITMAPINFOHEADER header{};
   };
 
-  Read ReadPage(const std::string& path, int page) {
+  Read ReadPage(const std::string& path, int page,
+                AcceptedCodings accepted = AcceptedCodings::Group3) {
     Read read;
-    read.result =
-        ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, read.ranges, read.fillOrder);
+    TiffPageData data;
+    read.result = ReadTiffPage(path.c_str(), page, g_ViewerState.FaxDocument, data, accepted);
+    read.ranges = data.codedData;
+    read.fillOrder = data.fillOrder;
+    read.coding = data.coding;
     if (g_ViewerState.FaxDocument.bitmapInfo != 0) {
       auto* header =
           static_cast<BITMAPINFOHEADER*>(GlobalLock(g_ViewerState.FaxDocument.bitmapInfo));
@@ -101,7 +108,9 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
       {"three directories, page 3", 3, {}, 3, 3, 3},
       {"PageNumber 0 of 5", 1, {Short(297, {0, 5})}, 1, 1, 5},
       {"PageNumber 4 of 9", 2, {Short(297, {4, 9})}, 2, 4, 9},
-      {"PageNumber total 0", 1, {Short(297, {1, 0})}, 1, 1, 0},
+      // A total of 0 is not known: the directories count.
+      {"PageNumber total 0", 3, {Short(297, {1, 0})}, 1, 1, 3},
+      {"PageNumber total 40000", 1, {Short(297, {0, 40000})}, 1, 1, 32767},
       {"PageNumber as LONGs", 1, {Long(297, {2, 7})}, 1, 2, 7},
   };
   for (const Case& c : cases) {
@@ -115,21 +124,86 @@ TEST_F(TiffReaderTest, NumbersPagesByDirectoryOrPageNumber) {
   }
 }
 
-TEST_F(TiffReaderTest, CountsPagesFromTheFirstPageNumberElseDirectories) {
-  TiffBuilder builder;
-  const uint32_t data = builder.AddData(kCoded);
-  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
-  auto second = FaxPageFields(1728, 10, data, 64, 196);
-  second.push_back(Short(297, {2, 12}));
-  builder.AddDirectory(second);
-  builder.AddDirectory(FaxPageFields(1728, 10, data, 64, 196));
-  const std::string path = Write("count.tif", builder.Build().bytes);
-  // Page 1 has no PageNumber: the count is the total of the first one found.
-  EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
-  EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 12);
-  const HFILE file = _lopen(path.c_str(), READ);
-  EXPECT_EQ(CountTiffPages(file), 12);
-  _lclose(file);
+// The page's own total, else the first total in the chain that is not 0,
+// else the directories.
+TEST_F(TiffReaderTest, CountsPagesFromTheFirstKnownTotalElseDirectories) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint32_t>> pageNumbers;  // per directory: none, or number and total
+    int read;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {"no PageNumber", {{}, {}, {}}, 1, 3},
+      {"a later directory's total", {{}, {2, 12}, {}}, 1, 12},
+      {"totals of 0 as a writer that does not know them", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 2, 4},
+      {"the first total that is not 0", {{0, 0}, {1, 0}, {2, 7}, {3, 9}}, 1, 7},
+      {"the page's own total first", {{0, 0}, {1, 5}, {2, 7}}, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReleaseDocument();
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    for (const auto& number : c.pageNumbers) {
+      auto fields = FaxPageFields(1728, 10, data, 64, 196);
+      if (!number.empty()) fields.push_back(Short(297, {number[0], number[1]}));
+      builder.AddDirectory(fields);
+    }
+    const std::string path = Write("count.tif", builder.Build().bytes);
+    EXPECT_EQ(ReadPage(path, c.read).result, Outcome::Done);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, c.count);
+    // One walk of the chain gives the file's pages and the same count.
+    std::vector<int> seen;
+    FaxDocument doc;
+    EXPECT_EQ(ReadTiffPages(path.c_str(), doc, AcceptedCodings::Group3,
+                            [&seen](int index, const FaxDocument&, const TiffPageData&) {
+                              seen.push_back(index);
+                            }),
+              Outcome::Done);
+    GlobalFree(doc.bitmapInfo);
+    EXPECT_EQ(doc.pageCount, c.count);
+    EXPECT_EQ(seen.size(), std::min<size_t>(c.pageNumbers.size(), static_cast<size_t>(c.count)));
+  }
+}
+
+// More directories than page numbers reach: the count stops at 32767, and
+// one walk of a long chain reads each directory once.
+TEST_F(TiffReaderTest, LongChainsAreCountedOnceAndCappedAt32767) {
+  for (const int directories : {4000, 33000}) {
+    SCOPED_TRACE(directories);
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    for (int p = 0; p < directories; ++p) {
+      auto fields = FaxPageFields(1728, 10, data, 64, 98);
+      fields.push_back(Short(297, {static_cast<uint32_t>(p), 0}));
+      builder.AddDirectory(fields);
+    }
+    const std::string path = Write("long.tif", builder.Build().bytes);
+    const int16_t expected = static_cast<int16_t>(std::min(directories, 32767));
+    ReleaseDocument();
+    EXPECT_EQ(ReadPage(path, 1).result, Outcome::Done);
+    EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, expected);
+
+    // Every file read past a few for each directory fails, and with it
+    // the walk: a walk from the start for every page would fail early.
+    orvanta::testing::InjectFault(orvanta::testing::Fault::FileRead, 5 * expected + 10,
+                                  std::numeric_limits<int>::max());
+    FaxDocument doc;
+    int pages = 0;
+    const Outcome walked =
+        ReadTiffPages(path.c_str(), doc, AcceptedCodings::Group3,
+                      [&pages](int index, const FaxDocument& page, const TiffPageData&) {
+                        EXPECT_EQ(index, pages + 1);
+                        EXPECT_EQ(page.highResolution, 0);
+                        ++pages;
+                      });
+    orvanta::testing::ClearFaults();
+    GlobalFree(doc.bitmapInfo);
+    EXPECT_EQ(walked, Outcome::Done);
+    EXPECT_EQ(doc.pageCount, expected);
+    EXPECT_EQ(pages, expected);
+  }
 }
 
 TEST_F(TiffReaderTest, ResolutionDecidesTheBitmapHeight) {
@@ -198,6 +272,56 @@ TEST_F(TiffReaderTest, OtherCompressionIsRefusedButThePagesAreCounted) {
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
     EXPECT_EQ(g_ViewerState.FaxDocument.pageCount, 2);
     EXPECT_EQ(GlobalUnlock(g_ViewerState.FaxDocument.bitmapInfo), 0);
+  }
+}
+
+// The coding from the Compression tag and its options: Group 3 one- or
+// two-dimensional always, Group 4 and rows of runs when all codings are
+// accepted, never a page that may hold uncompressed mode.
+TEST_F(TiffReaderTest, CodingsAreReadFromTheCompressionAndItsOptions) {
+  struct Case {
+    const char* name;
+    std::vector<TiffField> fields;
+    AcceptedCodings accepted;
+    bool read;
+    FaxCoding coding;
+  };
+  const auto g3 = AcceptedCodings::Group3;
+  const auto all = AcceptedCodings::All;
+  const Case cases[] = {
+      {"T4Options 0", {Long(292, {0})}, g3, true, FaxCoding::OneDimensional},
+      {"T4Options 2-D", {Long(292, {1})}, g3, true, FaxCoding::TwoDimensional},
+      {"T4Options 2-D and fill", {Long(292, {5})}, g3, true, FaxCoding::TwoDimensional},
+      {"T4Options fill", {Long(292, {4})}, g3, true, FaxCoding::OneDimensional},
+      {"T4Options uncompressed", {Long(292, {2})}, all, false, {}},
+      {"T4Options 2-D and uncompressed", {Long(292, {3})}, all, false, {}},
+      {"Group 4", {Short(259, {4})}, g3, false, {}},
+      {"Group 4 accepted", {Short(259, {4})}, all, true, FaxCoding::Group4},
+      {"Group 4 uncompressed", {Short(259, {4}), Long(293, {2})}, all, false, {}},
+      {"rows of runs", {Short(259, {2})}, g3, false, {}},
+      {"rows of runs accepted", {Short(259, {2})}, all, true, FaxCoding::HuffmanRows},
+      {"none", {Short(259, {1})}, all, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvanta::testing::ClearRecords();
+    TiffBuilder builder;
+    const uint32_t data = builder.AddData(kCoded);
+    std::vector<TiffField> fields;
+    for (const TiffField& f : FaxPageFields(1723, 10, data, 64, 196))
+      if (f.tag != 259 || c.fields.front().tag != 259) fields.push_back(f);
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    fields.push_back(Short(278, {3}));
+    builder.AddDirectory(fields);
+    const Read read = ReadPage(Write("coding.tif", builder.Build().bytes), 1, c.accepted);
+    EXPECT_EQ(read.result, c.read ? Outcome::Done : Outcome::Failed);
+    if (!c.read) {
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotGroup3});
+      continue;
+    }
+    EXPECT_EQ(read.coding.coding, c.coding);
+    EXPECT_EQ(read.coding.width, 1723u);
+    EXPECT_EQ(read.coding.rowsPerStrip, 3u);
   }
 }
 

@@ -705,6 +705,7 @@ TEST_F(CommandLineTest, ReadsTheFileAndThePrintRequest) {
       {"A.TIFF", true, "A.TIFF", false, 2},
       {"C:\\FAX\\IN001.T4", true, "C:\\FAX\\IN001.T4", false, 7},
       {"A.B.T4", true, "A.B.T4", false, 7},
+      {"c:\\fax\\page.g3", true, "C:\\FAX\\PAGE.G3", false, 7},
       {"README.TXT", false, "", false, 0},
       {"NODOT", false, "", false, 0},
       {"/P", false, "", true, 0},

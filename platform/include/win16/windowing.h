@@ -254,6 +254,9 @@ WIN16_API BOOL PtInRect(const RECT FAR* rect, POINT point);
 WIN16_API BOOL IntersectRect(LPRECT result, const RECT FAR* a, const RECT FAR* b);
 WIN16_API void OffsetRect(LPRECT rect, int dx, int dy);
 WIN16_API void InflateRect(LPRECT rect, int dx, int dy);
+// Whether the rectangle holds no point: its right is not beyond its left, or
+// its bottom not below its top.
+WIN16_API BOOL IsRectEmpty(const RECT FAR* rect);
 WIN16_API HWND WindowFromPoint(POINT point);
 WIN16_API HWND ChildWindowFromPoint(HWND parent, POINT point);
 WIN16_API void SetWindowText(HWND window, LPCSTR text);

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/host_names.h"
 #include "orvanta/display.h"
 #include "orvanta/host.h"
 #include "orvanta/testing.h"
@@ -184,6 +185,26 @@ void LetInstalledProgramRun(const std::string& hostPath) {
   ::close(fd);
 }
 
+bool Exists(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0;
+}
+
+// A word of the command line as a host program takes it: a DOS path (one
+// with a drive or a backslash, or a name that is there) as its host path,
+// which the suite's programs turn back into the same DOS name, aliases
+// included; any other word as its text in UTF-8. Options ("/P", "-x") and
+// POSIX paths are host words already.
+std::string HostWord(const std::string& word) {
+  const bool option = word[0] == '/' || word[0] == '-';
+  if (!option) {
+    const bool dosPath = word.find_first_of(":\\") != std::string::npos;
+    if (const auto host = orvanta::HostPathOf(word.c_str()); host && (dosPath || Exists(*host)))
+      return *host;
+  }
+  return orvanta::detail::HostNameOfDos(word);
+}
+
 std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -327,11 +348,16 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
   const int length = GetProfileString(kProgramsSection, key.c_str(), "", hostProgram.data(),
                                       static_cast<int>(hostProgram.size()));
   if (length > 0) {
-    const std::string path(hostProgram.data(), static_cast<size_t>(length));
+    // WIN.INI is the session's text: the setting is a POSIX or DOS path
+    // in Windows-1252.
+    const auto found = orvanta::HostPathOf(hostProgram.data());
+    if (!found) return kFileNotFound;
+    const std::string& path = *found;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return kFileNotFound;
     if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) return kInvalidExe;
     words.front() = path;
+    for (size_t i = 1; i < words.size(); ++i) words[i] = HostWord(words[i]);
     return ResultOf(SpawnHostProgram(path, words, false));
   }
 
@@ -343,6 +369,7 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
   LetInstalledProgramRun(*file);
   if (!IsHostExecutable(*file)) return kInvalidExe;
   words.front() = *file;
+  for (size_t i = 1; i < words.size(); ++i) words[i] = HostWord(words[i]);
   // As Windows started a program: in the folder of its file (an installer
   // run from its disk finds its files there).
   return ResultOf(

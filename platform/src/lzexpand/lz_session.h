@@ -2,6 +2,8 @@
 // LZStart, and the targets LZOpenFile created.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -19,6 +21,14 @@ namespace orvanta::detail {
 constexpr HFILE kLzHandleBias = 0x8000;
 constexpr int kMaxLzFiles = 16;
 static_assert(kLzHandleBias > OpenFiles::kLastHandle, "LZ handles must not look like DOS handles");
+
+// Which host file a DOS handle or a path opens.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOfHandle(HFILE dosFile);
 
 // Bytes CopyLZFile gathers before each write of the target.
 constexpr DWORD kCopyBufferBytes = 0x2000;
@@ -45,17 +55,25 @@ class LzSession {
   std::optional<HFILE> HandleReading(HFILE dosFile) const;
   void Remove(HFILE handle);
 
-  // Targets are named so that a failed copy can delete what it wrote.
-  void NoteCreated(HFILE dosFile, std::string dosPath) { created_[dosFile] = std::move(dosPath); }
+  // Targets are named so that a failed copy can delete what it wrote. A
+  // target closed with _lclose keeps its record; the handle number may
+  // then name another file, so the file itself is recorded with its name,
+  // and the name is given only while the handle still opens that file and
+  // the name still names it.
+  void NoteCreated(HFILE dosFile, std::string dosPath);
   void ForgetCreated(HFILE dosFile) { created_.erase(dosFile); }
-  const std::string* CreatedPath(HFILE dosFile) const;
+  const std::string* CreatedPath(HFILE dosFile);
 
   int startCount = 0;      // LZStart calls not yet ended by LZDone
   GlobalBlock copyBuffer;  // kCopyBufferBytes while startCount > 0
 
  private:
+  struct CreatedTarget {
+    std::string dosPath;
+    FileIdentity identity;
+  };
   std::array<std::optional<LzFile>, kMaxLzFiles> files_;
-  std::map<HFILE, std::string> created_;
+  std::map<HFILE, CreatedTarget> created_;
 };
 
 LzSession& CurrentLzSession();

@@ -393,6 +393,14 @@ int PrinterDevice::EndDoc() {
     return failure_;
   }
   if (job_ != Job::Open) return SP_ERROR;
+  // A program that stopped its job between pages says so here: the job is
+  // dropped, not finished.
+  if (!ContinueJob() && job_ == Job::Open) Fail(JobStatus::UserAbort);
+  if (job_ == Job::Failed) {
+    EndJob();
+    return failure_;
+  }
+  if (job_ != Job::Open) return SP_ERROR;  // ended meanwhile
   JobStatus s = JobStatus::Ok;
   if (page_ == Page::Banding) {
     s = FinishBandedPage();

@@ -79,6 +79,12 @@ TaskRecord* Me() {
   return t_task;
 }
 
+}  // namespace
+
+HTASK TaskOfThisThread() { return t_task != nullptr ? t_task->handle : 0; }
+
+namespace {
+
 TaskRecord* Find(HTASK handle) {
   for (const auto& task : TheScheduler().tasks)
     if (task->handle == handle && !task->ended) return task.get();

@@ -48,6 +48,7 @@ int RunEntry(tasks::ProgramEntry entry, HINSTANCE instance, HINSTANCE previous,
 void FreeWhatTheTaskLeft(HTASK task, HINSTANCE instance) {
   DestroyWindowsOfTask(task);
   ForgetTaskQueue(task);
+  FreeGdiObjectsOfTask(task);
   const bool last = IsLastModuleInstance(instance);
   FreeGlobalBlocksOfTask(task, last);
   FreeLocalBlocksOfTask(task);

@@ -28,6 +28,7 @@ const RegisteredProgram* FindRegisteredProgram(const std::string& word);
 void DestroyWindowsOfTask(HTASK task);                    // the task's windows
 void FreeGlobalBlocksOfTask(HTASK task, bool sharedToo);  // its global memory
 void FreeLocalBlocksOfTask(HTASK task);                   // its local heap
+void FreeGdiObjectsOfTask(HTASK task);                    // its DCs and GDI objects
 void UnregisterClassesOfModule(HMODULE module);           // a module's classes
 
 }  // namespace orvanta::detail

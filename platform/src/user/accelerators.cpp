@@ -76,6 +76,7 @@ int TranslateAccelerator(HWND window, HACCEL handle, LPMSG msg) {
       item = FindCommand(menu, command);
     } else if (FindCommand(system, command) != nullptr) {
       onSystem = true;
+      PrepareSystemMenu(window);
       SendMessage(window, WM_INITMENU, system, 0);
       item = FindCommand(system, command);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/presenter.h"
+#include "handle_space.h"
 #include "orvanta/scoped.h"
 #include "orvanta/testing.h"
 #include "user/send_message.h"
@@ -145,6 +146,8 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   ClipboardState& state = State();
   if (!state.open || format == 0) return 0;
+  // The data is the clipboard's now: it outlives the task that set it.
+  if ((format == CF_BITMAP || format == CF_PALETTE) && data != 0) Handles().SetOwner(data, 0);
   if (Entry* existing = Find(format)) {
     if (existing->data != data) FreeData(format, existing->data);
     existing->data = data;

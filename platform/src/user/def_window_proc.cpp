@@ -288,8 +288,13 @@ void SystemKey(HWND handle, UINT message, WPARAM key, LPARAM lParam) {
   const HWND top = TopLevelOf(handle);
   const bool alt = (lParam & (1L << 29)) != 0;
   if (message == WM_SYSCHAR) {
-    // Alt with a letter opens the bar item it marks.
-    if (alt && key != 0) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(key));
+    // Enter restores an active icon; Alt with a letter opens the bar item
+    // it marks.
+    if (key == '\r' && !alt && IsIconic(top)) {
+      SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (alt && key != 0) {
+      SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(key));
+    }
     return;
   }
   NoteSystemKey(top, message, key);

@@ -1,6 +1,8 @@
 // SetFocus, SetActiveWindow and the moving of both when windows go.
 #include "user/focus.h"
 
+#include <vector>
+
 #include "user/send_message.h"
 #include "user/update_region.h"
 #include "user/window_tree.h"
@@ -25,8 +27,20 @@ bool CanTakeActivation(HWND handle, HWND leaving) {
          (window->style & WS_DISABLED) == 0 && IsTopLevel(*window);
 }
 
-void SendActivateApp(BOOL active) {
-  for (HWND top : TopLevelWindows()) SendToWindow(top, WM_ACTIVATEAPP, active, 0);
+HTASK TaskOf(HWND window) {
+  const Window* object = FindWindowObject(window);
+  return object != nullptr ? object->task : 0;
+}
+
+// Tells the top-level windows of a task that it gains or loses the
+// activation; lParam names the task it goes to or comes from.
+void SendActivateApp(HTASK task, BOOL active, HTASK other) {
+  std::vector<HWND> tops;
+  for (HWND top : TopLevelWindows())
+    if (TaskOf(top) == task) tops.push_back(top);
+  for (HWND top : tops)
+    if (FindWindowObject(top) != nullptr)
+      SendToWindow(top, WM_ACTIVATEAPP, active, static_cast<LPARAM>(other));
 }
 
 void Deactivate(HWND old, HWND next) {
@@ -44,15 +58,30 @@ void ActivateWindow(HWND handle, WPARAM how) {
   Window* window = FindWindowObject(top);
   if (window == nullptr || top == state.active) return;
   const HWND old = state.active;
+  const bool hadActive = old != 0 && FindWindowObject(old) != nullptr;
+  const HTASK oldTask = hadActive ? TaskOf(old) : 0;
+  const HTASK newTask = window->task;
   Deactivate(old, top);
   state.active = top;
-  if (old == 0 || FindWindowObject(old) == nullptr) SendActivateApp(TRUE);
+  // Activation that moves to another task's window: the task it leaves
+  // hears of it, then the task it goes to.
+  if (hadActive && oldTask != newTask) SendActivateApp(oldTask, FALSE, newTask);
+  if (!hadActive || oldTask != newTask) SendActivateApp(newTask, TRUE, oldTask);
   if ((window = FindWindowObject(top)) == nullptr) return;
   // The active window comes to the top of the z-order.
   const auto& tops = TopLevelWindows();
   if (!tops.empty() && tops.front() != top) RestackWindow(top, HWND_TOP);
   SendToWindow(top, WM_NCACTIVATE, TRUE, 0);
   SendToWindow(top, WM_ACTIVATE, how, static_cast<LPARAM>(MAKELONG(old, IsIconic(top) ? 1 : 0)));
+}
+
+// The window activation passes to when `handle` gives it up: its owner,
+// else the first top-level window that can take it; 0 when none can.
+HWND NextToActivate(const Window& window, HWND handle) {
+  if (CanTakeActivation(window.owner, handle)) return window.owner;
+  for (HWND top : TopLevelWindows())
+    if (CanTakeActivation(top, handle)) return top;
+  return 0;
 }
 
 void MoveFocusAndActivationAway(HWND handle) {
@@ -64,25 +93,26 @@ void MoveFocusAndActivationAway(HWND handle) {
     SetFocus(parent != nullptr && !parent->destroying ? window->parent : 0);
   }
   if (state.active != handle) return;
-  HWND next = 0;
-  if (CanTakeActivation(window->owner, handle)) {
-    next = window->owner;
-  } else {
-    for (HWND top : TopLevelWindows()) {
-      if (CanTakeActivation(top, handle)) {
-        next = top;
-        break;
-      }
-    }
-  }
+  const HWND next = NextToActivate(*window, handle);
   if (next != 0) {
     ActivateWindow(next, WA_ACTIVE);
     return;
   }
   Deactivate(handle, 0);
   state.active = 0;
-  SendActivateApp(FALSE);
+  SendActivateApp(window->task, FALSE, 0);
   if (state.focus != 0 && IsSelfOrDescendant(state.focus, handle)) SetFocus(0);
+}
+
+void MoveActivationFromIcon(HWND handle) {
+  FocusState& state = State();
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr) return;
+  // An icon holds no focus: its keys come to it as system keys.
+  if (state.focus != 0 && IsSelfOrDescendant(state.focus, handle)) SetFocus(0);
+  if (state.active != handle || (window = FindWindowObject(handle)) == nullptr) return;
+  const HWND next = NextToActivate(*window, handle);
+  if (next != 0) ActivateWindow(next, WA_ACTIVE);
 }
 
 void ResetFocus() { State() = FocusState{}; }

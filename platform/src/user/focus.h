@@ -13,6 +13,10 @@ void ActivateWindow(HWND window, WPARAM how);
 // activation inside it move to a window that stays.
 void MoveFocusAndActivationAway(HWND window);
 
+// A window was minimised: the focus leaves it, and so does the activation
+// when another window can take it; else the icon stays the active window.
+void MoveActivationFromIcon(HWND window);
+
 void ResetFocus();
 
 }  // namespace orvanta::detail

@@ -44,15 +44,18 @@ class MenuSession {
  public:
   MenuSession(HWND window, MenuStart start) : window_(window), mouse_(start.mouse) {
     hasSystem_ = (GetWindowLong(window, GWL_STYLE) & WS_SYSMENU) != 0;
-    bar_ = GetMenu(window);
-    selected_ = start.item;
+    // An icon shows no bar: its menu is the system menu alone, open.
+    const bool iconic = IsIconic(window) != FALSE;
+    bar_ = iconic ? 0 : GetMenu(window);
+    selected_ = iconic ? kSystemMenuItem : start.item;
     if (selected_ == kSystemMenuItem && !hasSystem_) selected_ = 0;
     if (selected_ >= BarCount()) selected_ = BarCount() - 1;
-    open_ = start.open;
+    open_ = start.open || iconic;
   }
 
   void Run() {
     if (BarCount() == 0 && !hasSystem_) return;
+    if (hasSystem_) PrepareSystemMenu(window_);
     SendMessage(window_, WM_INITMENU,
                 selected_ == kSystemMenuItem ? GetSystemMenu(window_, FALSE) : bar_, 0);
     SetCapture(window_);

@@ -177,6 +177,27 @@ MenuItem* FindCommand(HMENU handle, UINT id, HMENU* owner) {
   return nullptr;
 }
 
+void PrepareSystemMenu(HWND handle) {
+  const Window* window = FindWindowObject(handle);
+  if (window == nullptr || (window->style & WS_SYSMENU) == 0) return;
+  const HMENU menu = GetSystemMenu(handle, FALSE);
+  const bool iconic = window->minimized;
+  const bool zoomed = window->maximized;
+  const DWORD style = window->style;
+  const struct {
+    UINT command;
+    bool applies;
+  } items[] = {
+      {SC_RESTORE, iconic || zoomed},
+      {SC_MOVE, !zoomed},
+      {SC_SIZE, !iconic && !zoomed && (style & WS_THICKFRAME) != 0},
+      {SC_MINIMIZE, !iconic && (style & WS_MINIMIZEBOX) != 0},
+      {SC_MAXIMIZE, !zoomed && (style & WS_MAXIMIZEBOX) != 0},
+  };
+  for (const auto& item : items)
+    EnableMenuItem(menu, item.command, MF_BYCOMMAND | (item.applies ? MF_ENABLED : MF_GRAYED));
+}
+
 std::string ChooseMenuPath(HWND window, const std::vector<std::string>& path) {
   if (path.empty()) return "empty menu path";
   const bool system = path.size() > 1 && (path[0] == "-" || SameTextAnyCase(path[0], "System"));

@@ -38,6 +38,11 @@ int MenuTextColour(const MenuItem& item, bool highlighted);
 // Finds the item with this command anywhere in the menu or its popups.
 MenuItem* FindCommand(HMENU menu, UINT id, HMENU* owner = nullptr);
 
+// Greys the system menu's Restore, Move, Size, Minimize and Maximize where
+// they do not apply to the window as it now is (an icon keeps Restore and
+// Move), and enables them where they do; done before the menu is used.
+void PrepareSystemMenu(HWND window);
+
 // Walks a path of item texts (compared as PlainMenuText, any case) from
 // the window's bar, sending WM_INITMENU and WM_INITMENUPOPUP as opening
 // each popup would, then chooses the last item: WM_COMMAND for the bar

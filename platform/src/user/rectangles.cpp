@@ -37,3 +37,8 @@ void InflateRect(LPRECT rect, int dx, int dy) {
   rect->top -= dy;
   rect->bottom += dy;
 }
+
+BOOL IsRectEmpty(const RECT FAR* rect) {
+  if (rect == nullptr) return TRUE;
+  return rect->right <= rect->left || rect->bottom <= rect->top ? TRUE : FALSE;
+}

@@ -277,6 +277,20 @@ void SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
   if (redraw) RedrawBar(window, bar);
 }
 
+namespace orvanta::detail {
+
+void SetScrollRangeKeptShown(HWND window, int bar, int minPos, int maxPos) {
+  if (!IsWindow(window) || (bar != SB_HORZ && bar != SB_VERT)) return;
+  ScrollBarInfo& info = ScrollBarOf(window, bar);
+  info.min = minPos;
+  info.max = maxPos;
+  info.pos = std::clamp(info.pos, std::min(minPos, maxPos), std::max(minPos, maxPos));
+  info.disabledArrows = minPos == maxPos ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+  SetStyleBits(window, StyleBit(bar), true);
+}
+
+}  // namespace orvanta::detail
+
 void GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos) {
   int lo = 0, hi = 0;
   if (IsWindow(window) && bar >= SB_HORZ && bar <= SB_CTL) {

@@ -20,6 +20,11 @@ struct ScrollBarInfo {
 ScrollBarInfo& ScrollBarOf(HWND window, int bar);
 void ForgetScrollBars(HWND window);
 
+// A window's bar (SB_HORZ/SB_VERT) that stays shown, greyed and without a
+// thumb while its range is empty (LBS_DISABLENOSCROLL), where SetScrollRange
+// would hide it.
+void SetScrollRangeKeptShown(HWND window, int bar, int minPos, int maxPos);
+
 // A window's bar in window coordinates (the origin at the window's top
 // left corner); empty when the window does not show it.
 RECT WindowScrollBarRect(HWND window, int bar);

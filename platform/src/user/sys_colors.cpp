@@ -2,6 +2,7 @@
 // one brush of each that the layer keeps.
 #include <array>
 
+#include "handle_space.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -42,6 +43,10 @@ HBRUSH GetSysColorBrush(int index) {
   static std::array<HBRUSH, COLOR_ENDCOLORS + 1> brushes{};
   if (index < 0 || index > COLOR_ENDCOLORS) return 0;
   HBRUSH& brush = brushes[static_cast<size_t>(index)];
-  if (brush == 0) brush = CreateSolidBrush(kDefaultColours[static_cast<size_t>(index)]);
+  if (brush == 0) {
+    brush = CreateSolidBrush(kDefaultColours[static_cast<size_t>(index)]);
+    // Kept for the whole session, whichever task asked first.
+    orvanta::detail::Handles().SetOwner(brush, 0);
+  }
   return brush;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "debug_trace.h"
+#include "handle_space.h"
 #include "kernel/modules.h"
 #include "tasks/task_life.h"
 #include "user/controls/control_classes.h"
@@ -28,6 +29,13 @@ ClassRegistry& Registry() {
   // Lives until the process ends: libraries call in from their unload code.
   static ClassRegistry& registry = *new ClassRegistry;
   return registry;
+}
+
+// A class's brush lives as long as the class, whichever task made it: it is
+// not freed with that task.
+void KeepWithClass(HBRUSH brush) {
+  if (brush > COLOR_ENDCOLORS + 1 && Handles().Is(brush, HandleKind::Brush))
+    Handles().SetOwner(brush, 0);
 }
 
 bool IsGlobal(const WindowClass& c) { return c.instance == 0 || (c.style & CS_GLOBALCLASS) != 0; }
@@ -133,6 +141,7 @@ ATOM RegisterClass(const WNDCLASS FAR* wndClass) {
   c->icon = wndClass->hIcon;
   c->cursor = wndClass->hCursor;
   c->background = wndClass->hbrBackground;
+  KeepWithClass(c->background);
   c->extra.assign(static_cast<size_t>(wndClass->cbClsExtra), 0);
   const ATOM atom = c->atom;
   Registry().classes.push_back(std::move(c));
@@ -214,7 +223,10 @@ WORD SetClassWord(HWND window, int index, WORD value) {
   const WORD previous = GetClassWord(window, index);
   if (index >= 0) return WriteExtra(c->extra, index, value) ? previous : 0;
   switch (index) {
-    case GCW_HBRBACKGROUND: c->background = value; break;
+    case GCW_HBRBACKGROUND:
+      c->background = value;
+      KeepWithClass(c->background);
+      break;
     case GCW_HCURSOR: c->cursor = value; break;
     case GCW_HICON: c->icon = value; break;
     case GCW_STYLE: c->style = value; break;

@@ -226,6 +226,7 @@ BOOL ShowWindow(HWND handle, int command) {
     return TRUE;
   }
 
+  const bool wasMinimized = window->minimized;
   const std::optional<RECT> placement = Placement(*window, command);
   const RECT rect = placement.value_or(window->windowRect);
   const bool placed = placement.has_value();
@@ -242,8 +243,17 @@ BOOL ShowWindow(HWND handle, int command) {
   if ((window = FindWindowObject(handle)) == nullptr) return wasVisible;
   if (activate) {
     ActivateWindow(handle, WA_ACTIVE);
-  } else if (command == SW_MINIMIZE && IsTopLevel(*window) && GetActiveWindow() == handle) {
-    MoveFocusAndActivationAway(handle);
+    // An icon holds no focus; restored while active it takes the focus
+    // again.
+    if ((window = FindWindowObject(handle)) == nullptr) return wasVisible;
+    const HWND focus = GetFocus();
+    if (window->minimized && focus != 0 && IsSelfOrDescendant(focus, handle)) {
+      SetFocus(0);
+    } else if (wasMinimized && !window->minimized && GetActiveWindow() == handle && focus == 0) {
+      SetFocus(handle);
+    }
+  } else if (command == SW_MINIMIZE && IsTopLevel(*window)) {
+    MoveActivationFromIcon(handle);
   }
   return wasVisible ? TRUE : FALSE;
 }

@@ -81,10 +81,17 @@ TEST_P(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
   }
   EXPECT_TRUE(viewer && !viewer->empty()) << "no window of the installed viewer";
   if (viewer && !viewer->empty()) Xdotool({"windowclose", viewer->substr(0, viewer->find('\n'))});
-  // The host window taken away, the installer's process (Program Manager
-  // runs as its task) ends.
-  Xdotool({"windowclose", window_});
-  EXPECT_TRUE(program_->Wait(kPatience).has_value());
+  // Program Manager, a task of the installer's process, ends with File >
+  // Exit from the keyboard, and the process with it. The viewer's window
+  // took the X focus as it showed; closed, it leaves the focus to no one,
+  // as X does without a window manager, which would otherwise give it back
+  // to the window below: the test gives it back.
+  Xdotool({"windowfocus", "--sync", window_});
+  Xdotool({"key", "alt+f"});
+  Xdotool({"key", "x"});
+  const std::optional<int> status = program_->Wait(kPatience);
+  EXPECT_EQ(status, std::optional<int>(0)) << "see " << dir_;
+  if (!status) Xdotool({"windowclose", window_});
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);

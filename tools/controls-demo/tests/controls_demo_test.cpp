@@ -150,6 +150,19 @@ TEST_F(ControlsDemo, FailedStepEndsWithStatusThree) {
       << run.errors;
 }
 
+// A script in UTF-8 is the session's text inside; what it names on the host
+// and what the harness says of it are the host's text again.
+TEST_F(ControlsDemo, SnapshotNamesAndFailureMessagesAreHostText) {
+  const fs::path png = dir_ / "\xC3\xA9t\xC3\xA9.png";  // été.png
+  const Outcome run =
+      WithScript("snapshot " + png.string() + "\nexpect-title Contr\xC3\xB4les\n");  // Contrôles
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(fs::exists(png)) << run.errors;
+  EXPECT_NE(run.errors.find("script: line 2: title is \"Controls Demo\", not \"Contr\xC3\xB4les\""),
+            std::string::npos)
+      << run.errors;
+}
+
 TEST_F(ControlsDemo, WithoutInputTheSessionEndsCleanly) {
   const Outcome run = Start("ORVANTA_SCRIPT= ORVANTA_SNAPSHOT=");
   EXPECT_EQ(run.status, 0);

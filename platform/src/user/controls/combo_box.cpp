@@ -206,7 +206,10 @@ std::optional<LRESULT> WindowMessage(HWND window, ComboState& s, UINT message, W
   switch (message) {
     case WM_CREATE: CreateEdit(window, s); return 0;
     case WM_NCDESTROY: return States().Destroy(window, wParam, lParam);
-    case WM_GETDLGCODE: return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS);
+    // While its list is down, Enter and Escape close the list, not the dialog.
+    case WM_GETDLGCODE:
+      return static_cast<LRESULT>(DLGC_WANTARROWS | DLGC_WANTCHARS |
+                                  (s.dropped ? DLGC_WANTALLKEYS : 0));
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return PaintControl(window, [&](HDC dc) { Paint(window, dc, s); });
     case WM_COMMAND:
@@ -422,7 +425,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   if (message == WM_NCCREATE) {
     States().Create(window);
     TraceStyle("COMBOBOX style", lParam,
-               CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_OEMCONVERT | CBS_DISABLENOSCROLL);
+               CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_DISABLENOSCROLL);
+    // CBS_OEMCONVERT, as ES_OEMCONVERT, has nothing to change here.
     // A combo box's scroll bar styles are its drop-down list's, not its own.
     SetWindowLong(window, GWL_STYLE,
                   GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));

@@ -432,7 +432,11 @@ std::optional<LRESULT> EditMessage(HWND window, EditState& s, UINT message, WPAR
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     EditState& s = States().Create(window);
-    TraceStyle("EDIT style", lParam, ES_CENTER | ES_RIGHT | ES_AUTOVSCROLL | ES_OEMCONVERT);
+    // ES_OEMCONVERT kept a name to what the OEM character set of a DOS
+    // disk could store. Names here are stored on the host in UTF-8, which
+    // holds every Windows-1252 character that can be typed: nothing to
+    // change, so the style is taken as done.
+    TraceStyle("EDIT style", lParam, ES_CENTER | ES_RIGHT | ES_AUTOVSCROLL);
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
       s.text = create->lpszName;

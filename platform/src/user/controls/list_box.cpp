@@ -67,8 +67,12 @@ bool FitHeight(HWND window, ListBoxState& state) {
 void UpdateScrollBar(HWND window, ListBoxState& state) {
   if (!state.redraw) return;
   // An empty range hides the bar; it comes back when the items overflow.
+  // With LBS_DISABLENOSCROLL it stays, shown disabled, while they fit.
   const int extra = std::max(0, state.items.Count() - VisibleCount(window, state));
-  SetScrollRange(window, SB_VERT, 0, extra, FALSE);
+  if ((StyleOf(window) & LBS_DISABLENOSCROLL) != 0)
+    SetScrollRangeKeptShown(window, SB_VERT, 0, extra);
+  else
+    SetScrollRange(window, SB_VERT, 0, extra, FALSE);
   SetScrollPos(window, SB_VERT, state.top, TRUE);
 }
 
@@ -530,9 +534,9 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     ListBoxState& made = States().Create(window);
     made.hasScrollBar = (style & WS_VSCROLL) != 0;
     made.redraw = (style & LBS_NOREDRAW) == 0;
-    TraceStyle("LISTBOX style", lParam,
-               LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTICOLUMN |
-                   LBS_WANTKEYBOARDINPUT | LBS_DISABLENOSCROLL);
+    TraceStyle(
+        "LISTBOX style", lParam,
+        LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTICOLUMN | LBS_WANTKEYBOARDINPUT);
   }
   ListBoxState* state = States().Find(window);
   if (state == nullptr) return DefWindowProc(window, message, wParam, lParam);

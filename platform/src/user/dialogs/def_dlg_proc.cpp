@@ -68,9 +68,25 @@ HWND FocusTarget(HWND dialog, const DialogState& state) {
   return GetNextDlgTabItem(dialog, 0, FALSE);
 }
 
+// The dialog's procedure chooses the brush its background is erased with
+// (WM_CTLCOLOR, CTLCOLOR_DLG); one that leaves it gets the class's.
+LRESULT EraseDialogBackground(HWND dialog, HDC dc) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  const LRESULT brush =
+      SendMessage(dialog, WM_CTLCOLOR, static_cast<WPARAM>(dc),
+                  static_cast<LPARAM>(MAKELONG(dialog, static_cast<WORD>(CTLCOLOR_DLG))));
+  if (brush == 0) return DefWindowProc(dialog, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
+  RECT client;
+  GetClientRect(dialog, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(brush));
+  return 1;
+}
+
 LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wParam,
                         LPARAM lParam) {
   switch (message) {
+    case WM_ERASEBKGND: return EraseDialogBackground(dialog, static_cast<HDC>(wParam));
     case DM_GETDEFID:
       return state.defaultId != 0
                  ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(state.defaultId), DC_HASDEFID))

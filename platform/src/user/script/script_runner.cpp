@@ -46,7 +46,9 @@ void Fail(int line, const std::string& message) {
     handler(line, message);
     return;
   }
-  std::fprintf(stderr, "script: line %d: %s\n", line, message.c_str());
+  // The message quotes the session's text; stderr is the host's.
+  std::fprintf(stderr, "script: line %d: %s\n", line,
+               orvanta::display::Utf8FromWindows1252(message).c_str());
   std::exit(3);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "orvanta/display.h"
 #include "orvanta/input.h"
 #include "orvanta/script.h"
 #include "orvanta/testing.h"
@@ -344,6 +345,7 @@ std::string ChooseMenu(HWND window, const std::vector<std::string>& path, Delive
   const bool system = path.size() > 1 && (path[0] == "-" || SameAnyCase(path[0], "System"));
   const HMENU bar = system ? GetSystemMenu(window, FALSE) : GetMenu(window);
   if (!IsMenu(bar)) return "the window has no menu";
+  if (system) PrepareSystemMenu(window);
   SendMessage(window, WM_INITMENU, bar, 0);
   HMENU current = bar;
   for (size_t i = system ? 1 : 0; i < path.size(); ++i) {
@@ -454,7 +456,10 @@ std::string RunParsedStep(const Step& step, Delivery delivery, LaterParts* later
   }
   if (verb == "snapshot") {
     if (rest.empty()) return "snapshot needs a file";
-    return orvanta::script::WriteDesktopPng(rest) ? std::string() : "cannot write " + rest;
+    // The step's text is the session's; the file is named on the host.
+    return orvanta::script::WriteDesktopPng(orvanta::display::Utf8FromWindows1252(rest))
+               ? std::string()
+               : "cannot write " + rest;
   }
   if (verb == "close") {
     const HWND window = ActiveWindow();
