@@ -1,11 +1,12 @@
 // Start-up as a user feels it: each program a whole process, ours and its
 // peer taken in turns in one run.
-// - window: the viewer on a fine text fax in a real window (SDL2 on an
-//   Xvfb of the bench's own), from exec until the screen shows the page as
-//   it settles (the screen is polled with XShmGetImage and compared with
-//   what a first, uncounted run of the same program left on it), against
-//   viewfax on the same file and server; beside it the peak resident
-//   memory of each process when the page is shown;
+// - window: the viewer on a fine text fax in a real window on an Xvfb of
+//   the bench's own (the X11 presenter, and the SDL2 one beside it), from
+//   exec until the screen shows the page as it settles (the screen is
+//   polled with XShmGetImage and compared with what a first, uncounted run
+//   of the same program left on it), against viewfax on the same file and
+//   server; beside it the peak resident memory of each process when the
+//   page is shown;
 // - raw: fax2pbm --raw against g3topbm on the same page as a raw T.4 file;
 // - tiff: fax2pbm against tifftopnm on each page of the corpus (the text
 //   fax, a dense dithered standard page, a dithered fine page from efix,
@@ -407,28 +408,37 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       const std::vector<char> blank = x.Grab();
-      WindowRace ours(x, {ZELTA_VW_PATH, corpus[0].tiff},
-                      Environment({{"DISPLAY", x.Name()},
-                                   {"WAYLAND_DISPLAY", ""},
-                                   {"ORVANTA_DISPLAY", "sdl"},
-                                   {"ORVANTA_SCRIPT", ""},
-                                   {"ORVANTA_SNAPSHOT", ""},
-                                   {"ORVANTA_ROOT", d + "session"}}));
+      const auto viewer = [&](const char* presenter) {
+        return WindowRace(x, {ZELTA_VW_PATH, corpus[0].tiff},
+                          Environment({{"DISPLAY", x.Name()},
+                                       {"WAYLAND_DISPLAY", ""},
+                                       {"ORVANTA_DISPLAY", presenter},
+                                       {"ORVANTA_SCRIPT", ""},
+                                       {"ORVANTA_SNAPSHOT", ""},
+                                       {"ORVANTA_ROOT", d + "session"}}));
+      };
+      WindowRace ours = viewer("x11");
+      WindowRace oursSdl = viewer("sdl");
       WindowRace theirs(x, {viewfax, corpus[0].tiff},
                         Environment({{"DISPLAY", x.Name()}, {"WAYLAND_DISPLAY", ""}}));
       WindowFigures ourFigures;
+      WindowFigures sdlFigures;
       WindowFigures theirFigures;
-      ok = ours.Prepare(blank) && theirs.Prepare(blank);
+      ok = ours.Prepare(blank) && oursSdl.Prepare(blank) && theirs.Prepare(blank);
       for (int r = 0; ok && r < repetitions; ++r)
-        ok = r % 2 == 0 ? ours.Once(ourFigures) && theirs.Once(theirFigures)
-                        : theirs.Once(theirFigures) && ours.Once(ourFigures);
+        ok = r % 2 == 0
+                 ? ours.Once(ourFigures) && theirs.Once(theirFigures) && oursSdl.Once(sdlFigures)
+                 : theirs.Once(theirFigures) && oursSdl.Once(sdlFigures) && ours.Once(ourFigures);
       if (!ok) {
         std::fprintf(stderr, "startup_bench: a program did not show the page as it did first\n");
       } else {
         std::printf("window: exec to the fine text page on screen (Xvfb), against viewfax\n");
         std::printf("  %-34s %9s %9s %7s\n", "", "ours", "viewfax", "ratio");
-        PrintRow("time (ms)", Median(ourFigures.times), Median(theirFigures.times));
+        PrintRow("time (ms), X11 presenter", Median(ourFigures.times), Median(theirFigures.times));
         PrintRow("peak resident memory (MB)", Median(ourFigures.peaksKb) / 1024,
+                 Median(theirFigures.peaksKb) / 1024);
+        PrintRow("time (ms), SDL2 presenter", Median(sdlFigures.times), Median(theirFigures.times));
+        PrintRow("peak resident memory (MB)", Median(sdlFigures.peaksKb) / 1024,
                  Median(theirFigures.peaksKb) / 1024);
       }
     }

@@ -10,7 +10,8 @@ packages=(
   # libraries the platform layer uses
   zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation fonts-dejavu-core libmspack-dev libcups2-dev
-  libsdl2-dev
+  # the window: Xlib and its shared-memory images, SDL2 where there is no X server
+  libx11-dev libxext-dev libsdl2-dev
   # oracles and test tools
   libtiff-dev libpixman-1-dev libtiff-tools netpbm efax mscompress poppler-utils ghostscript
   xvfb xdotool xclip x11-apps desktop-file-utils libxml2-utils libglib2.0-bin pngcheck
@@ -21,8 +22,8 @@ packages=(
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin groff-base
   # cpack's Debian package: dpkg-shlibdeps (dpkg-dev) and file
   dpkg-dev file
-  # peers of the start-up benchmark (viewfax) and its screen reads (XShm)
-  mgetty-viewfax libxext-dev
+  # the peer of the start-up benchmark
+  mgetty-viewfax
 )
 
 if [ "$(id -u)" -eq 0 ]; then

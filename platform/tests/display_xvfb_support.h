@@ -1,6 +1,7 @@
 // What the Xvfb tests share: child processes with timeouts, an Xvfb of the
 // test's own, xdotool and xwd, headless runs of the same input, pictures
-// as netpbm writes them.
+// as netpbm writes them. Each test runs once with each presenter that
+// shows a window on an X server (its parameter: x11 or sdl).
 #pragma once
 
 #include <dlfcn.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -314,14 +316,21 @@ inline bool MapLetters(const std::string& display,
   return done;
 }
 
-class XvfbTest : public ::testing::Test {
+// The presenters a test runs with, each named in the test's name.
+inline auto Presenters() { return ::testing::Values(std::string("x11"), std::string("sdl")); }
+inline std::string PresenterName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param;
+}
+
+class XvfbTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwdtopnm", "xclip", "pngtopnm"}) {
       if (FindTool(tool).empty()) GTEST_SKIP() << tool << " is not installed";
     }
-    dir_ = RunFolder("display-xvfb-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = RunFolder("display-xvfb-" + name);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb_ = std::make_unique<Process>(
@@ -360,14 +369,15 @@ class XvfbTest : public ::testing::Test {
     return {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", ""}, {"LC_ALL", "C.UTF-8"}};
   }
 
-  // Starts a program with the SDL2 presenter and waits for its host window.
-  void StartWithSdl(const std::string& path, const std::string& title,
-                    const std::vector<std::string>& arguments = {},
-                    const Environment& settings = {}) {
+  // Starts a program with the test's presenter and waits for its host
+  // window.
+  void StartInWindow(const std::string& path, const std::string& title,
+                     const std::vector<std::string>& arguments = {},
+                     const Environment& settings = {}) {
     Environment env = X();
     for (const auto& [k, v] : settings) env[k] = v;
-    env["ORVANTA_DISPLAY"] = "sdl";
-    env["ORVANTA_ROOT"] = (dir_ / "sdl-root").string();
+    env["ORVANTA_DISPLAY"] = GetParam();
+    env["ORVANTA_ROOT"] = (dir_ / "window-root").string();
     env["ORVANTA_SCRIPT"] = "";
     env["SDL_AUDIODRIVER"] = "dummy";
     // The session bus library SDL opens keeps a block to the end, which a
@@ -383,8 +393,8 @@ class XvfbTest : public ::testing::Test {
     program_ = std::make_unique<Process>(argv, env, std::string(), -1,
                                          (dir_ / "program-stderr.txt").string());
     ASSERT_TRUE(program_->Started());
-    // SDL may put a new X window in place of the first as it starts
-    // drawing, and place it after it shows: the same window at the same
+    // A presenter may put a new X window in place of the first as it
+    // starts drawing (SDL does), and place it after it shows: the same window at the same
     // place, twice in a row, is the one.
     std::string lastWindow;  // with its place, when it had one
     std::pair<int, int> lastOrigin{0, 0};

@@ -1,4 +1,4 @@
-// The SDL2 presenter on a real X server: programs run on an Xvfb of their
+// The presenters on a real X server: programs run on an Xvfb of their
 // own, driven with xdotool, the screen taken with xwd, the clipboard read
 // with xclip. What the window shows is compared with the headless snapshot
 // of the same input given as a script.
@@ -11,7 +11,7 @@ using namespace xvfb_test;
 // The controls demo: a menu opened with the mouse, an accelerator, text with
 // a letter beyond ASCII typed and pasted from the host, a copy to the
 // host, and the program's end through its menu.
-TEST_F(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
+TEST_P(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
   const std::string utf8Text = "Z\xC3\xBCrich";  // U+00FC
   const std::string pasted = " Caf\xC3\xA9";
   const std::map<std::string, Image> expected = Headless(CONTROLS_DEMO_PATH,
@@ -27,7 +27,7 @@ TEST_F(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
                                                          {"menu", "typed", "cancelled"});
   ASSERT_EQ(expected.size(), 3u);
 
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(CONTROLS_DEMO_PATH, "Controls Demo"));
   ClickDesktop(80, 72);
   ExpectScreenShows(expected.at("menu"), "menu");
 
@@ -55,11 +55,11 @@ TEST_F(XvfbTest, ControlsDemoShowsWhatTheHeadlessRunShows) {
 
 // Closing the host window is the system menu's Close: of the modal dialog
 // while one is up, then of the program's main window, which ends it.
-TEST_F(XvfbTest, ClosingTheHostWindowClosesTheDialogThenTheProgram) {
+TEST_P(XvfbTest, ClosingTheHostWindowClosesTheDialogThenTheProgram) {
   const std::map<std::string, Image> expected =
       Headless(CONTROLS_DEMO_PATH, "key Ctrl+D\nclose\nsnapshot cancelled\n", {"cancelled"});
   ASSERT_EQ(expected.size(), 1u);
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(CONTROLS_DEMO_PATH, "Controls Demo"));
   MovePointer(300, 300);
   Xdotool({"key", "ctrl+d"});
   // The host window takes the dialog's title while it is active.
@@ -83,12 +83,12 @@ class XvfbZoomTest : public XvfbTest {
   XvfbZoomTest() { screen_ = "2200x1700x24"; }
 };
 
-TEST_F(XvfbZoomTest, ZoomedWindowShowsEveryPixelTwiceAndTakesClicksWhereTheyLand) {
+TEST_P(XvfbZoomTest, ZoomedWindowShowsEveryPixelTwiceAndTakesClicksWhereTheyLand) {
   const std::map<std::string, Image> expected =
       Headless(CONTROLS_DEMO_PATH, "click 80 72\nsnapshot menu\n", {"menu"});
   ASSERT_EQ(expected.size(), 1u);
   ASSERT_NO_FATAL_FAILURE(
-      StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo", {}, {{"ORVANTA_ZOOM", "2"}}));
+      StartInWindow(CONTROLS_DEMO_PATH, "Controls Demo", {}, {{"ORVANTA_ZOOM", "2"}}));
   ClickDesktop(160, 144);
   ExpectScreenShows(expected.at("menu"), "menu", 2);
 }
@@ -96,12 +96,12 @@ TEST_F(XvfbZoomTest, ZoomedWindowShowsEveryPixelTwiceAndTakesClicksWhereTheyLand
 // A resized host window resizes the desktop, and a maximised window
 // follows: what it shows is what a headless run on a desktop of that size
 // shows.
-TEST_F(XvfbTest, MaximisedWindowFollowsTheResizedHostWindow) {
+TEST_P(XvfbTest, MaximisedWindowFollowsTheResizedHostWindow) {
   const std::map<std::string, Image> expected =
       Headless(CONTROLS_DEMO_PATH, "menu System > Maximize\nsnapshot maximised\n", {"maximised"},
                {{"ORVANTA_DESKTOP", "900x700"}});
   ASSERT_EQ(expected.size(), 1u);
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CONTROLS_DEMO_PATH, "Controls Demo"));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(CONTROLS_DEMO_PATH, "Controls Demo"));
   MovePointer(300, 300);
   Xdotool({"key", "alt+space", "x"});
   Xdotool({"windowsize", window_, "900", "700"});
@@ -110,8 +110,8 @@ TEST_F(XvfbTest, MaximisedWindowFollowsTheResizedHostWindow) {
 
 // A bitmap a program puts on the clipboard reaches the host as image/png
 // with its pixels (white where the bitmap's bits are set).
-TEST_F(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(CLIPBOARD_PROBE_PATH, "Clipboard Probe"));
+TEST_P(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(CLIPBOARD_PROBE_PATH, "Clipboard Probe"));
   const std::optional<std::string> png = HostClipboard("image/png");
   ASSERT_TRUE(png.has_value());
   ASSERT_GE(png->size(), 8u);
@@ -135,5 +135,8 @@ TEST_F(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
   Xdotool({"key", "alt+F4"});
   EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);
+INSTANTIATE_TEST_SUITE_P(Presenters, XvfbZoomTest, Presenters(), PresenterName);
 
 }  // namespace

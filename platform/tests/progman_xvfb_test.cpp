@@ -24,19 +24,21 @@ Environment SessionWithGroup(const fs::path& root, const fs::path& home) {
           {"XDG_CONFIG_HOME", (home / "config").string()}};
 }
 
-TEST_F(XvfbTest, ProgramManagerRunAsATaskShowsAndTakesKeys) {
+TEST_P(XvfbTest, ProgramManagerRunAsATaskShowsAndTakesKeys) {
   const Environment settings = SessionWithGroup(dir_ / "headless-root", dir_ / "home");
-  SessionWithGroup(dir_ / "sdl-root", dir_ / "home");
+  SessionWithGroup(dir_ / "window-root", dir_ / "home");
   const std::vector<std::string> asTask{"--run", "PROGMAN.EXE"};
   const std::map<std::string, Image> expected =
       Headless(PROGMAN_PATH, "key Right\nkey Right\nsnapshot moved\n", {"moved"}, settings, asTask);
   ASSERT_EQ(expected.size(), 1u);
 
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(PROGMAN_PATH, "Program Manager", asTask, settings));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(PROGMAN_PATH, "Program Manager", asTask, settings));
   Xdotool({"key", "Right", "Right"});
   ExpectScreenShows(expected.at("moved"), "moved");
   Xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
+
+// XvfbTest runs with each presenter as display_xvfb_test.cpp instantiates it.
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A viewer in a real window on Xvfb, idle in its SDL2 wait, hears
+// A viewer in a real window on Xvfb, idle in its wait for the host, hears
 // comapp-host at once: its host window's title shows the new file.
 #include <sys/stat.h>
 
@@ -10,11 +10,11 @@ using namespace xvfb_test;
 
 const std::string kLetter = std::string(SAMPLES_DIR) + "/letter.tif";
 
-TEST_F(XvfbTest, TheViewerInAWindowShowsWhatComappHostAsks) {
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(ZELTA_VW_PATH, "LETTER.TIF", {kLetter}));
+TEST_P(XvfbTest, TheViewerInAWindowShowsWhatComappHostAsks) {
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(ZELTA_VW_PATH, "LETTER.TIF", {kLetter}));
   const fs::path second = dir_ / "second.tif";
   fs::copy_file(kLetter, second);
-  const Environment session{{"ORVANTA_ROOT", (dir_ / "sdl-root").string()}};
+  const Environment session{{"ORVANTA_ROOT", (dir_ / "window-root").string()}};
 
   const auto sent = Clock::now();
   const std::optional<std::string> answer =
@@ -39,8 +39,10 @@ TEST_F(XvfbTest, TheViewerInAWindowShowsWhatComappHostAsks) {
   Xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(program_->Wait(std::chrono::seconds(10)), std::optional<int>(0));
   struct stat st {};
-  EXPECT_NE(::lstat((dir_ / "sdl-root/requests/ZELTA_VW.SOCK").c_str(), &st), 0)
+  EXPECT_NE(::lstat((dir_ / "window-root/requests/ZELTA_VW.SOCK").c_str(), &st), 0)
       << "the socket outlived the viewer";
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);
 
 }  // namespace

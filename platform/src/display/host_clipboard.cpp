@@ -10,7 +10,6 @@
 
 #include "display/host_tools.h"
 #include "gdi/png_export.h"
-#include "host_modules/sdl_calls.h"
 #include "orvanta/display.h"
 #include "orvanta/scoped.h"
 #include "user/clipboard.h"
@@ -55,8 +54,8 @@ class SessionClipboard {
 
 }  // namespace
 
-HostClipboard::HostClipboard(bool wayland)
-    : tool_(FindOnPath(wayland ? "wl-copy" : "xclip")), wayland_(wayland) {}
+HostClipboard::HostClipboard(bool wayland, HostText& text)
+    : tool_(FindOnPath(wayland ? "wl-copy" : "xclip")), wayland_(wayland), text_(text) {}
 
 void HostClipboard::Offer() {
   if (busy_) return;
@@ -118,17 +117,16 @@ bool HostClipboard::OfferText(const std::string& utf8) {
       close(fd);
     }
   }
-  if (!ok) ok = Sdl().SDL_SetClipboardText(utf8.c_str()) == 0;
+  if (!ok) ok = text_.Set(utf8);
   if (ok) lastHostText_ = utf8;
   return ok;
 }
 
 void HostClipboard::TakeNewHostText() {
-  if (busy_ || Sdl().SDL_HasClipboardText() != SDL_TRUE) return;
-  char* host = Sdl().SDL_GetClipboardText();
-  if (host == nullptr) return;
-  const std::string text(host);
-  Sdl().SDL_free(host);
+  if (busy_) return;
+  const std::optional<std::string> host = text_.Get();
+  if (!host) return;
+  const std::string& text = *host;
   if (text.empty() || text == lastHostText_) return;
   lastHostText_ = text;
   ReplaceClipboardWithText(orvanta::display::Windows1252FromUtf8(text));

@@ -4,16 +4,48 @@
 // character (as TranslateMessage makes it on a US keyboard) is the key's
 // own unshifted character. A key whose symbol is not ASCII gets a virtual
 // key that makes no character: its character comes as text input.
+#include "display/key_translation.h"
+
 #include <SDL.h>
 
 #include "orvanta/display.h"
 #include "win16/user.h"
 
+namespace orvanta::detail::display {
+namespace {
+
+constexpr int kVkOem102 = 0xE2;  // a key beyond the US set: no character of its own
+
+// The US keyboard's punctuation keys by their unshifted character.
+struct PunctuationKey {
+  char character;
+  int virtualKey;
+};
+
+// clang-format off
+constexpr PunctuationKey kPunctuation[] = {
+    {';', 0xBA}, {'=', 0xBB}, {',', 0xBC}, {'-', 0xBD}, {'.', 0xBE}, {'/', 0xBF},
+    {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE},
+};
+// clang-format on
+
+}  // namespace
+
+int VirtualKeyOfCharacter(uint32_t character) {
+  if (character >= 'a' && character <= 'z') return static_cast<int>(character - 'a' + 'A');
+  if (character >= '0' && character <= '9') return static_cast<int>(character);
+  for (const PunctuationKey& key : kPunctuation) {
+    if (static_cast<uint32_t>(key.character) == character) return key.virtualKey;
+  }
+  return character > 0x7F ? kVkOem102 : 0;
+}
+
+}  // namespace orvanta::detail::display
+
 namespace orvanta::display {
 namespace {
 
 constexpr int kVkScroll = 0x91;
-constexpr int kVkOem102 = 0xE2;  // a key beyond the US set: no character of its own
 
 struct KeypadKey {
   SDL_Scancode scancode;
@@ -59,19 +91,6 @@ constexpr NamedKey kNamed[] = {
 };
 // clang-format on
 
-// The US keyboard's punctuation keys by their unshifted character.
-struct PunctuationKey {
-  char character;
-  int virtualKey;
-};
-
-// clang-format off
-constexpr PunctuationKey kPunctuation[] = {
-    {';', 0xBA}, {'=', 0xBB}, {',', 0xBC}, {'-', 0xBD}, {'.', 0xBE}, {'/', 0xBF},
-    {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE},
-};
-// clang-format on
-
 }  // namespace
 
 int VirtualKeyOf(int scancode, int keycode, int modifiers) {
@@ -82,13 +101,9 @@ int VirtualKeyOf(int scancode, int keycode, int modifiers) {
   for (const NamedKey& key : kNamed) {
     if (key.keycode == keycode) return key.virtualKey;
   }
-  if (keycode >= 'a' && keycode <= 'z') return keycode - 'a' + 'A';
-  if (keycode >= '0' && keycode <= '9') return keycode;
-  for (const PunctuationKey& key : kPunctuation) {
-    if (key.character == keycode) return key.virtualKey;
-  }
-  if (keycode > 0x7F && (keycode & SDLK_SCANCODE_MASK) == 0) return kVkOem102;
-  return 0;
+  // A key SDL names by its scancode types nothing.
+  if (keycode <= 0 || (keycode & SDLK_SCANCODE_MASK) != 0) return 0;
+  return detail::display::VirtualKeyOfCharacter(static_cast<uint32_t>(keycode));
 }
 
 }  // namespace orvanta::display

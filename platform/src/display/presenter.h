@@ -37,10 +37,20 @@ Presenter& ThePresenter();
 // The presenter when one is chosen already, else nullptr.
 Presenter* ChosenPresenter();
 
-// The headless presenter and the SDL2 one (nullptr when no display can be
-// opened).
+// The headless presenter, the X11 one and the SDL2 one (nullptr when no
+// display can be opened).
 std::unique_ptr<Presenter> MakeHeadlessPresenter();
+std::unique_ptr<Presenter> MakeX11Presenter();
 std::unique_ptr<Presenter> MakeSdlPresenter();
+
+// Called as the desktop is made: where the session will show a window on
+// an X server, its connection and window are made in the background
+// meanwhile, so that they are there when the program first waits.
+void PrepareHostWindow(int desktopWidth, int desktopHeight);
+// The X11 presenter's side of it; and the end of a window made so when
+// another presenter is chosen.
+void PrepareX11Window(int desktopWidth, int desktopHeight);
+void ForgetPreparedX11Window();
 
 // Hooks for USER.
 bool WaitForHostInput(Deadline deadline);

@@ -16,18 +16,37 @@ std::string Setting(const char* name) {
   return value != nullptr ? value : "";
 }
 
+enum class Choice { Headless, Window, X11, Sdl };
+
 // A scripted run, or a test that answers for the user, is headless unless
 // told otherwise; so is a host without a display.
-bool WantsSdl() {
+Choice Wanted(bool saysWhy) {
   const std::string forced = Setting("ORVANTA_DISPLAY");
-  if (forced == "sdl") return true;
-  if (forced == "headless") return false;
-  if (!forced.empty())
-    std::fprintf(stderr, "ORVANTA_DISPLAY=%s is neither sdl nor headless: choosing\n",
+  if (forced == "x11") return Choice::X11;
+  if (forced == "sdl") return Choice::Sdl;
+  if (forced == "headless") return Choice::Headless;
+  if (!forced.empty() && saysWhy)
+    std::fprintf(stderr, "ORVANTA_DISPLAY=%s is neither x11, sdl nor headless: choosing\n",
                  forced.c_str());
-  if (!Setting("ORVANTA_SCRIPT").empty() || !Setting("ORVANTA_SNAPSHOT").empty()) return false;
-  if (HasIdleHook() || HasNoInputHandler()) return false;
-  return !Setting("DISPLAY").empty() || !Setting("WAYLAND_DISPLAY").empty();
+  if (!Setting("ORVANTA_SCRIPT").empty() || !Setting("ORVANTA_SNAPSHOT").empty())
+    return Choice::Headless;
+  if (HasIdleHook() || HasNoInputHandler()) return Choice::Headless;
+  if (!Setting("DISPLAY").empty()) return Choice::Window;
+  return Setting("WAYLAND_DISPLAY").empty() ? Choice::Headless : Choice::Sdl;
+}
+
+// An X server is reached directly; SDL2 is for Wayland without one, and
+// where Xlib cannot show the server's visual.
+std::unique_ptr<Presenter> MakeChosen(Choice choice) {
+  std::unique_ptr<Presenter> presenter;
+  if (choice == Choice::Window || choice == Choice::X11) presenter = MakeX11Presenter();
+  if (!presenter && (choice == Choice::Window || choice == Choice::Sdl))
+    presenter = MakeSdlPresenter();
+  if (!presenter || presenter->Kind() != orvanta::display::PresenterKind::X11)
+    ForgetPreparedX11Window();
+  if (!presenter && choice != Choice::Headless)
+    std::fputs("no display can be opened: running headless\n", stderr);
+  return presenter ? std::move(presenter) : MakeHeadlessPresenter();
 }
 
 std::unique_ptr<Presenter>& Slot() {
@@ -39,17 +58,18 @@ std::unique_ptr<Presenter>& Slot() {
 
 Presenter& ThePresenter() {
   std::unique_ptr<Presenter>& presenter = Slot();
-  if (!presenter) {
-    if (WantsSdl()) {
-      presenter = MakeSdlPresenter();
-      if (!presenter) std::fputs("no display can be opened: running headless\n", stderr);
-    }
-    if (!presenter) presenter = MakeHeadlessPresenter();
-  }
+  if (!presenter) presenter = MakeChosen(Wanted(true));
   return *presenter;
 }
 
 Presenter* ChosenPresenter() { return Slot().get(); }
+
+void PrepareHostWindow(int desktopWidth, int desktopHeight) {
+  if (Slot()) return;
+  const Choice choice = Wanted(false);
+  if (choice == Choice::Window || choice == Choice::X11)
+    PrepareX11Window(desktopWidth, desktopHeight);
+}
 
 // The host's display is driven from the host task's thread only; other
 // tasks hand it their calls.

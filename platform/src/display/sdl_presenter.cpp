@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/host_clipboard.h"
+#include "display/host_window.h"
 #include "display/presenter.h"
 #include "gdi/drawing_surface.h"
 #include "host_modules/sdl_calls.h"
@@ -28,7 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMaxZoom = 8;
 constexpr int kWheelLines = 3;  // scroll lines a wheel notch gives
 constexpr auto kPollInterval = std::chrono::milliseconds(15);
 constexpr auto kPresentInterval = std::chrono::milliseconds(40);
@@ -68,12 +68,6 @@ void NoBusAutolaunch() {
       stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
     return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-}
-
-int ZoomSetting() {
-  const char* value = std::getenv("ORVANTA_ZOOM");
-  if (value == nullptr || *value == '\0') return 1;
-  return std::clamp(std::atoi(value), 1, kMaxZoom);
 }
 
 struct SdlWindowDeleter {
@@ -161,11 +155,21 @@ std::vector<SDL_Rect> ChangedAreas(const Bitmap& desktop, const std::vector<uint
   return areas;
 }
 
-HWND FirstVisibleTopLevel() {
-  for (HWND w = GetTopWindow(GetDesktopWindow()); w != 0; w = GetWindow(w, GW_HWNDNEXT))
-    if (IsWindowVisible(w)) return w;
-  return 0;
-}
+// The clipboard's text through SDL, for where no clipboard tool is installed.
+class SdlHostText final : public HostText {
+ public:
+  bool Set(const std::string& utf8) override {
+    return Sdl().SDL_SetClipboardText(utf8.c_str()) == 0;
+  }
+  std::optional<std::string> Get() override {
+    if (Sdl().SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* host = Sdl().SDL_GetClipboardText();
+    if (host == nullptr) return std::nullopt;
+    std::string text(host);
+    Sdl().SDL_free(host);
+    return text;
+  }
+};
 
 class SdlPresenter final : public Presenter {
  public:
@@ -183,23 +187,21 @@ class SdlPresenter final : public Presenter {
 
  private:
   SdlPresenter(SDL_Window* window, bool wayland, int zoom)
-      : window_(window), clipboard_(wayland), zoom_(zoom) {}
+      : window_(window), clipboard_(wayland, hostText_), zoom_(zoom) {}
 
   void Present(bool force);
   void SyncWindowState();
   void SyncCursor();
   void Handle(const SDL_Event& event);
-  POINT DesktopPoint(int x, int y) const;
-  void Wheel(int lines, bool horizontal);
-  void CloseRequested();
   bool PlayTone(UINT style);
 
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
+  SdlHostText hostText_;
   HostClipboard clipboard_;
   int zoom_;
   bool shown_ = false;
   bool dirty_ = true;  // the host window needs drawing whatever the desktop did
-  SDL_Rect target_{0, 0, 0, 0};
+  Placement target_;
   std::vector<uint8_t> lastFrame_;  // the desktop as last shown
   int lastWidth_ = 0;
   std::string title_;
@@ -257,20 +259,10 @@ SdlPresenter::~SdlPresenter() {
   window_.reset();
 }
 
-POINT SdlPresenter::DesktopPoint(int x, int y) const {
-  const Bitmap* desktop = DesktopSurface();
-  if (target_.w <= 0 || target_.h <= 0) return POINT{x, y};
-  const int dx =
-      static_cast<int>(static_cast<int64_t>(x - target_.x) * desktop->Width() / target_.w);
-  const int dy =
-      static_cast<int>(static_cast<int64_t>(y - target_.y) * desktop->Height() / target_.h);
-  return POINT{std::clamp(dx, 0, desktop->Width() - 1), std::clamp(dy, 0, desktop->Height() - 1)};
-}
-
 void SdlPresenter::SyncWindowState() {
-  const HWND visible = FirstVisibleTopLevel();
-  if ((visible != 0) != shown_) {
-    shown_ = visible != 0;
+  const SessionView view = ViewOfSession();
+  if (view.visible != shown_) {
+    shown_ = view.visible;
     if (shown_) {
       Sdl().SDL_ShowWindow(window_.get());
       dirty_ = true;
@@ -278,29 +270,17 @@ void SdlPresenter::SyncWindowState() {
       Sdl().SDL_HideWindow(window_.get());
     }
   }
-  HWND active = GetActiveWindow();
-  if (active == 0) active = visible;
-  if (active != 0) {
-    char text[256] = {};
-    GetWindowText(active, text, sizeof text);
-    const std::string title = orvanta::display::Utf8FromWindows1252(text);
-    if (title != title_) {
-      title_ = title;
-      Sdl().SDL_SetWindowTitle(window_.get(), title_.c_str());
-    }
+  if (view.title && *view.title != title_) {
+    title_ = *view.title;
+    Sdl().SDL_SetWindowTitle(window_.get(), title_.c_str());
   }
-  const bool capture = GetCapture() != 0;
-  if (capture != captured_) {
-    captured_ = capture;
-    Sdl().SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  if (view.captured != captured_) {
+    captured_ = view.captured;
+    Sdl().SDL_CaptureMouse(captured_ ? SDL_TRUE : SDL_FALSE);
   }
-  RECT clip{};
-  GetClipCursor(&clip);
-  const bool grab = clip.left > 0 || clip.top > 0 || clip.right < GetSystemMetrics(SM_CXSCREEN) ||
-                    clip.bottom < GetSystemMetrics(SM_CYSCREEN);
-  if (grab != grabbed_) {
-    grabbed_ = grab;
-    Sdl().SDL_SetWindowGrab(window_.get(), grab ? SDL_TRUE : SDL_FALSE);
+  if (view.clipped != grabbed_) {
+    grabbed_ = view.clipped;
+    Sdl().SDL_SetWindowGrab(window_.get(), grabbed_ ? SDL_TRUE : SDL_FALSE);
   }
   SyncCursor();
 }
@@ -345,23 +325,14 @@ void SdlPresenter::Present(bool force) {
       desktop->Pixels(), desktop->Width(), desktop->Height(), 24, desktop->Stride(),
       SDL_PIXELFORMAT_BGR24));
   if (!source) return;
-  const double scale = std::min(static_cast<double>(screen->w) / desktop->Width(),
-                                static_cast<double>(screen->h) / desktop->Height());
-  // Whole multiples of the desktop where they fit, so pixels stay sharp.
-  const double shown = scale >= 1.0 ? std::floor(scale) : scale;
-  SDL_Rect target;
-  target.w = std::max(1, static_cast<int>(desktop->Width() * shown));
-  target.h = std::max(1, static_cast<int>(desktop->Height() * shown));
-  target.x = (screen->w - target.w) / 2;
-  target.y = (screen->h - target.h) / 2;
-  const bool oneToOne = target.w == desktop->Width() && target.h == desktop->Height();
-  const bool moved = target.x != target_.x || target.y != target_.y || target.w != target_.w ||
-                     target.h != target_.h;
+  const Placement target = PlaceDesktop(screen->w, screen->h, desktop->Width(), desktop->Height());
+  const bool oneToOne = target.OneToOne(desktop->Width(), desktop->Height());
+  const bool moved = !(target == target_);
   target_ = target;
   if (areas.empty() || moved || !oneToOne) {
     if (dirty_ || moved)
       Sdl().SDL_FillRect(screen, nullptr, Sdl().SDL_MapRGB(screen->format, 0, 0, 0));
-    SDL_Rect to = target_;
+    SDL_Rect to{target_.x, target_.y, target_.width, target_.height};
     if (oneToOne)
       Sdl().SDL_UpperBlit(source.get(), nullptr, screen, &to);
     else
@@ -385,35 +356,10 @@ void SdlPresenter::Present(bool force) {
   dirty_ = false;
 }
 
-void SdlPresenter::Wheel(int lines, bool horizontal) {
-  POINT cursor;
-  GetCursorPos(&cursor);
-  const LONG style = horizontal ? WS_HSCROLL : WS_VSCROLL;
-  HWND target = WindowFromPoint(cursor);
-  while (target != 0 && (GetWindowLong(target, GWL_STYLE) & style) == 0) target = GetParent(target);
-  if (target == 0) return;
-  const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
-  const WPARAM code = lines < 0 ? SB_LINEUP : SB_LINEDOWN;
-  for (int i = 0; i < std::abs(lines); ++i) PostMessage(target, message, code, 0);
-  PostMessage(target, message, SB_ENDSCROLL, 0);
-}
-
-// As the system menu's Close of the program's main window; while a modal
-// dialog disables it, the dialog is closed instead.
-void SdlPresenter::CloseRequested() {
-  HWND active = GetActiveWindow();
-  if (active == 0) active = FirstVisibleTopLevel();
-  if (active == 0) return;
-  HWND main = active;
-  while (const HWND owner = GetWindow(main, GW_OWNER)) main = owner;
-  const HWND target = IsWindowEnabled(main) ? main : active;
-  PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
 void SdlPresenter::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
-      const POINT p = DesktopPoint(event.motion.x, event.motion.y);
+      const POINT p = DesktopPointOf(target_, event.motion.x, event.motion.y);
       input::MouseMove(p.x, p.y);
       break;
     }
@@ -426,7 +372,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
         case SDL_BUTTON_MIDDLE: button = input::Button::Middle; break;
         default: return;
       }
-      const POINT p = DesktopPoint(event.button.x, event.button.y);
+      const POINT p = DesktopPointOf(target_, event.button.x, event.button.y);
       POINT now;
       GetCursorPos(&now);
       if (now.x != p.x || now.y != p.y) input::MouseMove(p.x, p.y);
@@ -436,8 +382,8 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
       const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       const bool shift = (Sdl().SDL_GetModState() & KMOD_SHIFT) != 0;
-      if (event.wheel.y != 0) Wheel(-event.wheel.y * flip * kWheelLines, shift);
-      if (event.wheel.x != 0) Wheel(event.wheel.x * flip * kWheelLines, true);
+      if (event.wheel.y != 0) ScrollUnderCursor(-event.wheel.y * flip * kWheelLines, shift);
+      if (event.wheel.x != 0) ScrollUnderCursor(event.wheel.x * flip * kWheelLines, true);
       break;
     }
     case SDL_KEYDOWN:
@@ -445,7 +391,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     case SDL_TEXTINPUT: orvanta::display::DeliverKeyboardEvent(event); break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: CloseRequested(); break;
+        case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The desktop takes the window's size; below the smallest
           // desktop it is shown smaller instead.
@@ -527,7 +473,8 @@ void SdlPresenter::Beep(UINT style) {
   // No sound: the window flashes white for a moment.
   SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());
   if (screen == nullptr) return;
-  Sdl().SDL_FillRect(screen, &target_, Sdl().SDL_MapRGB(screen->format, 255, 255, 255));
+  SDL_Rect all{target_.x, target_.y, target_.width, target_.height};
+  Sdl().SDL_FillRect(screen, &all, Sdl().SDL_MapRGB(screen->format, 255, 255, 255));
   Sdl().SDL_UpdateWindowSurface(window_.get());
   Sdl().SDL_Delay(60);
   Present(true);

@@ -73,11 +73,17 @@ std::string Windows1252FromUtf8(const std::string& utf8) {
       out += '\n';
     } else if (c < 0x80) {
       out += static_cast<char>(c);
-    } else if (const auto it = HighCodes().find(c); it != HighCodes().end()) {
-      out += static_cast<char>(it->second);
+    } else if (const BYTE code = Windows1252OfCodePoint(c); code != 0) {
+      out += static_cast<char>(code);
     }
   }
   return out;
+}
+
+BYTE Windows1252OfCodePoint(uint32_t codePoint) {
+  if (codePoint < 0x80) return static_cast<BYTE>(codePoint);
+  const auto it = HighCodes().find(codePoint);
+  return it != HighCodes().end() ? it->second : 0;
 }
 
 std::string Utf8FromWindows1252(const std::string& ansi) {

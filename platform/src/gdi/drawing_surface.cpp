@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/presenter.h"
 #include "gdi/colours.h"
 #include "gdi/drawing_tools.h"
 #include "win16/gdi.h"
@@ -30,10 +31,14 @@ namespace {
 
 std::unique_ptr<Bitmap>& DesktopSlot() {
   static std::unique_ptr<Bitmap> desktop = [] {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    return Bitmap::Create(width > 0 ? width : kDesktopWidth, height > 0 ? height : kDesktopHeight,
-                          1, 24);
+    const int metricWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int metricHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = metricWidth > 0 ? metricWidth : kDesktopWidth;
+    const int height = metricHeight > 0 ? metricHeight : kDesktopHeight;
+    // The host window, if one is to show it, is made while the program
+    // draws its first picture.
+    display::PrepareHostWindow(width, height);
+    return Bitmap::Create(width, height, 1, 24);
   }();
   return desktop;
 }

@@ -82,6 +82,13 @@ bool DescriptorsReady() {
   return Poll(fds, 0) > 0;
 }
 
+bool WaitForDescriptorsAnd(int fd, int timeoutMs) {
+  std::vector<uint64_t> serials;
+  std::vector<pollfd> fds = Idle(serials);
+  fds.push_back(pollfd{fd, POLLIN, 0});
+  return Poll(fds, timeoutMs) != 0;
+}
+
 bool RunReadyDescriptors(int timeoutMs) {
   std::vector<uint64_t> serials;
   std::vector<pollfd> fds = Idle(serials);

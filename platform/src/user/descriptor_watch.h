@@ -17,6 +17,11 @@ bool RunReadyDescriptors(int timeoutMs);
 // of its own wait).
 bool DescriptorsReady();
 
+// Waits up to timeoutMs (negative: until one is ready) for a watched
+// descriptor or `fd` (a presenter's own connection) to be readable; runs
+// nothing. False when the time ran out.
+bool WaitForDescriptorsAnd(int fd, int timeoutMs);
+
 // Drops every watch (a fresh windowing session).
 void ForgetDescriptorWatches();
 

@@ -35,7 +35,7 @@ bool ShownOnADisplay() {
   bool shown = false;
   RunOnHostThread([&shown] {
     const display::Presenter* presenter = display::ChosenPresenter();
-    shown = presenter != nullptr && presenter->Kind() == orvanta::display::PresenterKind::Sdl;
+    shown = presenter != nullptr && presenter->Kind() != orvanta::display::PresenterKind::Headless;
   });
   return shown;
 }

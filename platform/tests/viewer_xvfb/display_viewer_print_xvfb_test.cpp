@@ -32,7 +32,7 @@ class PrintXvfbTest : public XvfbTest {
     ASSERT_TRUE(Capture(argv, {}).has_value());
     // The PDF printer's pages go out in bands of one row, so that the job
     // lasts long enough to be seen.
-    for (const char* root : {"sdl-root", "headless-root", "print-root"}) {
+    for (const char* root : {"window-root", "headless-root", "print-root"}) {
       fs::create_directories(dir_ / root / "drive_c" / "WINDOWS");
       std::ofstream(dir_ / root / "drive_c" / "WINDOWS" / "WIN.INI")
           << "[PDF Printer,C:\\PDF\\]\r\nBandHeight=1\r\n";
@@ -73,7 +73,7 @@ class PrintXvfbTest : public XvfbTest {
 
 // (Short test names: the fax lies in the test's folder, named after it,
 // and the viewer takes no file name of 160 characters or more.)
-TEST_F(PrintXvfbTest, FilePrintByMouse) {
+TEST_P(PrintXvfbTest, FilePrintByMouse) {
   const auto point = [](const int(&p)[2]) {
     return std::to_string(p[0]) + " " + std::to_string(p[1]);
   };
@@ -86,7 +86,7 @@ TEST_F(PrintXvfbTest, FilePrintByMouse) {
   const std::vector<std::string> headlessPages = PrintedPages("headless-root");
   ASSERT_EQ(headlessPages.size(), 10u);
 
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(ZELTA_VW_PATH, "Zelta View", {fax_.string()}, NoCups()));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(ZELTA_VW_PATH, "Zelta View", {fax_.string()}, NoCups()));
   ClickDesktop(kFileMenu[0], kFileMenu[1]);
   ExpectScreenShows(expected.at("menu"), "menu");
   ClickDesktop(kPrintItem[0], kPrintItem[1]);
@@ -109,19 +109,19 @@ TEST_F(PrintXvfbTest, FilePrintByMouse) {
       shown->WritePpm(dir_ / "progress.ppm");
   }
 
-  const fs::path pdf = dir_ / "sdl-root" / "drive_c" / "PDF" / "TEN.pdf";
+  const fs::path pdf = dir_ / "window-root" / "drive_c" / "PDF" / "TEN.pdf";
   ASSERT_TRUE(Exists(pdf, 4 * kPatience)) << "no PDF file";
-  EXPECT_TRUE(PrintedPages("sdl-root") == headlessPages)
+  EXPECT_TRUE(PrintedPages("window-root") == headlessPages)
       << "the window's print differs from the headless one";
 
   Xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
 
-TEST_F(PrintXvfbTest, PrintSwitch) {
+TEST_P(PrintXvfbTest, PrintSwitch) {
   Environment env = X();
   for (const auto& [k, v] : NoCups()) env[k] = v;
-  env["ORVANTA_DISPLAY"] = "sdl";
+  env["ORVANTA_DISPLAY"] = GetParam();
   env["ORVANTA_ROOT"] = (dir_ / "print-root").string();
   env["ORVANTA_SCRIPT"] = "";
   env["SDL_AUDIODRIVER"] = "dummy";
@@ -138,5 +138,7 @@ TEST_F(PrintXvfbTest, PrintSwitch) {
       Capture({FindTool("xdotool"), "search", "--onlyvisible", "--name", "."}, X());
   EXPECT_TRUE(!windows || windows->empty()) << *windows;
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenters, PrintXvfbTest, Presenters(), PresenterName);
 
 }  // namespace

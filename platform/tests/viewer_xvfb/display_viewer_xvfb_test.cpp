@@ -28,7 +28,7 @@ std::optional<Image> SecondPageAtFullResolution(const fs::path& dir) {
   return doubled;
 }
 
-TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
+TEST_P(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   for (const char* tool : {"tiffcp", "tifftopnm"})
     if (FindTool(tool).empty()) GTEST_SKIP() << tool << " is not installed";
   // View opened with the mouse, "Show whole page" by its access key, then
@@ -50,7 +50,7 @@ TEST_F(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
   ASSERT_EQ(expected.size(), 4u);
   ASSERT_FALSE(expected.at("zoomed") == expected.at("page2")) << "the headless drag did not zoom";
 
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(ZELTA_VW_PATH, "Zelta View", {kLetter}));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(ZELTA_VW_PATH, "Zelta View", {kLetter}));
   ClickDesktop(91, 31);
   ExpectScreenShows(expected.at("menu"), "menu");
   Xdotool({"key", "p"});
@@ -147,5 +147,7 @@ TEST(SampleTourTest, RunsHeadlessToItsEnd) {
   EXPECT_NE(rotated, bytes(utf8Out / "viewer-page2-whole-page.png")) << "the page was not turned";
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr int kEditX = 510, kEditY = 609;
 constexpr int kOkX = 450, kOkY = 690;
 constexpr int kViewerItemX = 222, kViewerItemY = 112;
 
-TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
+TEST_P(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
   const fs::path disk = dir_ / "disk";
   ASSERT_TRUE(Capture({FindTool("bash"), SETUP_DISK_SCRIPT, disk.string(), SETUP_PATH,
                        ZELTA_VW_PATH, TELDIR_LIBRARY, GLYPHON_LIBRARY},
@@ -54,7 +54,7 @@ TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
                {"install1", "typed", "warning", "complete", "group"}, headless, inDisk);
   ASSERT_EQ(expected.size(), 5u);
 
-  ASSERT_NO_FATAL_FAILURE(StartWithSdl(FindTool("env"), "ORVANTA INSTALLATION", inDisk, settings));
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(FindTool("env"), "ORVANTA INSTALLATION", inDisk, settings));
   ExpectScreenShows(expected.at("install1"), "install1");
   ClickDesktop(kEditX, kEditY);
   Xdotool({"key", "Home", "shift+End"});
@@ -66,7 +66,7 @@ TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
   ExpectScreenShows(expected.at("complete"), "complete");
   Xdotool({"key", "Return"});
   ExpectScreenShows(expected.at("group"), "group");
-  EXPECT_TRUE(fs::exists(dir_ / "sdl-root" / "drive_c" / "FAX" / "ZELTA_VW.EXE"));
+  EXPECT_TRUE(fs::exists(dir_ / "window-root" / "drive_c" / "FAX" / "ZELTA_VW.EXE"));
 
   // The group's "Fax Viewer" starts the installed viewer in a window of
   // its own.
@@ -93,5 +93,7 @@ TEST_F(XvfbTest, InstallerShowsWhatTheHeadlessRunShows) {
   EXPECT_EQ(status, std::optional<int>(0)) << "see " << dir_;
   if (!status) Xdotool({"windowclose", window_});
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);
 
 }  // namespace
