@@ -29,7 +29,7 @@ for kind in release asan; do
 done
 
 echo "==== fuzzing"
-if ! bash "$top/scripts/fuzz.sh" "${ORVANTA_FUZZ_SECONDS:-60}"; then
+if ! bash "$top/scripts/fuzz.sh" "${ORVANTA_FUZZ_SECONDS:-270}"; then
   status=1
   summary+=("fuzz: FAILED")
 else
