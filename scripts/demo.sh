@@ -17,7 +17,7 @@ mkdir -p "$out"
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${ORVANTA_DISPLAY:-}" != headless ]]; then
   echo "zelta_vw: showing $sample in a window; close it to go on"
-  ORVANTA_DISPLAY=sdl "$bin/viewer/zelta_vw" "$sample" || echo "zelta_vw ended with status $?"
+  "$bin/viewer/zelta_vw" "$sample" || echo "zelta_vw ended with status $?"
 fi
 
 (cd "$out" && ORVANTA_DISPLAY=headless ORVANTA_SCRIPT="$top/samples/letter-tour.script" \
