@@ -136,6 +136,28 @@ TEST_P(XvfbTest, ClipboardBitmapReachesTheHostAsPng) {
   EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
 }
 
+// A DISPLAY whose server is not there: each presenter gives up, and the
+// program runs headless and ends, rather than wait on a window no one sees.
+TEST_P(XvfbTest, ADisplayWithoutItsServerRunsHeadless) {
+  int number = 4321;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  const fs::path root = dir_ / "no-server-root";
+  Process program({CONTROLS_DEMO_PATH},
+                  {{"DISPLAY", ":" + std::to_string(number)},
+                   {"WAYLAND_DISPLAY", ""},
+                   {"XDG_RUNTIME_DIR", ""},
+                   {"ORVANTA_DISPLAY", GetParam()},
+                   {"ORVANTA_ROOT", root.string()},
+                   {"ORVANTA_SCRIPT", ""},
+                   {"SDL_VIDEODRIVER", ""}},
+                  std::string(), -1, (dir_ / "no-server-stderr.txt").string());
+  ASSERT_TRUE(program.Started());
+  EXPECT_TRUE(program.Wait(kPatience).has_value()) << "the program waits for a window";
+  std::ifstream in(dir_ / "no-server-stderr.txt");
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("no display can be opened: running headless"), std::string::npos) << said;
+}
+
 INSTANTIATE_TEST_SUITE_P(Presenters, XvfbTest, Presenters(), PresenterName);
 INSTANTIATE_TEST_SUITE_P(Presenters, XvfbZoomTest, Presenters(), PresenterName);
 

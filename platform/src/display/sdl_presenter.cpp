@@ -229,6 +229,14 @@ std::unique_ptr<Presenter> SdlPresenter::Open() {
   Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   NoBusAutolaunch();
   if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // Without a display server SDL falls back on a window drawn nowhere,
+  // which would leave the program waiting for a user who cannot see it.
+  if (const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+      std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   const int zoom = ZoomSetting();
   const Bitmap* desktop = DesktopSurface();
   if (desktop == nullptr) {
