@@ -31,6 +31,17 @@ inline std::string Decoded(const std::filesystem::path& png) {
   return bytes;
 }
 
+// The `area` of the PNG file `picture` cut out into the PNG file `part`
+// by netpbm; false when it could not.
+inline bool CutPng(const std::filesystem::path& picture, const RECT& area,
+                   const std::filesystem::path& part) {
+  const std::string command =
+      "pngtopnm '" + picture.string() + "' | pnmcut -left " + std::to_string(area.left) + " -top " +
+      std::to_string(area.top) + " -width " + std::to_string(area.right - area.left) + " -height " +
+      std::to_string(area.bottom - area.top) + " | pnmtopng > '" + part.string() + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 // The client area of `window` as the screen shows it, as a new bitmap.
 inline HBITMAP ClientBitmap(HWND window) {
   RECT r{};
