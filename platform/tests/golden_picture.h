@@ -31,6 +31,18 @@ inline std::string Decoded(const std::filesystem::path& png) {
   return bytes;
 }
 
+// Where the last common dialog given RememberPlace as its hook stood on
+// the screen.
+inline RECT& DialogRect() {
+  static RECT rect{};
+  return rect;
+}
+
+inline UINT CALLBACK RememberPlace(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) GetWindowRect(dialog, &DialogRect());
+  return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
 // The `area` of the PNG file `picture` cut out into the PNG file `part`
 // by netpbm; false when it could not.
 inline bool CutPng(const std::filesystem::path& picture, const RECT& area,

@@ -14,15 +14,8 @@ namespace {
 
 using namespace print_test;
 
-RECT& DialogRect() {
-  static RECT rect{};
-  return rect;
-}
-
-UINT CALLBACK RememberPlace(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) GetWindowRect(dialog, &DialogRect());
-  return message == WM_INITDIALOG ? TRUE : FALSE;
-}
+using golden_picture::DialogRect;
+using golden_picture::RememberPlace;
 
 struct Names {
   std::string driver, device, port;
