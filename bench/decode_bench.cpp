@@ -7,16 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
@@ -26,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Run;
 
 struct Options {
   bool quick = false;
@@ -35,12 +35,6 @@ struct Options {
 };
 
 int CALLBACK IgnoreLine(LPBYTE, WORD, WORD, WORD) { return 0; }
-
-bool Run(const std::string& command) {
-  if (std::system(command.c_str()) == 0) return true;
-  std::fprintf(stderr, "decode_bench: failed: %s\n", command.c_str());
-  return false;
-}
 
 // A dithered page whose runs are mostly 1 to 3 pixels long.
 void WriteDensePbm(const std::string& path, int width, int height) {
@@ -101,29 +95,6 @@ std::vector<Page> MakePages(const fs::path& dir, const Options& options) {
           "fine.pbm && efix -i pbm -o tiffg3 " + d + "fine.pbm > " + d + "fine.tif 2>/dev/null"))
     pages.push_back({"dithered fine (efix) 1728x" + fineHeight, d + "fine.tif"});
   return pages;
-}
-
-// The median time of each piece of work in seconds, the pieces taken in
-// turns (each repetition starting with the next), so that all see the
-// machine alike.
-std::vector<double> MedianSeconds(int repetitions,
-                                  const std::vector<std::function<void()>>& works) {
-  std::vector<std::vector<double>> times(works.size());
-  for (int r = 0; r < repetitions; ++r) {
-    for (size_t k = 0; k < works.size(); ++k) {
-      const size_t w = (k + static_cast<size_t>(r)) % works.size();
-      const auto start = std::chrono::steady_clock::now();
-      works[w]();
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      times[w].push_back(took.count());
-    }
-  }
-  std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
 }
 
 struct StripLayout {
@@ -227,7 +198,7 @@ int main(int argc, char** argv) {
                      &IgnoreLine);
     };
     g_ViewerState.acceptedCodings = AcceptedCodings::All;
-    const std::vector<double> medians = MedianSeconds(
+    const std::vector<double> medians = bench::MediansInTurns<std::ratio<1>>(
         options.repetitions, {[&page] { DecodeWithLibtiff(page.path); }, decode,
                               [&decode] {
                                 g_ViewerState.printingFlag =

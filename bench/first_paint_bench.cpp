@@ -11,11 +11,8 @@
 // Prints medians and the ratios. --quick: one repetition, for a smoke test.
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,15 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/viewer_in_process.h"
 #include "orvanta/host.h"
-#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
-#include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
-#include "viewer/shell/startup.h"
 #include "viewer/viewer_messages.h"
 #include "viewer/viewer_state.h"
 
@@ -64,24 +60,17 @@ bool WriteTextPage(const std::string& path) {
   return static_cast<bool>(out);
 }
 
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 double MedianMilliseconds(
     int repetitions, const std::function<void()>& run,
     const std::function<void()>& before = [] {}) {
   std::vector<double> times;
   for (int r = 0; r < repetitions; ++r) {
     before();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     run();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    times.push_back(bench::MillisecondsSince(start));
   }
-  return Median(times);
+  return bench::Median(times);
 }
 
 void ReleaseLoadedPage() {
@@ -119,14 +108,7 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
   MoveWindow(main, 0, 0, 1024, 768, TRUE);
   UpdateWindow(main);
 
-  figures.open = MedianMilliseconds(repetitions, [&] {
-    CommandLineRequest& request = g_ViewerState.CommandLineRequest;
-    request = CommandLineRequest{};
-    request.hasFile = true;
-    request.RequestedKind = kFileKindTiff;
-    lstrcpyn(request.RequestedFile, page.c_str(), sizeof request.RequestedFile);
-    SendMessage(main, WM_COMMAND, IDM_OPEN, 0);
-  });
+  figures.open = MedianMilliseconds(repetitions, [&] { bench::OpenInViewer(page); });
   figures.painted = doc.displayedBitmap != 0 && doc.viewMode == FitWidth &&
                     g_ViewerState.imageWindow.snapshot != 0;
   RECT client;
@@ -177,8 +159,7 @@ void Measure(const std::string& page, int repetitions, Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 21;
   char pattern[] = "/tmp/first_paint_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path dir = pattern;
@@ -194,20 +175,7 @@ int main(int argc, char** argv) {
   if (std::getenv("ORVANTA_ROOT") == nullptr) orvanta::SetSessionRoot(d + "session");
 
   Figures figures;
-  bool measured = false;
-  RegisterViewerModule();
-  orvanta::testing::SetIdleHook([&]() -> bool {
-    if (measured) return false;
-    measured = true;
-    Measure(page, repetitions, figures);
-    PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
-    return true;
-  });
-  orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
-  char commandLine[] = "";
-  ViewerWinMain(g_ViewerState.instance, 0, commandLine, SW_SHOWNORMAL);
-  orvanta::testing::SetIdleHook(nullptr);
-  orvanta::testing::SetNoInputHandler(nullptr);
+  const bool measured = bench::MeasureInViewer([&] { Measure(page, repetitions, figures); });
   fs::remove_all(dir);
 
   if (!measured || !figures.painted) {

@@ -6,15 +6,13 @@
 // smoke test.
 #include <pixman.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "win16/win16.h"
 
 namespace {
@@ -40,29 +38,6 @@ std::vector<uint8_t> MakePage() {
     }
   }
   return bits;
-}
-
-// The median time of each piece of work in ms, the pieces taken in turns
-// (each repetition starting with the next), so that all see the machine
-// alike.
-std::vector<double> MedianMilliseconds(int repetitions,
-                                       const std::vector<std::function<void()>>& works) {
-  std::vector<std::vector<double>> times(works.size());
-  for (int r = 0; r < repetitions; ++r) {
-    for (size_t k = 0; k < works.size(); ++k) {
-      const size_t w = (k + static_cast<size_t>(r)) % works.size();
-      const auto start = std::chrono::steady_clock::now();
-      works[w]();
-      const auto end = std::chrono::steady_clock::now();
-      times[w].push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-  }
-  std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
 }
 
 struct PixmanScale {
@@ -96,8 +71,7 @@ struct PixmanScale {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 21;
   std::vector<uint8_t> page = MakePage();
 
   const HBITMAP pageBitmap = CreateBitmap(kPageWidth, kPageHeight, 1, 1, page.data());
@@ -139,7 +113,7 @@ int main(int argc, char** argv) {
                           kPageHeight, SRCCOPY) &&
                ok;
         });
-      const std::vector<double> medians = MedianMilliseconds(repetitions, works);
+      const std::vector<double> medians = bench::MediansInTurns(repetitions, works);
       for (size_t m = 0; m < std::size(modes); ++m) {
         char name[64];
         std::snprintf(name, sizeof name, "stretch to %dx%d %s %s", size.width, size.height,
@@ -158,7 +132,7 @@ int main(int argc, char** argv) {
     const HDC targetDC = CreateCompatibleDC(0);
     const HGDIOBJ oldTarget = SelectObject(targetDC, target);
     PixmanScale pixman(pixmanPage, kPageWidth, kPageHeight, PIXMAN_x8r8g8b8, 32);
-    const std::vector<double> medians = MedianMilliseconds(
+    const std::vector<double> medians = bench::MediansInTurns(
         repetitions,
         {[&] { pixman.Run(kPageWidth, kPageHeight, false); },
          [&] {

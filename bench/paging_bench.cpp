@@ -5,36 +5,23 @@
 // reads its command line in upper case, so every open names TEXT20.TIF
 // of a file called text20.tif. Prints the medians and the ratio crowded /
 // small. --quick: one run of each, for a smoke test.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Run;
 
 constexpr int kPages = 20;
 constexpr int kCrowd = 20000;
 constexpr char kFaxName[] = "text20.tif";
-
-bool Run(const std::string& command) {
-  if (std::system(command.c_str()) == 0) return true;
-  std::fprintf(stderr, "paging_bench: failed: %s\n", command.c_str());
-  return false;
-}
 
 // A fine 20-page fax, one line of text a page, made with pbmtext, efix and
 // tiffcp.
@@ -51,42 +38,13 @@ bool MakeFax(const fs::path& work, const fs::path& fax) {
   return Run("tiffcp -c g3" + pages + " " + fax.string() + " 2>/dev/null");
 }
 
-// The viewer on `fax` with the script, its output thrown away; true when it
-// ended with 0.
-bool RunViewer(const std::string& fax, const std::vector<std::string>& environment) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string program = ZELTA_VW_PATH;
-  std::vector<char*> argv{program.data(), const_cast<char*>(fax.c_str()), nullptr};
-  std::vector<char*> envp;
-  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/paging_bench.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path scratch = pattern;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 21;
+  const std::optional<fs::path> made = bench::MakeScratch("paging_bench");
+  if (!made) return 1;
+  const fs::path scratch = *made;
   const fs::path crowded = scratch / "crowded";
   const fs::path small = scratch / "small";
   fs::create_directories(crowded);
@@ -111,25 +69,19 @@ int main(int argc, char** argv) {
     out << "expect-title Zelta View - TEXT20.TIF  Page 20/20  High Resolution\n";
     out << "menu File > Exit\n";
   }
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string e = *entry;
-    if (e.rfind("ORVANTA_", 0) == 0 || e.rfind("DISPLAY=", 0) == 0 ||
-        e.rfind("WAYLAND_DISPLAY=", 0) == 0)
-      continue;
-    environment.push_back(e);
-  }
+  std::vector<std::string> environment =
+      bench::EnvironmentWithout({"ORVANTA_", "DISPLAY=", "WAYLAND_DISPLAY="});
   environment.push_back("ORVANTA_ROOT=" + (scratch / "session").string());
   environment.push_back("ORVANTA_DISPLAY=headless");
   environment.push_back("ORVANTA_SCRIPT=" + script.string());
 
   std::vector<double> crowdedTimes, smallTimes;
   auto timed = [&](const fs::path& folder, std::vector<double>& times) {
-    const auto start = std::chrono::steady_clock::now();
-    const bool ran = RunViewer((folder / kFaxName).string(), environment);
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    // The viewer on the fax with the script, its output thrown away.
+    const bench::ProcessRun run = bench::TimeProcess({ZELTA_VW_PATH, (folder / kFaxName).string()},
+                                                     environment, {.out = bench::kDiscard});
+    times.push_back(run.milliseconds);
+    const bool ran = run.status == 0;
     if (!ran) std::fprintf(stderr, "paging_bench: the viewer failed in %s\n", folder.c_str());
     return ran;
   };
@@ -137,15 +89,15 @@ int main(int argc, char** argv) {
   ok = ok && timed(small, smallTimes) && timed(crowded, crowdedTimes);
   crowdedTimes.clear();
   smallTimes.clear();
-  for (int r = 0; ok && r < repetitions; ++r)
-    ok = (r % 2 == 0 ? timed(crowded, crowdedTimes) && timed(small, smallTimes)
-                     : timed(small, smallTimes) && timed(crowded, crowdedTimes));
+  ok = ok && bench::InTurns(
+                 repetitions, [&] { return timed(crowded, crowdedTimes); },
+                 [&] { return timed(small, smallTimes); });
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   if (!ok) return 1;
 
-  const double crowdedMedian = Median(crowdedTimes);
-  const double smallMedian = Median(smallTimes);
+  const double crowdedMedian = bench::Median(crowdedTimes);
+  const double smallMedian = bench::Median(smallTimes);
   std::printf(
       "19 x PageDown through a %d-page fine fax, headless viewer, whole process;\n"
       "median of %d, taken in turns\n",

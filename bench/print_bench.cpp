@@ -11,21 +11,21 @@
 #include <tiffio.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "orvanta/host.h"
 #include "win16/win16.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kWidth = 2330;
 constexpr int kHeight = 3358;
@@ -65,18 +65,6 @@ Page MakePage(bool dithered) {
     }
   }
   return page;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-double Milliseconds(const std::function<bool()>& run, bool& ok) {
-  const auto start = std::chrono::steady_clock::now();
-  ok = run() && ok;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
 }
 
 long FileSize(const std::string& path) {
@@ -137,7 +125,7 @@ bool WriteTiff(const std::vector<Page>& minIsWhite, int count, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const bool quick = bench::QuickRun(argc, argv);
   const int runs = quick ? 1 : 7;
   const int pages = quick ? 4 : 20;
 

@@ -9,17 +9,12 @@
 // machine disturbs less than elapsed times, taken in turns. Each turned view is also checked
 // against pamflip's picture. Prints the medians and the ratio ours / pamflip's work.
 // --quick: one repetition, for a smoke test.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,17 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/imaging/rotation.h"
 #include "viewer/viewer_state.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Median;
+using bench::Run;
 
 constexpr int kWidth = 1728;
 constexpr int kHeight = 2200;
@@ -132,11 +128,6 @@ Picture PictureOf(HBITMAP bitmap, int width, int height) {
   return picture;
 }
 
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 double Milliseconds(const timespec& t) { return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
 double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
@@ -154,27 +145,14 @@ double OurMilliseconds(const std::function<bool()>& run, bool& ok) {
 // processor time it took (user and system, in ms) in `took`.
 bool RunPamflip(const std::string& turn, const std::string& input, const std::string& output,
                 double& took) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string name = "pamflip";
-  std::vector<char*> argv{name.data(), const_cast<char*>(turn.c_str()),
-                          const_cast<char*>(input.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "pamflip", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  const pid_t pid =
+      bench::Spawn({"pamflip", turn, input}, bench::EnvironmentWithout({}), {.out = output});
+  if (pid <= 0) return false;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   took = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool Run(const std::string& command) {
-  if (std::system(command.c_str()) == 0) return true;
-  std::fprintf(stderr, "rotation_bench: failed: %s\n", command.c_str());
-  return false;
 }
 
 void ReleasePage() {
@@ -193,8 +171,7 @@ void ReleasePage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 41;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 41;
   char pattern[] = "/tmp/rotation_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path dir = pattern;

@@ -9,49 +9,27 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/viewer_in_process.h"
 #include "orvanta/host.h"
 #include "orvanta/script.h"
-#include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
-#include "viewer/shell/command_line.h"
-#include "viewer/shell/main_window.h"
-#include "viewer/shell/startup.h"
-#include "viewer/viewer_messages.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-double Milliseconds(const std::function<bool()>& run, bool& ok) {
-  const auto start = std::chrono::steady_clock::now();
-  ok = run() && ok;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-bool Run(const std::string& command) {
-  if (std::system(command.c_str()) == 0) return true;
-  std::fprintf(stderr, "snapshot_bench: failed: %s\n", command.c_str());
-  return false;
-}
+using bench::Median;
+using bench::Milliseconds;
+using bench::Run;
 
 // The peer: the desktop copied as the snapshot step copies it, its bits
 // taken out and written by libpng with every setting left at its default.
@@ -107,12 +85,7 @@ struct Figures {
 
 // Opens the page in the running viewer and takes both snapshots in turns.
 bool Measure(const std::string& page, const fs::path& dir, int repetitions, Figures& figures) {
-  CommandLineRequest& request = g_ViewerState.CommandLineRequest;
-  request = CommandLineRequest{};
-  request.hasFile = true;
-  request.RequestedKind = kFileKindTiff;
-  lstrcpyn(request.RequestedFile, page.c_str(), sizeof request.RequestedFile);
-  SendMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_OPEN, 0);
+  bench::OpenInViewer(page);
   if (g_ViewerState.FaxDocument.displayedBitmap == 0) return false;
   UpdateWindow(g_ViewerState.FaxDocument.mainWindow);
   const std::string ours = (dir / "ours.png").string();
@@ -120,21 +93,15 @@ bool Measure(const std::string& page, const fs::path& dir, int repetitions, Figu
   bool ok = true;
   std::vector<double> ourTimes;
   std::vector<double> theirTimes;
-  for (int r = 0; r < repetitions; ++r) {
-    const auto mine = [&] {
-      ourTimes.push_back(Milliseconds([&] { return orvanta::script::WriteDesktopPng(ours); }, ok));
-    };
-    const auto peer = [&] {
-      theirTimes.push_back(Milliseconds([&] { return WriteWithLibpngDefaults(theirs); }, ok));
-    };
-    if (r % 2 == 0) {
-      mine();
-      peer();
-    } else {
-      peer();
-      mine();
-    }
-  }
+  const auto mine = [&] {
+    ourTimes.push_back(Milliseconds([&] { return orvanta::script::WriteDesktopPng(ours); }, ok));
+    return true;
+  };
+  const auto peer = [&] {
+    theirTimes.push_back(Milliseconds([&] { return WriteWithLibpngDefaults(theirs); }, ok));
+    return true;
+  };
+  bench::InTurns(repetitions, mine, peer);
   if (!ok) return false;
   figures.ours = Median(ourTimes);
   figures.theirs = Median(theirTimes);
@@ -151,8 +118,7 @@ bool Measure(const std::string& page, const fs::path& dir, int repetitions, Figu
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 21;
   char pattern[] = "/tmp/snapshot_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path dir = pattern;
@@ -182,23 +148,12 @@ int main(int argc, char** argv) {
   if (std::getenv("ORVANTA_ROOT") == nullptr) orvanta::SetSessionRoot(d + "session");
 
   std::vector<Figures> figures(std::size(pages));
-  bool measured = false;
   bool ok = true;
-  RegisterViewerModule();
-  orvanta::testing::SetIdleHook([&]() -> bool {
-    if (measured) return false;
-    measured = true;
+  const bool measured = bench::MeasureInViewer([&] {
     MoveWindow(g_ViewerState.FaxDocument.mainWindow, 0, 0, 1024, 768, TRUE);
     for (size_t i = 0; ok && i < std::size(pages); ++i)
       ok = Measure(pages[i].tiff, dir, repetitions, figures[i]);
-    PostMessage(g_ViewerState.FaxDocument.mainWindow, WM_COMMAND, IDM_EXIT, 0);
-    return true;
   });
-  orvanta::testing::SetNoInputHandler([] { PostQuitMessage(0); });
-  char commandLine[] = "";
-  ViewerWinMain(g_ViewerState.instance, 0, commandLine, SW_SHOWNORMAL);
-  orvanta::testing::SetIdleHook(nullptr);
-  orvanta::testing::SetNoInputHandler(nullptr);
   fs::remove_all(dir);
   if (!measured || !ok) {
     std::fprintf(stderr, "snapshot_bench: a page was not shown or a snapshot failed\n");

@@ -16,13 +16,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,27 +36,23 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::MillisecondsSince;
+using bench::Run;
 
 constexpr auto kPatience = std::chrono::seconds(30);
 // Rows of the screen looked at while waiting for a program's picture.
 constexpr size_t kSampledRows = 16;
 // How long a screen must stay the same to count as settled.
 constexpr auto kSettled = std::chrono::milliseconds(1500);
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string FindTool(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -69,12 +62,6 @@ std::string FindTool(const std::string& name) {
     if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
   }
   return {};
-}
-
-bool Run(const std::string& command) {
-  if (std::system(command.c_str()) == 0) return true;
-  std::fprintf(stderr, "startup_bench: failed: %s\n", command.c_str());
-  return false;
 }
 
 // The environment of this process with `extra` laid over it (an empty
@@ -99,22 +86,9 @@ class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
         const std::string& stdoutPath = {}, int keepFd = -1) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1,
-                                     stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = bench::Spawn(argv, environment,
+                        {bench::kDiscard, stdoutPath.empty() ? bench::kDiscard : stdoutPath,
+                         bench::kDiscard, keepFd});
   }
   ~Child() { Stop(); }
   Child(const Child&) = delete;
@@ -123,11 +97,9 @@ class Child {
   bool Started() const { return pid_ > 0; }
   // Waits for the end; true when it exited with 0.
   bool Wait() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    const pid_t ended = waitpid(pid_, &status, 0);
+    const int status = bench::WaitExit(pid_);
     pid_ = -1;
-    return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return status == 0;
   }
   // Its peak resident memory so far (the kernel's high-water mark of the
   // program's own memory; wait4's would count the bench's own at the spawn).
@@ -379,13 +351,10 @@ void PrintRow(const std::string& name, double ours, double theirs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 21;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/startup_bench.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path dir = pattern;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 21;
+  const std::optional<fs::path> made = bench::MakeScratch("startup_bench");
+  if (!made) return 1;
+  const fs::path dir = *made;
   const std::string d = dir.string() + "/";
   bool ok = MakeTextPage(dir);
   const std::vector<Page> corpus = ok ? MakeCorpus(dir) : std::vector<Page>{};
@@ -463,24 +432,24 @@ int main(int argc, char** argv) {
   for (const Race& race : races) {
     std::vector<double> ourTimes;
     std::vector<double> theirTimes;
-    const auto once = [&](bool oursFirst) {
-      for (int turn = 0; turn < 2; ++turn) {
-        const bool mine = (turn == 0) == oursFirst;
-        // Each writes a new file: replacing one costs a flush of its data
-        // on ext4, which would measure the file system.
-        std::error_code ignored;
-        fs::remove(d + (mine ? "ours.pbm" : "theirs.pnm"), ignored);
-        const std::optional<double> took =
-            mine ? TimedRun(race.ours) : TimedRun(race.theirs, d + "theirs.pnm");
-        if (!took) return false;
-        (mine ? ourTimes : theirTimes).push_back(*took);
-      }
+    // One run of ours or of the peer.
+    const auto once = [&](bool mine) {
+      // Each writes a new file: replacing one costs a flush of its data
+      // on ext4, which would measure the file system.
+      std::error_code ignored;
+      fs::remove(d + (mine ? "ours.pbm" : "theirs.pnm"), ignored);
+      const std::optional<double> took =
+          mine ? TimedRun(race.ours) : TimedRun(race.theirs, d + "theirs.pnm");
+      if (!took) return false;
+      (mine ? ourTimes : theirTimes).push_back(*took);
       return true;
     };
-    bool raced = once(true);  // not counted: both start warm
+    const auto ours = [&] { return once(true); };
+    const auto theirs = [&] { return once(false); };
+    bool raced = ours() && theirs();  // not counted: both start warm
     ourTimes.clear();
     theirTimes.clear();
-    for (int r = 0; raced && r < repetitions; ++r) raced = once(r % 2 == 0);
+    raced = raced && bench::InTurns(repetitions, ours, theirs);
     if (!raced) {
       std::fprintf(stderr, "startup_bench: %s failed\n", race.name.c_str());
       ok = false;

@@ -6,24 +6,17 @@
 // the book says it is too large and the script answers that. Prints the
 // medians and the ratios ours / sort. --quick: one run of each, for a
 // smoke test.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -48,34 +41,6 @@ std::string MakeBook() {
   return book;
 }
 
-// A process with `argv` and `environment`, its output thrown away; its
-// exit status, or -1 when it could not run or was killed.
-int RunProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -91,13 +56,10 @@ constexpr char kTooLarge[] = "answer OK\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 11;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/teldir_bench.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path scratch = pattern;
+  const int repetitions = bench::QuickRun(argc, argv) ? 1 : 11;
+  const std::optional<fs::path> made = bench::MakeScratch("teldir_bench");
+  if (!made) return 1;
+  const fs::path scratch = *made;
   const fs::path session = scratch / "session";
   fs::create_directories(session / "drive_c" / "WINDOWS");
   const fs::path book = session / "drive_c" / "TELDIR.PHB";
@@ -114,14 +76,8 @@ int main(int argc, char** argv) {
                           "click 208\n" +
                           kTooLarge + "click 204\n" + kTooLarge + "click 2\n");
 
-  std::vector<std::string> base;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string e = *entry;
-    if (e.rfind("ORVANTA_", 0) == 0 || e.rfind("DISPLAY=", 0) == 0 ||
-        e.rfind("WAYLAND_DISPLAY=", 0) == 0 || e.rfind("LC_ALL=", 0) == 0)
-      continue;
-    base.push_back(e);
-  }
+  const std::vector<std::string> base =
+      bench::EnvironmentWithout({"ORVANTA_", "DISPLAY=", "WAYLAND_DISPLAY=", "LC_ALL="});
   std::vector<std::string> sortEnvironment = base;
   sortEnvironment.push_back("LC_ALL=C");
   auto hostEnvironment = [&](const fs::path& script) {
@@ -139,11 +95,11 @@ int main(int argc, char** argv) {
   std::vector<double> sortTimes, openTimes, addTimes;
   auto timed = [](const std::vector<std::string>& args, const std::vector<std::string>& env,
                   int wanted, std::vector<double>& times) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = RunProcess(args, env);
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    // Its output thrown away.
+    const bench::ProcessRun run =
+        bench::TimeProcess(args, env, {.out = bench::kDiscard, .err = bench::kDiscard});
+    times.push_back(run.milliseconds);
+    const int status = run.status;
     if (status != wanted)
       std::fprintf(stderr, "teldir_bench: %s ended with %d\n", args[0].c_str(), status);
     return status == wanted;
@@ -172,9 +128,9 @@ int main(int argc, char** argv) {
   fs::remove_all(scratch, ignored);
   if (!ok) return 1;
 
-  const double sortMedian = Median(sortTimes);
-  const double openMedian = Median(openTimes);
-  const double addMedian = Median(addTimes);
+  const double sortMedian = bench::Median(sortTimes);
+  const double openMedian = bench::Median(openTimes);
+  const double addMedian = bench::Median(addTimes);
   std::printf("a phone book of %d entries (%zu KB), whole processes, median of %d, in turns\n",
               kEntries, bytes.size() / 1024, repetitions);
   std::printf("  sort -f (LC_ALL=C)                     %8.1f ms\n", sortMedian);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/checking_line_sink.h"
 #include "fuzz/fuzz_input_file.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 4;
-
-WORD g_lineCount = 0;
-WORD g_nextLine = 0;
-
-// Lines come in order, within the count asked for, with a whole buffer.
-int CALLBACK CheckingSink(LPBYTE bits, WORD lineNumber, WORD, WORD) {
-  if (lineNumber >= g_lineCount || lineNumber < g_nextLine) __builtin_trap();
-  g_nextLine = static_cast<WORD>(lineNumber + 1);
-  volatile BYTE sum = 0;
-  for (int i = 0; i < kBitbufBytes; ++i) sum = static_cast<BYTE>(sum + bits[i]);
-  return 0;
-}
 
 }  // namespace
 
@@ -52,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string& path = WriteFuzzInput(data, size);
   for (const WORD lineCount : {WORD{3}, WORD{65535}}) {
-    g_lineCount = lineCount;
-    g_nextLine = 0;
+    ExpectLines(lineCount);
     DecodeT4Stream(path.c_str(), ranges, coding, lineCount, fillOrder, &CheckingSink);
   }
   FreeRunStore(g_ViewerState.FaxDocument.runStore);

@@ -2,28 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/checking_line_sink.h"
 #include "fuzz/fuzz_input_file.h"
 #include "orvanta/testing.h"
 #include "viewer/decode/fax_document.h"
 #include "viewer/decode/run_store.h"
 #include "viewer/decode/t4_decoder.h"
 #include "viewer/viewer_state.h"
-
-namespace {
-
-WORD g_lineCount = 0;
-WORD g_nextLine = 0;
-
-// Lines come in order, within the count asked for, with a whole buffer.
-int CALLBACK CheckingSink(LPBYTE bits, WORD lineNumber, WORD, WORD) {
-  if (lineNumber >= g_lineCount || lineNumber < g_nextLine) __builtin_trap();
-  g_nextLine = static_cast<WORD>(lineNumber + 1);
-  volatile BYTE sum = 0;
-  for (int i = 0; i < kBitbufBytes; ++i) sum = static_cast<BYTE>(sum + bits[i]);
-  return 0;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartFuzzSession();
@@ -37,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WORD fillOrder;
   };
   for (const Run run : {Run{1, 1}, Run{64, 2}, Run{3000, 1}, Run{65535, 2}}) {
-    g_lineCount = run.lineCount;
-    g_nextLine = 0;
+    ExpectLines(run.lineCount);
     DecodeT4Stream(path.c_str(), 0, run.lineCount, run.fillOrder, &CheckingSink);
   }
   FreeRunStore(g_ViewerState.FaxDocument.runStore);

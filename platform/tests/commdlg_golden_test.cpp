@@ -2,12 +2,10 @@
 // tests/golden/commdlg_open.png (through netpbm). After a deliberate change
 // to its look, run once with ORVANTA_REGENERATE_GOLDEN=1, look at the
 // picture and commit it.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "golden_picture.h"
 #include "orvanta/script.h"
 #include "window_test_support.h"
 
@@ -16,22 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace window_test;
 
-RECT& DialogRect() {
-  static RECT rect{};
-  return rect;
-}
-
-UINT CALLBACK RememberPlace(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) GetWindowRect(dialog, &DialogRect());
-  return message == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+using golden_picture::DialogRect;
+using golden_picture::RememberPlace;
 
 class FileDialogGoldenTest : public WindowTest {};
 
@@ -70,22 +54,9 @@ TEST_F(FileDialogGoldenTest, OpenDialogMatchesGoldenPicture) {
   const RECT r = DialogRect();
   ASSERT_GT(r.right, r.left);
   const fs::path made = dir / "commdlg_open.png";
-  ASSERT_TRUE(Shell(
-      "pngtopnm '" + desktop.string() + "' | pnmcut -left " + std::to_string(r.left) + " -top " +
-      std::to_string(r.top) + " -width " + std::to_string(r.right - r.left) + " -height " +
-      std::to_string(r.bottom - r.top) + " | pnmtopng > '" + made.string() + "' 2>/dev/null"));
+  ASSERT_TRUE(golden_picture::CutPng(desktop, r, made));
   const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "commdlg_open.png";
-  const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");
-  if (regenerate != nullptr && std::string(regenerate) == "1") {
-    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; see the top of this file";
-  ASSERT_TRUE(Shell("pngtopnm '" + made.string() + "' > '" + (dir / "made.pnm").string() + "'"));
-  ASSERT_TRUE(
-      Shell("pngtopnm '" + golden.string() + "' > '" + (dir / "golden.pnm").string() + "'"));
-  EXPECT_TRUE(Slurp(dir / "made.pnm") == Slurp(dir / "golden.pnm"))
-      << "differs from " << golden << "; made " << made;
+  golden_picture::ExpectSameAsGolden(made, golden);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "platform/tests/print_support.h"
 
 namespace print_test {
 
@@ -147,7 +148,7 @@ class CupsServer {
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = 0;
         ADD_FAILURE() << "cupsd did not start (is package cups-daemon installed?): "
-                      << Read(server_ / "log" / "error_log");
+                      << Slurp(server_ / "log" / "error_log");
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -170,8 +171,8 @@ class CupsServer {
 
   // A CUPS command against our server.
   bool Admin(const std::string& command, std::string* output = nullptr) {
-    return Run("PATH=/usr/sbin:$PATH CUPS_SERVER='" + socket_.string() + "' " + command + " 2>&1",
-               output);
+    return RunCommand(
+        "PATH=/usr/sbin:$PATH CUPS_SERVER='" + socket_.string() + "' " + command + " 2>&1", output);
   }
 
   // Jobs on the queue that have not finished, as lpstat lists them.
@@ -189,25 +190,6 @@ class CupsServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
-  }
-
-  // Runs a shell command; its standard output, and whether it exited 0.
-  static bool Run(const std::string& command, std::string* output) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return false;
-    std::string text;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, n);
-    const int status = ::pclose(pipe);
-    if (output != nullptr) *output = text;
-    return status == 0;
-  }
-  static std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   std::filesystem::path server_;

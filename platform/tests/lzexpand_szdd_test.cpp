@@ -3,14 +3,10 @@
 // cut, corrupt or unwritable files fail with the LZERROR_ codes and leave
 // nothing behind.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +17,12 @@
 
 #include "orvanta/host.h"
 #include "orvanta/testing.h"
+#include "platform/tests/support/small_disk.h"
 #include "win16/win16.h"
 
 namespace fs = std::filesystem;
 using orvanta::testing::Fault;
+using test_support::SmallDisk;
 
 extern char** environ;
 
@@ -75,42 +73,6 @@ std::string RepetitiveBytes(size_t n) {
   bytes.resize(n);
   return bytes;
 }
-
-// A folder that holds `bytes` bytes at most: a tmpfs where the process may
-// mount one (in a mount namespace of its own, gone when it ends), otherwise
-// the same limit on every file the process writes.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& folder, size_t bytes) : folder_(folder) {
-    fs::create_directories(folder);
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::unshare(CLONE_NEWNS) == 0 &&
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-      return;
-    }
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      ::umount2(folder_.c_str(), MNT_DETACH);
-    } else {
-      ::setrlimit(RLIMIT_FSIZE, &saved_);
-      std::signal(SIGXFSZ, oldHandler_);
-    }
-  }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-  rlimit saved_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
 
 class LzExpand : public ::testing::Test {
  protected:

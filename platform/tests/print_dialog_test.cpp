@@ -4,6 +4,7 @@
 // choosing a printer and its options, Cancel, and the records it gives.
 #include <cstring>
 
+#include "golden_picture.h"
 #include "orvanta/script.h"
 #include "print/printer_setup.h"
 #include "print_support.h"
@@ -13,15 +14,8 @@ namespace {
 
 using namespace print_test;
 
-RECT& DialogRect() {
-  static RECT rect{};
-  return rect;
-}
-
-UINT CALLBACK RememberPlace(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) GetWindowRect(dialog, &DialogRect());
-  return message == WM_INITDIALOG ? TRUE : FALSE;
-}
+using golden_picture::DialogRect;
+using golden_picture::RememberPlace;
 
 struct Names {
   std::string driver, device, port;
@@ -90,23 +84,9 @@ TEST_F(PrintDialogTest, SetupDialogMatchesGoldenPicture) {
   const RECT r = DialogRect();
   ASSERT_GT(r.right, r.left);
   const fs::path made = root_ / "print_setup.png";
-  ASSERT_TRUE(RunCommand(
-      "pngtopnm '" + desktop.string() + "' | pnmcut -left " + std::to_string(r.left) + " -top " +
-      std::to_string(r.top) + " -width " + std::to_string(r.right - r.left) + " -height " +
-      std::to_string(r.bottom - r.top) + " | pnmtopng > '" + made.string() + "' 2>/dev/null"));
+  ASSERT_TRUE(golden_picture::CutPng(desktop, r, made));
   const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "print_setup.png";
-  const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");
-  if (regenerate != nullptr && std::string(regenerate) == "1") {
-    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << "no golden picture; see the top of this file";
-  ASSERT_TRUE(
-      RunCommand("pngtopnm '" + made.string() + "' > '" + (root_ / "made.pnm").string() + "'"));
-  ASSERT_TRUE(
-      RunCommand("pngtopnm '" + golden.string() + "' > '" + (root_ / "golden.pnm").string() + "'"));
-  EXPECT_TRUE(Slurp(root_ / "made.pnm") == Slurp(root_ / "golden.pnm"))
-      << "differs from " << golden << "; made " << made;
+  golden_picture::ExpectSameAsGolden(made, golden);
 }
 
 TEST_F(PrintDialogTest, ChoosingAPrinterAndItsOptions) {

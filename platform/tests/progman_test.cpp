@@ -22,12 +22,16 @@
 #include "orvanta/host.h"
 #include "orvanta/script.h"
 #include "orvanta/tasks.h"
+#include "platform/tests/support/shell_command.h"
 #include "window_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace window_test;
+using test_support::Quoted;
+using test_support::RunCommand;
+using test_support::Slurp;
 
 // The installer's commands, with its folders.
 const char* const kInstallerCommands[] = {
@@ -43,30 +47,6 @@ const char* const kInstallerCommands[] = {
     "[AddItem(NOTEPAD.EXE C:\\ORVANTA\\WORK\\INJRNL.LOG,Receive log,progman.exe,24)]",
     "[AddItem(WRITE.EXE C:\\ORVANTA\\USERDOC.WRI,Orvanta Manual)]",
 };
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs a command; its exit status, with what it wrote (both streams).
-int RunCommand(const std::string& command, std::string* output = nullptr) {
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  const int status = ::pclose(pipe);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const fs::path& path) {
-  std::string quoted(1, '\'');
-  quoted += path.string();
-  quoted += '\'';
-  return quoted;
-}
 
 // A client as the installer is one: a window of this task that finds the
 // server by broadcast and polls for each acknowledgement.

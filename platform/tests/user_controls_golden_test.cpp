@@ -2,57 +2,17 @@
 // deliberate change to their look, run once with
 // ORVANTA_REGENERATE_GOLDEN=1, look at the pictures in tests/golden/ and
 // commit them.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "orvanta/snapshot.h"
+#include "golden_picture.h"
 #include "user_controls_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The picture as netpbm's pngtopnm decodes it (header and pixels).
-std::string Decoded(const fs::path& png) {
-  const fs::path out = png.string() + ".pnm";
-  const std::string command =
-      "pngtopnm '" + png.string() + "' > '" + out.string() + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return std::string();
-  std::ifstream in(out, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  fs::remove(out);
-  return bytes;
-}
-
 class ControlsGoldenTest : public controls_test::ControlTest {
  protected:
   void ExpectMatchesGolden(HWND window, const std::string& name) {
-    RECT r{};
-    GetClientRect(window, &r);
-    const HDC screen = GetDC(window);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    const fs::path made = fs::path(::testing::TempDir()) / (name + ".png");
-    ASSERT_TRUE(orvanta::WriteBitmapPng(bitmap, made.string()));
-    DeleteObject(bitmap);
-    const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / (name + ".png");
-    const char* regenerate = std::getenv("ORVANTA_REGENERATE_GOLDEN");
-    if (regenerate != nullptr && std::string(regenerate) == "1") {
-      fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-      return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << "no golden picture; see the top of this file";
-    const std::string want = Decoded(golden), got = Decoded(made);
-    ASSERT_FALSE(got.empty());
-    EXPECT_TRUE(got == want) << "differs from " << golden << "; made " << made;
+    golden_picture::ExpectBitmapMatches(golden_picture::ClientBitmap(window), name);
   }
 };
 

@@ -1,6 +1,5 @@
 // Minimised windows: where their icons go, what the icon cell and the
 // title show, and that nothing of their children shows or paints.
-#include <memory>
 
 #include "orvanta/script.h"
 #include "window_test_support.h"
@@ -163,9 +162,8 @@ TEST_F(IconWindows, AnIconsSystemMenuOpensAboveItAndRestoresIt) {
   Drain();
   const RECT icon = RectOf(w);
   COLORREF above = 0;
-  auto step = std::make_shared<int>(0);
-  orvanta::testing::SetIdleHook([&, step] {
-    switch ((*step)++) {
+  RunIdleSteps([&](int step) {
+    switch (step) {
       case 0: orvanta::script::RunStep("key Alt+Space"); break;
       case 1: {
         const HDC screen = GetDC(0);
@@ -179,12 +177,6 @@ TEST_F(IconWindows, AnIconsSystemMenuOpensAboveItAndRestoresIt) {
     }
     return true;
   });
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  orvanta::testing::SetIdleHook(nullptr);
   EXPECT_EQ(above, GetSysColor(COLOR_MENU)) << "the popup above the icon";
   EXPECT_FALSE(IsIconic(w));
   DestroyWindow(w);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "orvanta/script.h"
@@ -184,11 +183,7 @@ TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
   Framed(LoadMenu(instance_, "DemoMenu"));
   // Alt+F opens File; X pressed (not typed) there chooses E&xit.
   orvanta::script::Start("key Alt+F\nkey X\n");
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  RunMessageLoop();
   const auto commands = Filtered({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   for (const Logged& m : Log()) {
@@ -202,11 +197,7 @@ TEST_F(MenuTest, LetterKeysPressedInAnOpenMenuChooseByAccessKey) {
 TEST_F(MenuTest, APopupOpenedFromTheKeyboardHasItsFirstItemHighlighted) {
   Framed(LoadMenu(instance_, "DemoMenu"));
   orvanta::script::Start("key Alt+F\nkey Enter\n");
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  RunMessageLoop();
   const auto commands = Filtered({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   for (const Logged& m : Log()) {
@@ -232,11 +223,7 @@ TEST_F(MenuTest, DoubleAmpersandIsALiteralNeverTheAccessKey) {
   // Alt+T finds no item (a beep); P in the open File popup is Pepper's key.
   orvanta::testing::ClearRecords();
   orvanta::script::Start("key Alt+T\nkey Esc\nkey Alt+F\nkey P\n");
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  RunMessageLoop();
   std::vector<WPARAM> commands;
   for (const Logged& m : Log())
     if (m.message == WM_COMMAND) commands.push_back(m.wParam);
@@ -287,9 +274,8 @@ TEST_F(MenuTest, AGreyedItemStaysGreyWhenHighlighted) {
   const RECT popup{frame.left, barRow.bottom + 1, frame.right, frame.bottom};
 
   std::vector<HighlightInk> seen;
-  auto step = std::make_shared<int>(0);
-  orvanta::testing::SetIdleHook([&, step] {
-    switch ((*step)++) {
+  RunIdleSteps([&](int step) {
+    switch (step) {
       case 0: orvanta::script::RunStep("key Alt+F"); break;  // Open highlighted
       case 1:
         seen.push_back(InkOnHighlight(popup));
@@ -312,12 +298,6 @@ TEST_F(MenuTest, AGreyedItemStaysGreyWhenHighlighted) {
     }
     return true;
   });
-  MSG msg;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  orvanta::testing::SetIdleHook(nullptr);
   ASSERT_EQ(seen.size(), 4u);
   for (size_t i : {0u, 2u}) {
     EXPECT_GT(seen[i].white, 0) << i << ": an enabled item in the highlight's text colour";

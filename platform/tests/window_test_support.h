@@ -43,6 +43,25 @@ inline LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 constexpr HINSTANCE kInstance = 0x0101;
 
+// Runs this thread's messages until WM_QUIT.
+inline void RunMessageLoop() {
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// Runs the message loop with `step` called whenever the queue is empty,
+// given how many calls came before; a step that returns false has nothing
+// more to do. The idle hook is gone afterwards.
+inline void RunIdleSteps(const std::function<bool(int)>& step) {
+  int next = 0;
+  orvanta::testing::SetIdleHook([&] { return step(next++); });
+  RunMessageLoop();
+  orvanta::testing::SetIdleHook(nullptr);
+}
+
 // The messages of the log that are among `wanted`, in order, as
 // (window, message) pairs.
 inline std::vector<std::pair<HWND, UINT>> Filtered(const std::vector<UINT>& wanted) {

@@ -1,21 +1,18 @@
 // What INSTALL1 refuses and accepts, and installations that stop or go on
 // without a part: a file missing on the disk, an expansion that fails half
 // way, a phone book already there, Program Manager absent or silent.
-#include <sched.h>
-#include <signal.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <set>
 
+#include "platform/tests/support/small_disk.h"
 #include "setup_test_support.h"
 
 namespace {
 
 using namespace setup_test;
+using test_support::SmallDisk;
 
 // Every file and folder under a folder, relative to it.
 std::set<std::string> Tree(const fs::path& top) {
@@ -129,42 +126,6 @@ TEST_F(InstallEdges, AMissingFileStopsAfterTheRowsBeforeItAndUndoesNothing) {
   EXPECT_FALSE(fs::exists(Windows() / "PROGMAN.INI"));
   EXPECT_TRUE(orvanta::testing::StartedPrograms().empty());
 }
-
-// A folder that holds `bytes` at most: a tmpfs in a mount namespace of the
-// process's own where it may make one, else a limit of `bytesEach` on
-// every file the process writes.
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& folder, size_t bytes, size_t bytesEach) : folder_(folder) {
-    fs::create_directories(folder);
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::unshare(CLONE_NEWNS) == 0 &&
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-      return;
-    }
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit small = saved_;
-    small.rlim_cur = bytesEach;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      ::umount2(folder_.c_str(), MNT_DETACH);
-    } else {
-      ::setrlimit(RLIMIT_FSIZE, &saved_);
-      std::signal(SIGXFSZ, oldHandler_);
-    }
-  }
-
- private:
-  fs::path folder_;
-  bool mounted_ = false;
-  rlimit saved_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
 
 constexpr int kViewerRow = 16;
 

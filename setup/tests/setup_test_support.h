@@ -21,6 +21,7 @@
 #include "orvanta/script.h"
 #include "orvanta/tasks.h"
 #include "orvanta/testing.h"
+#include "platform/tests/support/shell_command.h"
 #include "setup_program.h"
 #include "win16/win16.h"
 
@@ -28,28 +29,9 @@ namespace setup_test {
 
 namespace fs = std::filesystem;
 
-inline std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs a shell command; its exit status, with what it wrote (both streams).
-inline int RunCommand(const std::string& command, std::string* output = nullptr) {
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  const int status = ::pclose(pipe);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::Quoted;
+using test_support::RunCommand;
+using test_support::Slurp;
 
 // Where each installed file ends up, relative to drive C:, for the
 // installation directory `install` (a folder name under C:\).

@@ -12,6 +12,7 @@
 #include "viewer/decode/code_tree.h"
 #include "viewer/decode/t4_line_decoder.h"
 #include "viewer/formats/tiff_reader.h"
+#include "viewer/tests/expect_same_outcome.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/reference_coded_walk.h"
 #include "viewer/tests/t4_test_streams.h"
@@ -20,18 +21,6 @@
 namespace {
 
 using namespace fax_fixtures;
-
-void ExpectSameOutcome(const WalkOutcome& expected, const WalkOutcome& actual,
-                       const std::string& what) {
-  SCOPED_TRACE(what);
-  EXPECT_EQ(expected.result, actual.result);
-  EXPECT_EQ(expected.stored, actual.stored);
-  ASSERT_EQ(expected.lines.size(), actual.lines.size());
-  for (size_t k = 0; k < expected.lines.size(); ++k) {
-    ASSERT_EQ(expected.lines[k].number, actual.lines[k].number) << "sink call " << k;
-    ASSERT_TRUE(expected.lines[k].bits == actual.lines[k].bits) << "bits of sink call " << k;
-  }
-}
 
 const char* const kModeCodes[] = {"1",      "011",    "010",     "001",     "0001",
                                   "000011", "000010", "0000011", "0000010", "0000001"};

@@ -4,16 +4,13 @@
 #include "viewer/shell/save_as.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 
 #include "orvanta/testing.h"
+#include "platform/tests/support/small_disk.h"
 #include "viewer/tests/fax_fixtures.h"
 #include "viewer/tests/idle_steps.h"
 #include "viewer/viewer_messages.h"
@@ -23,6 +20,7 @@ namespace {
 
 using namespace fax_fixtures;
 using idle_steps::Script;
+using test_support::SmallDisk;
 
 const std::string kCannotOpenSource = "Cannot open source file.\nUnable to save file.";
 const std::string kCannotCreateTarget = "Cannot create target file.\nUnable to save file.";
@@ -164,44 +162,6 @@ TEST_F(SaveAsTest, FailuresShowTheirMessageAndReportFailure) {
     EXPECT_EQ(orvanta::testing::OpenFileCount(), 0);
   }
 }
-
-// A folder that holds `bytes` bytes at most: a tmpfs where the process may
-// mount one (in a mount namespace of its own), otherwise the same limit on
-// every file the process writes.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& folder, size_t bytes) : folder_(folder) {
-    std::filesystem::create_directories(folder);
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::unshare(CLONE_NEWNS) == 0 &&
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-      return;
-    }
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      ::umount2(folder_.c_str(), MNT_DETACH);
-    } else {
-      ::setrlimit(RLIMIT_FSIZE, &saved_);
-      std::signal(SIGXFSZ, oldHandler_);
-    }
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-  rlimit saved_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
 
 TEST_F(SaveAsTest, ADiskThatFillsUpLeavesTheReplacedFileAsItWas) {
   // The fax does not fit beside the file it is to replace.

@@ -10,6 +10,7 @@
 
 #include "orvanta/input.h"
 #include "orvanta/testing.h"
+#include "platform/tests/golden_picture.h"
 #include "viewer/decode/page_loading.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/tests/fax_fixtures.h"
@@ -88,21 +89,12 @@ class SelectionTest : public FaxTest {
 
   // What the window shows, as bytes of a screen-compatible copy.
   std::vector<BYTE> ClientPixels() const {
-    RECT client;
-    GetClientRect(window_, &client);
-    const HDC dc = GetDC(window_);
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP copy = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    const HGDIOBJ old = SelectObject(memory, copy);
-    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
+    const HBITMAP copy = golden_picture::ClientBitmap(window_);
     BITMAP bm{};
     GetObject(copy, sizeof bm, &bm);
     std::vector<BYTE> bits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
     GetBitmapBits(copy, static_cast<LONG>(bits.size()), bits.data());
     DeleteObject(copy);
-    DeleteDC(memory);
-    ReleaseDC(window_, dc);
     return bits;
   }
 

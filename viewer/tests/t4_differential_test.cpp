@@ -10,22 +10,11 @@
 #include <string>
 
 #include "viewer/decode/t4_line_decoder.h"
+#include "viewer/tests/expect_same_outcome.h"
 #include "viewer/tests/reference_t4_walk.h"
 #include "viewer/tests/t4_test_streams.h"
 
 namespace {
-
-void ExpectSameOutcome(const WalkOutcome& expected, const WalkOutcome& actual,
-                       const std::string& what) {
-  SCOPED_TRACE(what);
-  EXPECT_EQ(expected.result, actual.result);
-  EXPECT_EQ(expected.stored, actual.stored);
-  ASSERT_EQ(expected.lines.size(), actual.lines.size());
-  for (size_t k = 0; k < expected.lines.size(); ++k) {
-    ASSERT_EQ(expected.lines[k].number, actual.lines[k].number) << "sink call " << k;
-    ASSERT_TRUE(expected.lines[k].bits == actual.lines[k].bits) << "bits of sink call " << k;
-  }
-}
 
 // Mostly valid code words of the right colour, with EOLs (some after fill
 // bits or inside a make-up run), invalid code words, zero stretches, long

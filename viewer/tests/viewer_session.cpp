@@ -3,6 +3,7 @@
 #include "orvanta/host.h"
 #include "orvanta/script.h"
 #include "orvanta/testing.h"
+#include "platform/tests/golden_picture.h"
 #include "viewer/shell/button_bar.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/image_view.h"
@@ -93,12 +94,7 @@ Image ViewerSession::ShownPixels() {
   const HWND window = g_ViewerState.FaxDocument.imageWindow;
   RECT client;
   GetClientRect(window, &client);
-  const HDC dc = GetDC(window);
-  const HDC memory = CreateCompatibleDC(dc);
-  const HBITMAP copy = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  const HGDIOBJ old = SelectObject(memory, copy);
-  BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
+  const HBITMAP copy = golden_picture::ClientBitmap(window);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = client.right;
@@ -107,10 +103,10 @@ Image ViewerSession::ShownPixels() {
   info.bmiHeader.biBitCount = 24;
   const size_t stride = (static_cast<size_t>(client.right) * 3 + 3) / 4 * 4;
   std::vector<BYTE> bits(stride * static_cast<size_t>(client.bottom));
-  GetDIBits(memory, copy, 0, static_cast<UINT>(client.bottom), bits.data(), &info, DIB_RGB_COLORS);
+  const HDC screen = GetDC(0);
+  GetDIBits(screen, copy, 0, static_cast<UINT>(client.bottom), bits.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(0, screen);
   DeleteObject(copy);
-  DeleteDC(memory);
-  ReleaseDC(window, dc);
   Image image(client.right, client.bottom);
   for (int y = 0; y < client.bottom; ++y) {
     const BYTE* row = bits.data() + stride * static_cast<size_t>(client.bottom - 1 - y);

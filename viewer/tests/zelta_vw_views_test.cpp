@@ -16,6 +16,7 @@
 #include "orvanta/input.h"
 #include "orvanta/script.h"
 #include "orvanta/testing.h"
+#include "platform/tests/golden_picture.h"
 #include "viewer/shell/image_view.h"
 #include "viewer/shell/main_window.h"
 #include "viewer/tests/viewer_session.h"
@@ -47,17 +48,7 @@ struct Shown {
 };
 
 HBITMAP CaptureImageWindow() {
-  const HWND window = g_ViewerState.FaxDocument.imageWindow;
-  const RECT client = Client();
-  const HDC dc = GetDC(window);
-  const HDC memory = CreateCompatibleDC(dc);
-  const HBITMAP copy = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  const HGDIOBJ old = SelectObject(memory, copy);
-  BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(window, dc);
-  return copy;
+  return golden_picture::ClientBitmap(g_ViewerState.FaxDocument.imageWindow);
 }
 
 Shown ShownColours() {
