@@ -135,17 +135,14 @@ std::shared_ptr<PrinterDevice> PrinterDevice::Open(const char* driver, const cha
       output = std::make_unique<RecordingOutput>(recording);
       break;
   }
-  std::shared_ptr<PrinterDevice> printer(
-      new PrinterDevice(*kind, std::move(settings), std::move(output)));
+  std::shared_ptr<PrinterDevice> printer(new PrinterDevice(std::move(settings), std::move(output)));
   printer->recording_ = std::move(recording);
   printer->informationOnly_ = informationOnly;
   return printer;
 }
 
-PrinterDevice::PrinterDevice(DriverKind kind, PrinterSettings settings,
-                             std::unique_ptr<PrintOutput> output)
-    : kind_(kind),
-      settings_(std::move(settings)),
+PrinterDevice::PrinterDevice(PrinterSettings settings, std::unique_ptr<PrintOutput> output)
+    : settings_(std::move(settings)),
       geometry_(GeometryOf(settings_.paper, settings_.dpi, settings_.landscape)),
       caps_(CapsOf(geometry_, settings_.faults)),
       output_(std::move(output)) {

@@ -45,7 +45,7 @@ class PrinterDevice {
   enum class Job { None, Open, Failed };
   enum class Page { Between, Started, Banding };
 
-  PrinterDevice(DriverKind kind, PrinterSettings settings, std::unique_ptr<PrintOutput> output);
+  PrinterDevice(PrinterSettings settings, std::unique_ptr<PrintOutput> output);
 
   int NextBand(RECT* band);
   bool ContinueJob();  // the abort procedure's answer
@@ -61,7 +61,6 @@ class PrinterDevice {
   int BandRows(int band) const;
   int BandCount() const;
 
-  DriverKind kind_;
   PrinterSettings settings_;
   PageGeometry geometry_;
   std::shared_ptr<const DeviceCaps> caps_;
