@@ -15,7 +15,7 @@ for source in "$top"/fuzz/*_fuzzer.cpp; do
 done
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVANTA_FUZZ=ON -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null
+  -DORVANTA_FUZZ=ON -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF -DORVANTA_WERROR=ON >/dev/null
 cmake --build "$build" --target "${targets[@]}"
 
 seeds="$build/seeds"
