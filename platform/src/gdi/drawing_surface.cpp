@@ -1,5 +1,8 @@
 #include "gdi/drawing_surface.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "display/presenter.h"
@@ -25,6 +28,22 @@ bool IsDrawable(const Bitmap& b) {
   return b.Planes() == 1 && (b.BitsPerPixel() == 1 || b.BitsPerPixel() == 24);
 }
 
+// The desktop's pages are all about to be painted, most of them read
+// before they are written: one call puts them in place instead of a fault
+// on each (two where the page is read first, the second flushing the TLB
+// of every CPU the process's threads run on).
+std::unique_ptr<Bitmap> NewDesktop(int width, int height) {
+  std::unique_ptr<Bitmap> desktop = Bitmap::Create(width, height, 1, 24);
+  if (!desktop) return desktop;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(desktop->Pixels());
+  const uintptr_t first = (begin + page - 1) / page * page;
+  const uintptr_t end = (begin + desktop->SizeBytes()) / page * page;
+  // An older kernel refuses the advice: the pages then come as they are used.
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  return desktop;
+}
+
 }  // namespace
 
 namespace {
@@ -38,7 +57,7 @@ std::unique_ptr<Bitmap>& DesktopSlot() {
     // The host window, if one is to show it, is made while the program
     // draws its first picture.
     display::PrepareHostWindow(width, height);
-    return Bitmap::Create(width, height, 1, 24);
+    return NewDesktop(width, height);
   }();
   return desktop;
 }
@@ -48,7 +67,7 @@ std::unique_ptr<Bitmap>& DesktopSlot() {
 Bitmap* DesktopSurface() { return DesktopSlot().get(); }
 
 bool ResizeDesktopSurface(int width, int height) {
-  std::unique_ptr<Bitmap> resized = Bitmap::Create(width, height, 1, 24);
+  std::unique_ptr<Bitmap> resized = NewDesktop(width, height);
   if (!resized) return false;
   if (const Bitmap* old = DesktopSlot().get()) {
     const int rows = std::min(height, old->Height());

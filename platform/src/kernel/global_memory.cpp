@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "faults.h"
@@ -80,7 +81,11 @@ bool BlockBytes::Resize(size_t bytes) {
   return true;
 }
 
-GlobalHeap::GlobalHeap() : limit_(LimitFromEnvironment()) {}
+GlobalHeap::GlobalHeap()
+    : byHandle_(static_cast<GlobalBlock**>(std::calloc(0x10000, sizeof(GlobalBlock*)))),
+      limit_(LimitFromEnvironment()) {
+  if (!byHandle_) throw std::bad_alloc();
+}
 
 DWORD GlobalHeap::Available() const { return std::min(FreeBytes(*this), kMaxGlobalBlockBytes); }
 

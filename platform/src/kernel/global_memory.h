@@ -70,7 +70,12 @@ class GlobalHeap {
 
  private:
   HandleTable<GlobalBlock> blocks_{HandleKind::GlobalMemory};
-  std::vector<GlobalBlock*> byHandle_ = std::vector<GlobalBlock*>(0x10000, nullptr);
+  struct FreeTable {
+    void operator()(GlobalBlock** table) const { std::free(table); }
+  };
+  // calloc: the table's pages come from the system untouched, and only
+  // those of handles in use are ever made.
+  std::unique_ptr<GlobalBlock*[], FreeTable> byHandle_;
   DWORD inUse_ = 0;
   DWORD limit_ = 0;
 };
