@@ -172,8 +172,10 @@ class ChangeDecoder {
     uint64_t word = 0;
 
     // The run of the current colour up to `position`, where the colour
-    // changes (or the line ends). false: the run list is full.
-    bool Add(int position) {
+    // changes (or the line ends). false: the run list is full. Inlined at
+    // every use: one call left out of line keeps the runs in memory
+    // throughout the decoding loops.
+    [[gnu::always_inline]] bool Add(int position) {
       if (entries >= kMaxChanges) return false;
       list[entries++] = static_cast<int16_t>(position - start);
       start = position;
