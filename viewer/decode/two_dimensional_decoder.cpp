@@ -172,8 +172,10 @@ class ChangeDecoder {
     uint64_t word = 0;
 
     // The run of the current colour up to `position`, where the colour
-    // changes (or the line ends). false: the run list is full.
-    bool Add(int position) {
+    // changes (or the line ends). false: the run list is full. Inlined at
+    // every use: one call left out of line keeps the runs in memory
+    // throughout the decoding loops.
+    [[gnu::always_inline]] bool Add(int position) {
       if (entries >= kMaxChanges) return false;
       list[entries++] = static_cast<int16_t>(position - start);
       start = position;
@@ -212,14 +214,13 @@ class ChangeDecoder {
     toWhite_ = ChangeMask{};
     MarkEnd();
     known_ = width_ + 1;
+    aboveInBuffer_ = false;
   }
 
   // Forgets the line decoded so far.
   void StartLine() {
-    for (uint64_t touched = runs_.touched; touched != 0; touched = WithoutFirst(touched))
-      changes_[static_cast<size_t>(__builtin_clzll(touched))] = 0;
-    // A change at the width of 4096 lies in a word no line reads.
-    runs_ = Runs{list_, changes_.data()};
+    ClearChanges(runs_.changes, runs_.touched);
+    runs_ = Runs{list_, runs_.changes};
     line = LineState{};
   }
 
@@ -282,11 +283,44 @@ class ChangeDecoder {
   }
 
  private:
+  // A change at the width of 4096 lies in a word no line reads.
+  static void ClearChanges(uint64_t* changes, uint64_t touched) {
+    for (; touched != 0; touched = WithoutFirst(touched))
+      changes[static_cast<size_t>(__builtin_clzll(touched))] = 0;
+  }
+
+  // Whether the complete line just decoded changes where the line above
+  // (complete as well, and still in the line buffer) does: then its pixels
+  // and its masks are those already in place. A change at the width
+  // changes nothing the line holds.
+  bool SameAsAbove(uint64_t inLine) const {
+    if (!aboveInBuffer_ || known_ <= width_ || line.end < width_) return false;
+    const uint64_t touched = runs_.touched & inLine;
+    if (touched != (aboveTouched_ & inLine)) return false;
+    const int lastWord = width_ >> 6;
+    const uint64_t beforeWidth = ~(~uint64_t{0} >> (width_ & 63));
+    for (uint64_t left = touched; left != 0; left = WithoutFirst(left)) {
+      const int w = __builtin_clzll(left);
+      uint64_t differ = runs_.changes[w] ^ above_[w];
+      if (w == lastWord) differ &= beforeWidth;
+      if (differ != 0) return false;
+    }
+    return true;
+  }
+
   // The line's pixels from its changes (white before the first), 1 from
   // where it ends; they fill the line buffer, whose bytes past them are
   // 0xFF. The line becomes the line above, known as far as it is. Only the
   // words that hold changes take work: between them the colour stays.
+  // The sinks only read the line buffer, so a line that changes where the
+  // line above does (a white line below one, most often) leaves both the
+  // buffer and the masks as they are.
   void PackAndTakeAsReference() {
+    const uint64_t inLine = words_ >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} >> words_);
+    if (SameAsAbove(inLine)) {
+      StartLine();
+      return;
+    }
     for (ChangeMask* mask : {&toBlack_, &toWhite_}) {
       for (int half = 0; half < 2; ++half)
         for (uint64_t held = mask->holding[half]; held != 0; held = WithoutFirst(held))
@@ -297,13 +331,11 @@ class ChangeDecoder {
     const int end = line.end;
     uint64_t carry = 0;  // all 1 when the pixel before the word is black
     int next = 0;        // the first word not yet in the line buffer
-    const uint64_t inLine = words_ >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} >> words_);
     for (uint64_t touched = runs_.touched & inLine; touched != 0; touched = WithoutFirst(touched)) {
       const int w = __builtin_clzll(touched);
       std::memset(line_ + 8 * next, static_cast<int>(carry & 0xFF),
                   static_cast<size_t>(8 * (w - next)));
-      const uint64_t changes = changes_[static_cast<size_t>(w)];
-      changes_[static_cast<size_t>(w)] = 0;
+      const uint64_t changes = runs_.changes[w];
       // Each pixel is the parity of the changes up to it.
       uint64_t pixels = changes;
       pixels ^= pixels >> 1;
@@ -335,7 +367,15 @@ class ChangeDecoder {
     }
     MarkEnd();
     known_ = end >= width_ ? width_ + 1 : end;
-    StartLine();
+    // The line's changes are kept for the next line's comparison; the
+    // ones they replace make room for the next line's.
+    uint64_t* const freed = above_;
+    ClearChanges(freed, aboveTouched_);
+    above_ = runs_.changes;
+    aboveTouched_ = runs_.touched;
+    aboveInBuffer_ = true;
+    runs_ = Runs{list_, freed};
+    line = LineState{};
   }
 
   // Clears the masks from the width on and marks the width and one past
@@ -560,10 +600,16 @@ class ChangeDecoder {
   ChangeMask toBlack_;
   ChangeMask toWhite_;
   int known_ = 0;  // its changes before this pixel are known
+  // The line above's changes, and whether the line buffer still holds its
+  // pixels.
+  std::array<uint64_t, kLineWords> aboveChanges_{};
+  uint64_t* above_ = aboveChanges_.data();
+  uint64_t aboveTouched_ = 0;
+  bool aboveInBuffer_ = false;
   // The line being decoded.
   int words_;  // of its pixels
   std::array<uint64_t, kLineWords> changes_{};
-  Runs runs_{};
+  Runs runs_{list_, changes_.data()};
   LineState line;
 };
 

@@ -124,6 +124,29 @@ TEST_F(CodedDecoderTest, WithoutEolsABadLineEndsItsStrip) {
               {{0, {0, 256}}, {1, {5, 251}}, {2, {60, 196}}});
 }
 
+// A line with the changes of the line above is that line again; a strip's
+// first line is one even when the line shown before it had the same
+// changes, and the line below it refers to it, not to the white line
+// above the strip.
+TEST_F(CodedDecoderTest, ALineLikeTheLineAboveIsThatLineAcrossStrips) {
+  CodeStream g4;
+  g4.Bits("001").Run(true, 30).Run(false, 40).Bits("1");  // row 1
+  Modes(g4, 3);                                           // row 2: the same
+  g4.Zeros(static_cast<int>((8 - g4.BitCount() % 8) % 8));
+  const size_t firstStrip = g4.Bytes().size();
+  g4.Bits("001").Run(true, 30).Run(false, 40).Bits("1");  // row 3: as row 2, from white
+  Modes(g4, 3);                                           // row 4: the same as row 3
+  ExpectLines(
+      g4,
+      {{0, static_cast<uint32_t>(firstStrip)}, {static_cast<uint32_t>(firstStrip), kCodedToEnd}},
+      FaxCoding::Group4, 2, 5,
+      {{0, {0, 256}},
+       {1, {30, 40, 186}},
+       {2, {30, 40, 186}},
+       {3, {30, 40, 186}},
+       {4, {30, 40, 186}}});
+}
+
 // A page whose data end early: the line in progress is shown as far as it
 // goes, and nothing after it.
 TEST_F(CodedDecoderTest, DataThatEndInALineShowItAsFarAsItGoes) {
