@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display/changed_areas.h"
 #include "display/host_clipboard.h"
 #include "display/host_window.h"
 #include "display/presenter.h"
@@ -114,14 +115,12 @@ CursorPtr ProgramCursor(const CursorResource& resource) {
 
 // The areas where the desktop differs from the frame last shown (same size
 // and layout): each run of changed rows, across the columns from the first
-// to the last changed pixel of any of them. Beyond a few dozen, one area
-// that holds them all.
-std::vector<SDL_Rect> ChangedAreas(const Bitmap& desktop, const std::vector<uint8_t>& last) {
-  constexpr size_t kMaxAreas = 32;
+// to the last changed pixel of any of them.
+std::vector<SDL_Rect> ChangedAreasOf(const Bitmap& desktop, const std::vector<uint8_t>& last) {
   constexpr size_t kPixelBytes = 3;
   const size_t rowBytes = static_cast<size_t>(desktop.Width()) * kPixelBytes;
   const size_t stride = static_cast<size_t>(desktop.Stride());
-  std::vector<SDL_Rect> areas;
+  ChangedAreas changed;
   for (int y = 0; y < desktop.Height(); ++y) {
     const uint8_t* now = desktop.Row(y);
     const uint8_t* was = last.data() + static_cast<size_t>(y) * stride;
@@ -130,28 +129,12 @@ std::vector<SDL_Rect> ChangedAreas(const Bitmap& desktop, const std::vector<uint
     while (now[first] == was[first]) ++first;
     size_t end = rowBytes;
     while (now[end - 1] == was[end - 1]) --end;
-    const int left = static_cast<int>(first / kPixelBytes);
-    const int right = static_cast<int>((end - 1) / kPixelBytes) + 1;
-    SDL_Rect* band = areas.empty() ? nullptr : &areas.back();
-    if (band != nullptr && band->y + band->h == y) {
-      const int bandRight = std::max(band->x + band->w, right);
-      band->x = std::min(band->x, left);
-      band->w = bandRight - band->x;
-      ++band->h;
-    } else {
-      areas.push_back(SDL_Rect{left, y, right - left, 1});
-    }
+    changed.AddRow(y, static_cast<int>(first / kPixelBytes),
+                   static_cast<int>((end - 1) / kPixelBytes) + 1);
   }
-  if (areas.size() > kMaxAreas) {
-    SDL_Rect all = areas.front();
-    for (const SDL_Rect& area : areas) {
-      const int right = std::max(all.x + all.w, area.x + area.w);
-      all.x = std::min(all.x, area.x);
-      all.w = right - all.x;
-    }
-    all.h = areas.back().y + areas.back().h - all.y;
-    areas.assign(1, all);
-  }
+  std::vector<SDL_Rect> areas;
+  for (const ChangedArea& a : changed.Take())
+    areas.push_back(SDL_Rect{a.x, a.y, a.width, a.height});
   return areas;
 }
 
@@ -324,7 +307,7 @@ void SdlPresenter::Present(bool force) {
   const bool sameShape = lastFrame_.size() == bytes && lastWidth_ == desktop->Width();
   std::vector<SDL_Rect> areas;
   if (sameShape && !dirty_ && !force) {
-    areas = ChangedAreas(*desktop, lastFrame_);
+    areas = ChangedAreasOf(*desktop, lastFrame_);
     if (areas.empty()) return;
   }
   SDL_Surface* screen = Sdl().SDL_GetWindowSurface(window_.get());

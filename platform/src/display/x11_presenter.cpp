@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "display/changed_areas.h"
 #include "display/host_clipboard.h"
 #include "display/host_window.h"
 #include "display/presenter.h"
@@ -44,7 +45,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWheelLines = 3;  // scroll lines a wheel notch gives
 constexpr auto kPollInterval = std::chrono::milliseconds(15);
 constexpr auto kPresentInterval = std::chrono::milliseconds(40);
-constexpr size_t kMaxAreas = 32;
 
 // Xlib's own error handler ends the process; errors are expected here (a
 // shared image on a remote server, a requestor gone before its answer).
@@ -181,37 +181,6 @@ void FrameImage::Put(Window window, GC gc, int x, int y, int width, int height, 
     X11().XShmPutImage(display_, window, gc, image_, x, y, toX, toY, w, h, False);
   else
     X11().XPutImage(display_, window, gc, image_, x, y, toX, toY, w, h);
-}
-
-struct Area {
-  int x, y, width, height;
-};
-
-// Adds row y's changed columns [left, right) to the areas: a run of
-// changed rows is one area across the columns of any of them.
-void AddChangedRow(std::vector<Area>& areas, int y, int left, int right) {
-  Area* band = areas.empty() ? nullptr : &areas.back();
-  if (band != nullptr && band->y + band->height == y) {
-    const int bandRight = std::max(band->x + band->width, right);
-    band->x = std::min(band->x, left);
-    band->width = bandRight - band->x;
-    ++band->height;
-  } else {
-    areas.push_back(Area{left, y, right - left, 1});
-  }
-}
-
-// Beyond a few dozen areas, one that holds them all.
-void MergeIfMany(std::vector<Area>& areas) {
-  if (areas.size() <= kMaxAreas) return;
-  Area all = areas.front();
-  for (const Area& area : areas) {
-    const int right = std::max(all.x + all.width, area.x + area.width);
-    all.x = std::min(all.x, area.x);
-    all.width = right - all.x;
-  }
-  all.height = areas.back().y + areas.back().height - all.y;
-  areas.assign(1, all);
 }
 
 unsigned CursorShapeOf(WORD systemId) {
@@ -427,7 +396,7 @@ class X11Presenter final : public Presenter {
   void Present(bool force);
   void SyncWindowState();
   void SyncCursor();
-  bool Convert(const Bitmap& desktop, std::vector<Area>& areas);
+  std::vector<ChangedArea> Convert(const Bitmap& desktop);
   void TakeEvents();
   void Handle(XEvent& event);
   void Key(XKeyEvent& key);
@@ -598,15 +567,16 @@ void X11Presenter::SyncCursor() {
   X11().XDefineCursor(display_, window_, made->second);
 }
 
-// Brings the image up to the desktop, scaled into it, and notes the areas
-// of the image that changed. False when nothing did.
-bool X11Presenter::Convert(const Bitmap& desktop, std::vector<Area>& areas) {
+// Brings the image up to the desktop, scaled into it; the areas of the
+// image that changed.
+std::vector<ChangedArea> X11Presenter::Convert(const Bitmap& desktop) {
   XImage& image = frame_->Image();
   const int width = image.width;
   const bool oneToOne = target_.OneToOne(desktop.Width(), desktop.Height());
   // A new image holds nothing to compare with.
   const bool fresh = freshFrame_;
   freshFrame_ = false;
+  ChangedAreas areas;
   for (int y = 0; y < image.height; ++y) {
     const int sourceY =
         oneToOne ? y : static_cast<int>(static_cast<int64_t>(y) * desktop.Height() / image.height);
@@ -643,10 +613,9 @@ bool X11Presenter::Convert(const Bitmap& desktop, std::vector<Area>& areas) {
         last = x;
       }
     }
-    if (last >= 0) AddChangedRow(areas, y, first, last + 1);
+    if (last >= 0) areas.AddRow(y, first, last + 1);
   }
-  MergeIfMany(areas);
-  return !areas.empty();
+  return areas.Take();
 }
 
 // Draws the desktop when it changed (or the host window needs it), scaled
@@ -689,12 +658,12 @@ void X11Presenter::Present(bool force) {
   // The server may still be reading the image for the last frame.
   if (unsynced_ && frame_->Shared()) X11().XSync(display_, False);
   unsynced_ = false;
-  std::vector<Area> areas;
-  const bool changed = Convert(*desktop, areas);
+  const std::vector<ChangedArea> areas = Convert(*desktop);
+  const bool changed = !areas.empty();
   if (dirty_ || force) {
     frame_->Put(window_, gc_, 0, 0, target_.width, target_.height, target_.x, target_.y);
   } else if (changed) {
-    for (const Area& a : areas)
+    for (const ChangedArea& a : areas)
       frame_->Put(window_, gc_, a.x, a.y, a.width, a.height, target_.x + a.x, target_.y + a.y);
   }
   if (dirty_ || force || changed) {
