@@ -3,6 +3,7 @@
 // window over it for the fast loops.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -156,5 +157,22 @@ struct BitWindow {
   uint32_t buffered;
   const BYTE* lastNext;
 };
+
+// One step of the hunt for an EOL (eleven or more 0 bits, then a 1) over
+// the bits `window` shows of the `available` ones: true once the EOL's 1
+// is taken; `zeros` counts the 0 bits seen before (up to 11).
+inline bool HuntEolStep(CodedBits& bits, uint32_t available, uint64_t window, uint32_t& zeros) {
+  const uint32_t visible = std::min(available, CodedBits::kPeekBits);
+  const uint32_t leading = window == 0 ? 64u : static_cast<uint32_t>(__builtin_clzll(window));
+  if (leading >= visible) {
+    zeros = std::min<uint32_t>(zeros + visible, 11);
+    bits.Skip(visible);
+    return false;
+  }
+  bits.Skip(leading + 1);
+  if (zeros + leading >= 11) return true;
+  zeros = 0;
+  return false;
+}
 
 }  // namespace t4

@@ -287,18 +287,7 @@ DecodeError DecodeLines(CodedDataReader& reader, const DecodeBuffers& buffers, W
     const uint64_t window = bits.Peek();
     int16_t value;
     if (part == Part::Hunting) {
-      const uint32_t visible = std::min(available, CodedBits::kPeekBits);
-      const uint32_t leading = window == 0 ? 64u : static_cast<uint32_t>(__builtin_clzll(window));
-      if (leading >= visible) {
-        zeros = std::min<uint32_t>(zeros + visible, 11);
-        bits.Skip(visible);
-        continue;
-      }
-      bits.Skip(leading + 1);
-      if (zeros + leading < 11) {
-        zeros = 0;
-        continue;
-      }
+      if (!HuntEolStep(bits, available, window, zeros)) continue;
       value = EOL_VALUE;
       part = Part::White;
     } else {

@@ -254,17 +254,7 @@ class ChangeDecoder {
       bits.Refill();
       const uint32_t available = bits.Available();
       if (available == 0) return false;
-      const uint32_t visible = std::min(available, CodedBits::kPeekBits);
-      const uint64_t window = bits.Peek();
-      const uint32_t leading = window == 0 ? 64u : static_cast<uint32_t>(__builtin_clzll(window));
-      if (leading >= visible) {
-        zeros = std::min<uint32_t>(zeros + visible, 11);
-        bits.Skip(visible);
-        continue;
-      }
-      bits.Skip(leading + 1);
-      if (zeros + leading >= 11) return true;
-      zeros = 0;
+      if (t4::HuntEolStep(bits, available, bits.Peek(), zeros)) return true;
     }
   }
 
