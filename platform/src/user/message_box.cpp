@@ -34,8 +34,9 @@ bool EchoToStderr() {
 bool ShownOnADisplay() {
   bool shown = false;
   RunOnHostThread([&shown] {
-    const display::Presenter* presenter = display::ChosenPresenter();
-    shown = presenter != nullptr && presenter->Kind() != orvanta::display::PresenterKind::Headless;
+    // A box before the program first waits is what makes the choice: the
+    // user must see why a file did not open.
+    shown = display::ThePresenter().Kind() != orvanta::display::PresenterKind::Headless;
   });
   return shown;
 }

@@ -104,6 +104,22 @@ TEST_P(XvfbTest, ViewerShowsWhatTheHeadlessRunShowsAndCopiesThePage) {
 
 // The bundled tour, a UTF-8 file, runs headless to its end, and its
 // rotation step does what the same step in Windows-1252 does.
+// A file refused as the viewer starts says so in the window (the box comes
+// before the program first waits for input).
+TEST_P(XvfbTest, AFileRefusedAtStartSaysSoInTheWindow) {
+  if (FindTool("tiffcp").empty()) GTEST_SKIP() << "tiffcp is not installed";
+  const fs::path g4 = dir_ / "g4.tif";
+  ASSERT_TRUE(Capture({FindTool("tiffcp"), "-c", "g4", kLetter, g4.string()}, {}).has_value());
+  const std::map<std::string, Image> expected =
+      Headless(ZELTA_VW_PATH, "snapshot box\n", {"box"}, {}, {g4.string()});
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(StartInWindow(ZELTA_VW_PATH, "Zelta View", {g4.string()}));
+  ExpectScreenShows(expected.at("box"), "box");
+  Xdotool({"key", "Return"});
+  Xdotool({"key", "alt+f", "x"});
+  EXPECT_EQ(program_->Wait(kPatience), std::optional<int>(0));
+}
+
 TEST(SampleTourTest, RunsHeadlessToItsEnd) {
   const fs::path dir = RunFolder("sample-tour");
   std::ifstream in(std::string(SAMPLES_DIR) + "/letter-tour.script", std::ios::binary);
