@@ -8,7 +8,7 @@
 
 namespace orvanta::detail {
 
-ExclusiveFile CreateFileBeside(const std::string& folder, const std::string& stem) {
+ExclusiveFile CreatePrivateFileIn(const std::string& folder, const std::string& stem) {
   ExclusiveFile made;
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint32_t random = 0;

@@ -17,6 +17,6 @@ struct ExclusiveFile {
 // Creates a file of a fresh name in `folder` (a host path), readable and
 // writable by the user alone, never through a link and never an existing
 // one.
-ExclusiveFile CreateFileBeside(const std::string& folder, const std::string& stem);
+ExclusiveFile CreatePrivateFileIn(const std::string& folder, const std::string& stem);
 
 }  // namespace orvanta::detail

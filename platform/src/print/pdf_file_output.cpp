@@ -95,7 +95,7 @@ JobStatus PdfFileOutput::Begin(const DocumentInfo& document, const PageGeometry&
     SplitHostPath(hostTarget_, hostFolder_, stem);
     if (!IsHostFolder(hostFolder_)) return JobStatus::Failed;
   }
-  temp_ = CreateFileBeside(hostFolder_, stem);
+  temp_ = CreatePrivateFileIn(hostFolder_, stem);
   if (!temp_.file.valid()) return temp_.error == ENOSPC ? JobStatus::OutOfDisk : JobStatus::Failed;
   sink_ = std::make_unique<FileSink>(temp_.file.fd());
   writer_ = std::make_unique<PdfWriter>(*sink_, document.name);
