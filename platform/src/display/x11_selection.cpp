@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 
+#include "kernel/utf8.h"
+
 namespace orvanta::detail::display {
 namespace {
 
@@ -17,15 +19,7 @@ constexpr int kAnswerPatienceMs = 2000;
 
 std::string Utf8FromLatin1(const std::string& latin1) {
   std::string out;
-  for (const char c : latin1) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (const char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
   return out;
 }
 
@@ -33,15 +27,9 @@ std::string Utf8FromLatin1(const std::string& latin1) {
 // sequences.
 std::string Latin1FromUtf8(const std::string& utf8) {
   std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-    } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-      out += static_cast<char>(((lead & 0x03) << 6) | (utf8[i + 1] & 0x3F));
-      ++i;
-    }
+  for (size_t i = 0; i < utf8.size();) {
+    const std::optional<uint32_t> code = NextCodePoint(utf8, i);
+    if (code && *code <= 0xFF) out += static_cast<char>(*code);
   }
   return out;
 }
