@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace orvanta::detail {
 namespace {
@@ -75,6 +76,26 @@ bool MakePrivateFolders(const std::string& hostPath) {
   if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(hostPath.substr(0, slash)))
     return false;
   return MakePrivateFolder(hostPath) || errno == EEXIST;
+}
+
+bool ReplaceHostFile(const std::string& hostPath, const std::string& bytes) {
+  const size_t slash = hostPath.find_last_of('/');
+  std::string temp = hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + ".XXXXXX";
+  HostFile file(::mkstemp(temp.data()));  // made new, never through a link, 0600
+  if (!file.valid()) return false;
+  struct stat st {};
+  const mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : kPrivateFileMode;
+  bool ok = ::fchmod(file.fd(), mode) == 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t put = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    ok = put > 0;
+    if (ok) done += static_cast<size_t>(put);
+  }
+  ok = ::close(file.Release()) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), hostPath.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 }  // namespace orvanta::detail

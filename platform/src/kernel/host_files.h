@@ -36,6 +36,12 @@ struct HostOpenResult {
 HostOpenResult OpenHostFile(const std::string& hostPath, HostAccess access,
                             HostCreation creation = HostCreation::OpenExisting);
 
+// Puts `bytes` in place of the file at `hostPath` in one step: written
+// whole into a new file beside it, then renamed over it, so a reader sees
+// the old text or the new and a failure leaves the old. The file keeps the
+// mode of the one it replaces; a new one is private.
+bool ReplaceHostFile(const std::string& hostPath, const std::string& bytes);
+
 // Makes one folder for the session, private to its user.
 bool MakePrivateFolder(const std::string& hostPath);
 // Makes a folder and the ones above it that are missing, each private.

@@ -115,24 +115,7 @@ std::optional<ProfileDocument> ReadProfile(const std::string& hostPath) {
 void SetWinIniReadHook(WinIniReadHook hook) { ReadHook() = hook; }
 
 bool WriteProfile(const std::string& hostPath, const ProfileDocument& document) {
-  const std::string bytes = document.Serialize();
-  const size_t slash = hostPath.find_last_of('/');
-  std::string temp = hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + ".XXXXXX";
-  HostFile file(::mkstemp(temp.data()));
-  if (!file.valid()) return false;
-  struct stat st {};
-  mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : kPrivateFileMode;
-  bool ok = ::fchmod(file.fd(), mode) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t put = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    ok = put > 0;
-    if (ok) done += static_cast<size_t>(put);
-  }
-  ok = ::close(file.Release()) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), hostPath.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ReplaceHostFile(hostPath, document.Serialize());
 }
 
 }  // namespace orvanta::detail

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "kernel/host_files.h"
 #include "orvanta/display.h"
 #include "orvanta/host.h"
 #include "progman/group_store.h"
@@ -125,7 +126,7 @@ std::string CurrentText(const std::string& path) {
 // Each command rewrites its group: entries that stay as they were are
 // left alone.
 void Write(const std::string& folder, const std::string& name, const std::string& text) {
-  if (CurrentText(folder + "/" + name) != text) ReplaceFileAtomically(folder, name, text);
+  if (CurrentText(folder + "/" + name) != text) detail::ReplaceHostFile(folder + "/" + name, text);
 }
 
 bool MirrorWanted() {
@@ -226,8 +227,8 @@ void MirrorGroup(const MirrorPlaces& places, const ProgramGroup& group) {
   }
   menu += "    </Include>\n  </Menu>\n</Menu>\n";
   RemoveEntriesAbove(places, group.name, group.items.size());
-  ReplaceFileAtomically(
-      places.directories, mirrorName + ".directory",
+  detail::ReplaceHostFile(
+      places.directories + "/" + mirrorName + ".directory",
       "[Desktop Entry]\nType=Directory\nName=" + EntryString(Utf8(group.name)) + "\nIcon=folder\n");
   Write(places.menus, mirrorName + ".menu", menu);
 }

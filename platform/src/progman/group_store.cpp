@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/host_files.h"
 #include "orvanta/host.h"
 #include "win16/kernel.h"
 
@@ -106,28 +106,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& folder, const std::string& name,
-                           const std::string& text) {
-  static std::atomic<unsigned> serial{0};
-  const std::string part = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(serial.fetch_add(1)) + ".part";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool ok = written == text.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(part.c_str(), (folder + "/" + name).c_str()) != 0) {
-    ::unlink(part.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::vector<ProgramGroup> LoadGroups() {
   std::vector<ProgramGroup> groups;
   const auto folder = WindowsFolderOnHost();
@@ -173,9 +151,7 @@ bool SaveGroup(ProgramGroup& group, const std::vector<ProgramGroup>& all) {
   if (group.fileName.empty()) group.fileName = NewFileName(group, all);
   if (group.fileName.empty()) return false;
   const std::string host = HostFileOf(*folder, group.fileName);
-  const size_t slash = host.find_last_of('/');
-  return ReplaceFileAtomically(host.substr(0, slash), host.substr(slash + 1),
-                               FormatGroupFile(group));
+  return detail::ReplaceHostFile(host, FormatGroupFile(group));
 }
 
 void RemoveGroupFile(const ProgramGroup& group) {

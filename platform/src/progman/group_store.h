@@ -45,9 +45,4 @@ void RemoveGroupFile(const ProgramGroup& group);
 // PROGMAN.INI's list of the groups, in order.
 void SaveGroupList(const std::vector<ProgramGroup>& groups);
 
-// Creates or replaces a file in a host folder atomically: the text goes to
-// a new file of its own (never through a link) that then takes the name.
-bool ReplaceFileAtomically(const std::string& folder, const std::string& name,
-                           const std::string& text);
-
 }  // namespace orvanta::progman
