@@ -13,6 +13,7 @@
 #include "kernel/paths.h"
 #include "kernel/session.h"
 #include "orvanta/scoped.h"
+#include "user/dialog_states.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail::commdlg {
@@ -42,14 +43,9 @@ struct FileDialogState {
   FileDialogOutcome outcome;
 };
 
-std::map<HWND, FileDialogState*>& OpenDialogs() {
-  static std::map<HWND, FileDialogState*> dialogs;
+DialogStates<FileDialogState>& OpenDialogs() {
+  static DialogStates<FileDialogState> dialogs;
   return dialogs;
-}
-
-FileDialogState* StateOf(HWND dialog) {
-  auto it = OpenDialogs().find(dialog);
-  return it != OpenDialogs().end() ? it->second : nullptr;
 }
 
 std::string ItemText(HWND dialog, int id) {
@@ -457,13 +453,12 @@ UINT CallHook(const FileDialogState& s, HWND dialog, UINT message, WPARAM wParam
 
 BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* s = reinterpret_cast<FileDialogState*>(lParam);
-    OpenDialogs()[dialog] = s;
+    FileDialogState* s = OpenDialogs().Start(dialog, lParam);
     Initialise(dialog, *s);
     if (HasHook(*s)) return CallHook(*s, dialog, message, wParam, reinterpret_cast<LPARAM>(s->ofn));
     return TRUE;
   }
-  FileDialogState* s = StateOf(dialog);
+  FileDialogState* s = OpenDialogs().Of(dialog);
   if (s == nullptr) return FALSE;
   if (HasHook(*s) && CallHook(*s, dialog, message, wParam, lParam) != 0) return TRUE;
   if (message == WM_COMMAND) {
@@ -484,12 +479,7 @@ FileDialogOutcome RunFileDialog(OPENFILENAME& ofn, FileDialogKind kind, bool& di
                                                : "Save As";
   const int result = DialogBoxIndirectParam(ofn.hInstance, &FileDialogTemplate(), ofn.hwndOwner,
                                             FileDialogProc, reinterpret_cast<LPARAM>(&state));
-  for (auto it = OpenDialogs().begin(); it != OpenDialogs().end();) {
-    if (it->second == &state)
-      it = OpenDialogs().erase(it);
-    else
-      ++it;
-  }
+  OpenDialogs().End(&state);
   dialogFailed = result == -1;
   if (result != IDOK) return FileDialogOutcome{};
   return state.outcome;

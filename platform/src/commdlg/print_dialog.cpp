@@ -9,6 +9,7 @@
 #include "commdlg/print_dialog_template.h"
 #include "kernel/paths.h"
 #include "print/printer_setup.h"
+#include "user/dialog_states.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail::commdlg {
@@ -24,14 +25,9 @@ struct SetupState {
   PrintSetupOutcome outcome;
 };
 
-std::map<HWND, SetupState*>& OpenDialogs() {
-  static std::map<HWND, SetupState*> dialogs;
+DialogStates<SetupState>& OpenDialogs() {
+  static DialogStates<SetupState> dialogs;
   return dialogs;
-}
-
-SetupState* StateOf(HWND dialog) {
-  auto it = OpenDialogs().find(dialog);
-  return it != OpenDialogs().end() ? it->second : nullptr;
 }
 
 std::string OnPort(const PrinterEntry& printer) { return printer.device + " on " + printer.port; }
@@ -140,14 +136,13 @@ void Command(HWND dialog, SetupState& s, int id, UINT code) {
 
 BOOL CALLBACK PrintSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* s = reinterpret_cast<SetupState*>(lParam);
-    OpenDialogs()[dialog] = s;
+    SetupState* s = OpenDialogs().Start(dialog, lParam);
     Initialise(dialog, *s);
     if ((s->pd->Flags & PD_ENABLESETUPHOOK) != 0 && s->pd->lpfnSetupHook != nullptr)
       return s->pd->lpfnSetupHook(dialog, message, wParam, reinterpret_cast<LPARAM>(s->pd));
     return TRUE;
   }
-  SetupState* s = StateOf(dialog);
+  SetupState* s = OpenDialogs().Of(dialog);
   if (s == nullptr) return FALSE;
   if ((s->pd->Flags & PD_ENABLESETUPHOOK) != 0 && s->pd->lpfnSetupHook != nullptr &&
       s->pd->lpfnSetupHook(dialog, message, wParam, lParam) != 0)
@@ -199,8 +194,7 @@ PrintSetupOutcome RunPrintSetup(PRINTDLG& pd, const std::optional<PrinterEntry>&
     state.mode = *startMode;
   const int result = DialogBoxIndirectParam(pd.hInstance, &PrintSetupTemplate(), pd.hwndOwner,
                                             PrintSetupProc, reinterpret_cast<LPARAM>(&state));
-  for (auto it = OpenDialogs().begin(); it != OpenDialogs().end();)
-    it = it->second == &state ? OpenDialogs().erase(it) : std::next(it);
+  OpenDialogs().End(&state);
   failed = result == -1;
   if (result != IDOK) return PrintSetupOutcome{};
   return state.outcome;

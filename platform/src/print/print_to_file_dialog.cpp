@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kernel/paths.h"
+#include "user/dialog_states.h"
 #include "win16/commdlg.h"
 #include "win16/win16.h"
 
@@ -36,14 +37,14 @@ const DialogResource kTemplate = {
 };
 
 // The name typed into each open dialog (one at a time in practice).
-std::map<HWND, std::string*>& OpenDialogs() {
-  static std::map<HWND, std::string*> dialogs;
+DialogStates<std::string>& OpenDialogs() {
+  static DialogStates<std::string> dialogs;
   return dialogs;
 }
 
 BOOL CALLBACK PrintToFileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    OpenDialogs()[dialog] = reinterpret_cast<std::string*>(lParam);
+    OpenDialogs().Start(dialog, lParam);
     SendDlgItemMessage(dialog, edt1, EM_LIMITTEXT, static_cast<WPARAM>(kMaxDosPath), 0);
     return TRUE;
   }
@@ -63,7 +64,7 @@ BOOL CALLBACK PrintToFileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     SetFocus(GetDlgItem(dialog, edt1));
     return TRUE;
   }
-  if (auto it = OpenDialogs().find(dialog); it != OpenDialogs().end()) *it->second = name;
+  if (std::string* typed = OpenDialogs().Of(dialog)) *typed = name;
   EndDialog(dialog, IDOK);
   return TRUE;
 }
@@ -74,8 +75,7 @@ std::optional<std::string> AskPrintToFileName() {
   std::string name;
   const int result = DialogBoxIndirectParam(0, &kTemplate, GetActiveWindow(), PrintToFileProc,
                                             reinterpret_cast<LPARAM>(&name));
-  for (auto it = OpenDialogs().begin(); it != OpenDialogs().end();)
-    it = it->second == &name ? OpenDialogs().erase(it) : std::next(it);
+  OpenDialogs().End(&name);
   if (result != IDOK || name.empty()) return std::nullopt;
   return name;
 }

@@ -8,6 +8,7 @@
 #include "print/ansi_text.h"
 #include "print/cups_client.h"
 #include "print/printer_settings.h"
+#include "user/dialog_states.h"
 #include "win16/win16.h"
 
 namespace orvanta::detail {
@@ -32,8 +33,8 @@ struct OptionsState {
   DriverKind kind = DriverKind::Pdf;
 };
 
-std::map<HWND, OptionsState*>& OpenOptions() {
-  static std::map<HWND, OptionsState*> dialogs;
+DialogStates<OptionsState>& OpenOptions() {
+  static DialogStates<OptionsState> dialogs;
   return dialogs;
 }
 
@@ -104,17 +105,16 @@ void FillOptions(HWND dialog, OptionsState& s) {
 
 BOOL CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* s = reinterpret_cast<OptionsState*>(lParam);
-    OpenOptions()[dialog] = s;
+    OptionsState* s = OpenOptions().Start(dialog, lParam);
     const std::string caption = s->printer->device + " on " + s->printer->port;
     SetWindowText(dialog, caption.c_str());
     FillOptions(dialog, *s);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
-  const auto it = OpenOptions().find(dialog);
-  if (it == OpenOptions().end()) return FALSE;
-  OptionsState& s = *it->second;
+  OptionsState* found = OpenOptions().Of(dialog);
+  if (found == nullptr) return FALSE;
+  OptionsState& s = *found;
   if (wParam == IDOK) {
     const LPARAM dpi = SelectedData(dialog, kOptionsResolutionId);
     if (dpi > 0) {
@@ -163,8 +163,7 @@ bool RunPrinterOptions(HWND owner, const PrinterEntry& printer, DEVMODE& mode) {
   OptionsState state{&printer, &edited, *kind};
   const int result =
       DialogBoxIndirectParam(0, &kTemplate, owner, OptionsProc, reinterpret_cast<LPARAM>(&state));
-  for (auto it = OpenOptions().begin(); it != OpenOptions().end();)
-    it = it->second == &state ? OpenOptions().erase(it) : std::next(it);
+  OpenOptions().End(&state);
   if (result != IDOK) return false;
   mode = edited;
   return true;
