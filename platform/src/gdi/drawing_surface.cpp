@@ -44,10 +44,6 @@ std::unique_ptr<Bitmap> NewDesktop(int width, int height) {
   return desktop;
 }
 
-}  // namespace
-
-namespace {
-
 std::unique_ptr<Bitmap>& DesktopSlot() {
   static std::unique_ptr<Bitmap> desktop = [] {
     const int metricWidth = GetSystemMetrics(SM_CXSCREEN);
